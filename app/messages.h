@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace narrowtab {
+
+// The two console messages, as the CP866 bytes they are stored in.
+
+// "Не введено имя файла"
+inline constexpr uint8_t kNoFileNameText[] = {0x8D, 0xA5, 0x20, 0xA2, 0xA2, 0xA5, 0xA4, 0xA5, 0xAD, 0xAE,
+                                              0x20, 0xA8, 0xAC, 0xEF, 0x20, 0xE4, 0xA0, 0xA9, 0xAB, 0xA0};
+// "В файле нет таблицы"
+inline constexpr uint8_t kNoTableText[] = {0x82, 0x20, 0xE4, 0xA0, 0xA9, 0xAB, 0xA5, 0x20, 0xAD, 0xA5,
+                                           0xE2, 0x20, 0xE2, 0xA0, 0xA1, 0xAB, 0xA8, 0xE6, 0xEB};
+
+inline constexpr std::span<const uint8_t> kNoFileName{kNoFileNameText};
+inline constexpr std::span<const uint8_t> kNoTable{kNoTableText};
+
+}  // namespace narrowtab

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "io/line_buffer.h"
+#include "io/text_file.h"
+#include "platform/file_system.h"
+#include "table/table.h"
+
+namespace narrowtab {
+
+// Everything a run works on, fixed in size and alive for the whole run: the
+// two files, the two line buffers, the cell grid and the table's geometry.
+// The run owns it and hands it to each pass; it starts out all zeros.
+struct RunState {
+  explicit RunState(FileSystem& fs) : source(fs), work(fs) {}
+
+  TextFile source;
+  TextFile work;
+  LineBuf lineBuf{};
+  LineBuf outBuf{};
+  CellGrid grid;
+  TableGeometry geometry;
+};
+
+}  // namespace narrowtab

@@ -1,0 +1,111 @@
+// Whole runs of the real executable in a directory of their own.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testing/report_text.h"
+#include "testing/run_process.h"
+
+namespace narrowtab {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+using testing::writeFile;
+
+const fs::path kTestData = fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata";
+
+// Every golden pair: NAME.in rewritten must give NAME.out, byte for byte.
+class GoldenTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenTest, RewritesTheReportExactly) {
+  TempDir dir;
+  const std::string name = GetParam();
+  writeFile(dir.path() / "report.txt", readFile(kTestData / (name + ".in")));
+  const auto r = runProcess(NARROWTAB_EXE, {"report.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  const std::string want = readFile(kTestData / (name + ".out"));
+  const std::string got = readFile(dir.path() / "report.txt");
+  EXPECT_EQ(got, want) << "got:\n" << testing::utf8(got) << "want:\n" << testing::utf8(want);
+  EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
+}
+
+std::vector<std::string> goldenNames() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(kTestData)) {
+    if (e.path().extension() == ".in") names.push_back(e.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GoldenTest, ::testing::ValuesIn(goldenNames()),
+                         [](const auto& info) { return info.param; });
+
+const std::string kNoFileNameUtf8 = "Не введено имя файла";
+const std::string kNoTableUtf8 = "В файле нет таблицы";
+
+TEST(WholeRun, NoArgument) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {" \t "}, {""}}) {
+    TempDir dir;
+    const auto r = runProcess(NARROWTAB_EXE, args, dir.path(), {"LC_ALL=C.UTF-8"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, kNoFileNameUtf8);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+}
+
+TEST(WholeRun, MessageInCp866WhereTheTerminalUsesIt) {
+  TempDir dir;
+  // Only where the system has a CP866 locale.
+  const auto r = runProcess(NARROWTAB_EXE, {}, dir.path(), {"LC_ALL=ru_RU.CP866"});
+  if (r.err != testing::cp866(kNoFileNameUtf8)) {
+    EXPECT_EQ(r.err, kNoFileNameUtf8);  // the locale is missing: UTF-8
+  }
+}
+
+TEST(WholeRun, MissingFile) {
+  TempDir dir;
+  const auto r = runProcess(NARROWTAB_EXE, {"absent.txt", "ignored"}, dir.path());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "Runtime error 002 at 0001:0010.\r\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(WholeRun, FileWithoutTable) {
+  TempDir dir;
+  const std::string text = "Just a letter\r\nwith no table in it\r\n";
+  writeFile(dir.path() / "letter.txt", text);
+  const auto r = runProcess(NARROWTAB_EXE, {"letter.txt"}, dir.path(), {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, kNoTableUtf8);
+  EXPECT_EQ(readFile(dir.path() / "letter.txt"), text);
+  EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
+}
+
+// The result ends every line in CR LF, the last too, and drops a Ctrl-Z and
+// what follows it.
+TEST(WholeRun, LastLineWithoutLineEndAndCtrlZ) {
+  const std::string table = testing::crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "└──┴──┘"});
+  const std::string want = testing::crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘", "x"});
+  for (const std::string& tail : {std::string("x"), std::string("x\r\n\x1A" "after"), std::string("x\x1A")}) {
+    TempDir dir;
+    writeFile(dir.path() / "r.txt", table + tail);
+    const auto r = runProcess(NARROWTAB_EXE, {"r.txt"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(testing::utf8(readFile(dir.path() / "r.txt")), testing::utf8(want));
+  }
+}
+
+}  // namespace
+}  // namespace narrowtab

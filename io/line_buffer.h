@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace narrowtab {
+
+// The most bytes of one line that a read stores; the zero after them fills
+// the line buffer exactly.
+inline constexpr size_t MaxLineLen = 1500;
+
+// LineBuf and OutBuf: positions 0 to MaxLineLen. A read stores the line and one
+// zero after it and leaves every later position as earlier lines left it; the
+// passes rely on those bytes.
+using LineBuf = std::array<uint8_t, MaxLineLen + 1>;
+
+// The number of bytes in front of the first zero byte. The buffer always holds
+// a zero at MaxLineLen at the latest.
+size_t lineLength(const LineBuf& buf);
+
+}  // namespace narrowtab

@@ -1,0 +1,129 @@
+#include "io/text_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace narrowtab {
+
+TextFile::~TextFile() {
+  if (state_ != FileState::Closed) fs_.close(handle_);
+}
+
+void TextFile::setFileName(const char* name) {
+  name_ = name;
+  count_ = 0;
+  pos_ = 0;
+  state_ = FileState::Closed;
+}
+
+void TextFile::openForReading(Site site) {
+  if (state_ != FileState::Closed) closeFile(site);
+  count_ = 0;
+  pos_ = 0;
+  eof_ = false;
+  if (int err = fs_.openRead(name_, &handle_)) throw RunError(err, site, FileOp::Open);
+  state_ = FileState::Reading;
+}
+
+void TextFile::openForWriting(Site site, CreateMode mode) {
+  if (state_ != FileState::Closed) closeFile(site);
+  count_ = 0;
+  pos_ = 0;
+  if (int err = fs_.create(name_, mode, &handle_)) throw RunError(err, site, FileOp::Create);
+  state_ = FileState::Writing;
+}
+
+void TextFile::closeFile(Site site) {
+  if (state_ == FileState::Writing) flush(site);
+  state_ = FileState::Closed;
+  if (int err = fs_.close(handle_)) throw RunError(err, site, FileOp::Close);
+}
+
+void TextFile::syncFile(Site site) {
+  if (state_ == FileState::Writing) flush(site);
+  if (int err = fs_.sync(handle_)) throw RunError(err, site, FileOp::Sync);
+}
+
+void TextFile::eraseFile(Site site) {
+  if (int err = fs_.remove(name_)) throw RunError(err, site, FileOp::Erase);
+}
+
+bool TextFile::refill(Site site) {
+  if (eof_) return false;
+  size_t got = 0;
+  if (int err = fs_.read(handle_, transfer_.data(), transfer_.size(), &got)) {
+    throw RunError(err, site, FileOp::Read);
+  }
+  pos_ = 0;
+  count_ = got;
+  eof_ = got == 0;
+  return !eof_;
+}
+
+void TextFile::readLine(LineBuf& buf, Site site) {
+  size_t k = 0;
+  for (;;) {
+    if (pos_ == count_ && !refill(site)) break;
+    const uint8_t* from = transfer_.data() + pos_;
+    const size_t n = std::min(count_ - pos_, MaxLineLen - k);
+    size_t i = 0;
+    while (i < n && from[i] != kCR && from[i] != kCtrlZ) ++i;
+    std::memcpy(buf.data() + k, from, i);
+    k += i;
+    pos_ += i;
+    if (i < n || k == MaxLineLen) break;
+  }
+  buf[k] = 0;
+  skipRestOfLine(site);
+}
+
+// Takes bytes up to and including the next CR and one LF right after it;
+// stops in front of Ctrl-Z and at the end of the file.
+void TextFile::skipRestOfLine(Site site) {
+  for (;;) {
+    if (pos_ == count_ && !refill(site)) return;
+    const uint8_t* from = transfer_.data() + pos_;
+    const size_t n = count_ - pos_;
+    size_t i = 0;
+    while (i < n && from[i] != kCR && from[i] != kCtrlZ) ++i;
+    pos_ += i;
+    if (i == n) continue;
+    if (from[i] == kCtrlZ) return;
+    ++pos_;  // the CR
+    break;
+  }
+  if (pos_ == count_ && !refill(site)) return;
+  if (transfer_[pos_] == kLF) ++pos_;
+}
+
+bool TextFile::atEnd(Site site) {
+  if (pos_ == count_ && !refill(site)) return true;
+  return transfer_[pos_] == kCtrlZ;
+}
+
+void TextFile::writeLine(const LineBuf& buf, Site site) {
+  static constexpr uint8_t kLineEnd[] = {kCR, kLF};
+  put(buf.data(), lineLength(buf), site);
+  put(kLineEnd, sizeof kLineEnd, site);
+}
+
+void TextFile::put(const uint8_t* bytes, size_t n, Site site) {
+  while (n > 0) {
+    const size_t room = transfer_.size() - pos_;
+    const size_t take = std::min(room, n);
+    std::memcpy(transfer_.data() + pos_, bytes, take);
+    pos_ += take;
+    bytes += take;
+    n -= take;
+    if (pos_ == transfer_.size()) flush(site);
+  }
+}
+
+void TextFile::flush(Site site) {
+  if (pos_ == 0) return;
+  const size_t n = pos_;
+  pos_ = 0;
+  if (int err = fs_.write(handle_, transfer_.data(), n)) throw RunError(err, site, FileOp::Write);
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "io/line_buffer.h"
+#include "io/run_error.h"
+#include "platform/file_system.h"
+
+namespace narrowtab {
+
+enum class FileState : uint8_t { Closed, Reading, Writing };
+
+inline constexpr uint8_t kCR = 0x0D;
+inline constexpr uint8_t kLF = 0x0A;
+inline constexpr uint8_t kCtrlZ = 0x1A;
+
+// A file read or written line by line through a fixed transfer buffer.
+//
+// Reading: a line is the bytes up to the next CR; CR with one LF right after it
+// is the line end, and a CR alone is one too. An LF alone is an ordinary byte.
+// Ctrl-Z ends the text and is never taken. At most MaxLineLen bytes are stored;
+// the rest of a longer line is passed over. Past the end every read yields an
+// empty line and is no failure.
+//
+// Writing: each line is the buffer's bytes up to its first zero, then CR LF;
+// nothing marks the end of the file.
+//
+// Every failed service throws RunError with the caller's site. The name is not
+// copied: it must outlive the run.
+class TextFile {
+ public:
+  // Bytes moved per service call. Large so that big reports are fast.
+  static constexpr size_t kTransferSize = 64 * 1024;
+
+  explicit TextFile(FileSystem& fs) : fs_(fs) {}
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  // Releases a handle still open, as the system does when a program ends.
+  ~TextFile();
+
+  void setFileName(const char* name);
+  // Closes the file first if it is open, then reads it from its first byte.
+  void openForReading(Site site);
+  // Closes the file first if it is open, then creates or empties it.
+  void openForWriting(Site site, CreateMode mode);
+  // Writes out pending bytes of a file being written, then releases it.
+  void closeFile(Site site);
+  // Writes out pending bytes, then waits until the file is on the disk.
+  void syncFile(Site site);
+  // Removes the name; the state is neither tested nor changed.
+  void eraseFile(Site site);
+
+  void readLine(LineBuf& buf, Site site);
+  // True when no byte remains or the next byte is Ctrl-Z; takes no byte.
+  bool atEnd(Site site);
+  void writeLine(const LineBuf& buf, Site site);
+
+  FileState state() const { return state_; }
+  const char* name() const { return name_; }
+
+ private:
+  bool refill(Site site);
+  void skipRestOfLine(Site site);
+  void put(const uint8_t* bytes, size_t n, Site site);
+  void flush(Site site);
+
+  FileSystem& fs_;
+  const char* name_ = "";
+  FileState state_ = FileState::Closed;
+  FileSystem::Handle handle_ = 0;
+  bool eof_ = false;
+  size_t count_ = 0;  // bytes in the transfer buffer
+  size_t pos_ = 0;    // next byte to take (reading) or to place (writing)
+  std::array<uint8_t, kTransferSize> transfer_{};
+};
+
+}  // namespace narrowtab

@@ -1,0 +1,219 @@
+#include "io/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/memory_file_system.h"
+#include "testing/report_text.h"
+
+namespace narrowtab {
+namespace {
+
+using testing::lineBufOf;
+using testing::textOf;
+
+constexpr Site kSite{0x0009, 0x0100};
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;  // what each read stores before its zero
+};
+
+std::vector<ReadCase> readCases() {
+  const std::string x1500(1500, 'x');
+  return {
+      {"CrLf", "ab\r\ncd", {"ab", "cd"}},
+      {"EndsWithCrLf", "ab\r\n", {"ab"}},
+      {"LoneCrEndsLine", "ab\rcd", {"ab", "cd"}},
+      {"LoneCrAtEnd", "ab\r", {"ab"}},
+      {"LoneLfIsOrdinary", "a\nb\r\nc", {"a\nb", "c"}},
+      {"LfOnlyFileIsOneLine", "a\nb\nc\n", {"a\nb\nc\n"}},
+      {"CrCrLf", "ab\r\r\ncd", {"ab", "", "cd"}},
+      {"EmptyLines", "\r\n\r\n", {"", ""}},
+      {"CtrlZInsideLine", "ab\x1A" "cd\r\nef", {"ab"}},
+      {"CtrlZAfterLastLine", "ab\r\n\x1A", {"ab"}},
+      {"CtrlZAfterCr", "ab\r\x1A\n", {"ab"}},
+      {"EmptyFile", "", {}},
+      {"Exactly1500", x1500 + "\r\nz", {x1500, "z"}},
+      {"LongLineCut", x1500 + "yyy\r\nz", {x1500, "z"}},
+      {"LongLineCutBeforeCtrlZ", x1500 + "yy\x1Azz\r\n", {x1500}},
+      {"LongLineToEnd", x1500 + "yyy", {x1500}},
+  };
+}
+
+class ReadLineTest : public ::testing::TestWithParam<size_t> {};
+
+// Every case is read with the text handed over in chunks of several sizes, so
+// that a line end or Ctrl-Z falls on every side of a transfer boundary.
+TEST_P(ReadLineTest, ReadsEachCaseByTheLineRules) {
+  for (const ReadCase& c : readCases()) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.readChunk = GetParam();
+    fs.put("f", c.bytes);
+    TextFile file(fs);
+    file.setFileName("f");
+    file.openForReading(kSite);
+    LineBuf buf{};
+    for (const std::string& want : c.lines) {
+      ASSERT_FALSE(file.atEnd(kSite));
+      file.readLine(buf, kSite);
+      EXPECT_EQ(textOf(buf), want);
+      EXPECT_EQ(buf[want.size()], 0);
+    }
+    EXPECT_TRUE(file.atEnd(kSite));
+    // Past the end every read stores a zero at position 0 and nothing else.
+    LineBuf before = buf;
+    before[0] = 0;
+    file.readLine(buf, kSite);
+    file.readLine(buf, kSite);
+    EXPECT_EQ(buf, before);
+    EXPECT_TRUE(file.atEnd(kSite));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, ReadLineTest, ::testing::Values(1, 2, 3, 127, 1501, size_t{1} << 20));
+
+TEST(ReadLine, LeavesBytesPastTheZeroAsEarlierLinesLeftThem) {
+  MemoryFileSystem fs;
+  const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
+  fs.put("f", thirty + "\r\n0123456789\r\n\r\n");
+  TextFile file(fs);
+  file.setFileName("f");
+  file.openForReading(kSite);
+  LineBuf buf{};
+  file.readLine(buf, kSite);
+  file.readLine(buf, kSite);
+  EXPECT_EQ(textOf(buf), "0123456789");
+  EXPECT_EQ(buf[10], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&buf[11]), 19), thirty.substr(11));
+  EXPECT_EQ(buf[30], 0);
+  file.readLine(buf, kSite);  // an empty line
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&buf[1]), 9), "123456789");
+}
+
+TEST(ReadLine, StoresZeroBytesOfTheLine) {
+  MemoryFileSystem fs;
+  fs.put("f", std::string("a\0b\r\n", 5));
+  TextFile file(fs);
+  file.setFileName("f");
+  file.openForReading(kSite);
+  LineBuf buf{};
+  file.readLine(buf, kSite);
+  EXPECT_EQ(lineLength(buf), 1u);
+  EXPECT_EQ(buf[2], 'b');
+  EXPECT_EQ(buf[3], 0);
+}
+
+TEST(ReadLine, RewindReadsTheFirstLineAgain) {
+  MemoryFileSystem fs;
+  fs.put("f", "one\r\ntwo\r\n");
+  TextFile file(fs);
+  file.setFileName("f");
+  file.openForReading(kSite);
+  LineBuf buf{};
+  file.readLine(buf, kSite);
+  file.readLine(buf, kSite);
+  file.openForReading(kSite);
+  file.readLine(buf, kSite);
+  EXPECT_EQ(textOf(buf), "one");
+  EXPECT_EQ(fs.openHandles(), 1);
+}
+
+TEST(WriteLine, WritesBytesUpToTheZeroThenCrLf) {
+  MemoryFileSystem fs;
+  TextFile file(fs);
+  file.setFileName("f");
+  file.openForWriting(kSite, CreateMode::Truncate);
+  LineBuf buf = lineBufOf("abc");
+  buf[5] = 'z';  // past the zero: never written
+  file.writeLine(buf, kSite);
+  file.writeLine(LineBuf{}, kSite);
+  std::string big(1500, 'q');
+  for (int i = 0; i < 100; ++i) file.writeLine(lineBufOf(big), kSite);
+  // Reopening for reading writes out what is pending.
+  file.openForReading(kSite);
+  std::string want = "abc\r\n\r\n";
+  for (int i = 0; i < 100; ++i) want += big + "\r\n";
+  EXPECT_EQ(fs.get("f"), want);
+  LineBuf back{};
+  file.readLine(back, kSite);
+  EXPECT_EQ(textOf(back), "abc");
+}
+
+TEST(WriteLine, OpenForWritingEmptiesAnExistingFile) {
+  MemoryFileSystem fs;
+  fs.put("f", "old contents\r\n");
+  TextFile file(fs);
+  file.setFileName("f");
+  file.openForWriting(kSite, CreateMode::Truncate);
+  file.closeFile(kSite);
+  EXPECT_EQ(fs.get("f"), "");
+}
+
+// A failed service throws with the caller's site plus the service's kind.
+TEST(TextFileFailure, CarriesTheErrorNumberAndTheSite) {
+  struct Case {
+    MemoryFileSystem::Op op;
+    FileOp kind;
+  };
+  for (Case c : {Case{MemoryFileSystem::Op::OpenRead, FileOp::Open}, Case{MemoryFileSystem::Op::Read, FileOp::Read},
+                 Case{MemoryFileSystem::Op::Create, FileOp::Create}, Case{MemoryFileSystem::Op::Write, FileOp::Write},
+                 Case{MemoryFileSystem::Op::Sync, FileOp::Sync}, Case{MemoryFileSystem::Op::Close, FileOp::Close},
+                 Case{MemoryFileSystem::Op::Remove, FileOp::Erase}}) {
+    MemoryFileSystem fs;
+    fs.put("f", "line\r\n");
+    fs.failOn(c.op, 1, 5);
+    TextFile file(fs);
+    file.setFileName("f");
+    try {
+      LineBuf buf{};
+      file.openForReading(kSite);
+      file.readLine(buf, kSite);
+      file.openForWriting(kSite, CreateMode::Truncate);
+      file.writeLine(buf, kSite);
+      file.syncFile(kSite);
+      file.closeFile(kSite);
+      file.eraseFile(kSite);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.code(), 5);
+      EXPECT_EQ(e.unit(), kSite.unit);
+      EXPECT_EQ(e.offset(), kSite.offset + static_cast<uint16_t>(c.kind));
+    }
+  }
+}
+
+TEST(TextFileFailure, ShortWriteIsDiskFull) {
+  MemoryFileSystem fs;
+  fs.capacity = 3;
+  TextFile file(fs);
+  file.setFileName("f");
+  file.openForWriting(kSite, CreateMode::Truncate);
+  file.writeLine(lineBufOf("abcdef"), kSite);
+  try {
+    file.closeFile(kSite);
+    ADD_FAILURE() << "no failure";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.code(), kErrDiskFull);
+  }
+}
+
+TEST(TextFileFailure, ReadingPastTheEndIsNoFailure) {
+  MemoryFileSystem fs;
+  fs.put("f", "");
+  TextFile file(fs);
+  file.setFileName("f");
+  file.openForReading(kSite);
+  LineBuf buf = lineBufOf("keep");
+  for (int i = 0; i < 3; ++i) file.readLine(buf, kSite);
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(buf[1], 'e');
+}
+
+}  // namespace
+}  // namespace narrowtab

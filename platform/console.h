@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace narrowtab {
+
+// Reads the terminal's character set from the locale. Call once, first.
+void prepareConsole();
+
+// Shows a CP866 message on standard error with no line end: as the CP866
+// bytes where the locale's character set is CP866, in UTF-8 otherwise.
+void writeMessage(std::span<const uint8_t> cp866);
+
+// Writes `text` to standard output as it stands; false if it could not.
+bool writeStandardOutput(std::span<const char> text);
+
+// Makes Ctrl-C and Ctrl-\ end the process at once with exit code 255 and no
+// message; bytes still pending in the run's buffers are not written.
+void installInterruptHandlers();
+
+}  // namespace narrowtab

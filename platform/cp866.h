@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace narrowtab {
+
+// The UTF-8 form of CP866 text, for a terminal that does not use CP866.
+// Converts ASCII and the Cyrillic letters; any other byte becomes '?'.
+// Writes at most out.size() bytes and returns how many it wrote.
+size_t cp866ToUtf8(std::span<const uint8_t> in, std::span<char> out);
+
+}  // namespace narrowtab

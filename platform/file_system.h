@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace narrowtab {
+
+// Error number of a write that stored fewer bytes than it was handed or that
+// failed for lack of space.
+inline constexpr int kErrDiskFull = 101;
+
+enum class CreateMode : uint8_t {
+  // Create the file, or empty it keeping its owner, mode, links and a
+  // symbolic link's target.
+  Truncate,
+  // Create a new file readable only by its owner; fail with the system's
+  // "exists" number if anything of that name is there, a link included.
+  Exclusive,
+};
+
+// The file services of a run. Every operation returns 0 or the operating
+// system's own error number, unchanged, except that a write that stores less
+// than it was handed returns kErrDiskFull. Abstract so that a test can run a
+// whole run in memory and make any operation fail.
+class FileSystem {
+ public:
+  using Handle = intptr_t;
+
+  FileSystem() = default;
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+  virtual ~FileSystem() = default;
+
+  virtual int openRead(const char* name, Handle* handle) = 0;
+  virtual int create(const char* name, CreateMode mode, Handle* handle) = 0;
+  // Stores up to cap bytes at buf; *got of 0 means the end of the file.
+  virtual int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) = 0;
+  // Stores all n bytes, or fails.
+  virtual int write(Handle handle, const uint8_t* buf, size_t n) = 0;
+  // Returns once the file's bytes are on the disk.
+  virtual int sync(Handle handle) = 0;
+  virtual int close(Handle handle) = 0;
+  // Removes the name from its directory; an open handle stays usable.
+  virtual int remove(const char* name) = 0;
+};
+
+}  // namespace narrowtab

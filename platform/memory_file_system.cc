@@ -1,0 +1,96 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace narrowtab {
+
+void MemoryFileSystem::put(const std::string& name, std::string bytes) {
+  files_[name] = std::make_shared<std::string>(std::move(bytes));
+}
+
+std::optional<std::string> MemoryFileSystem::get(const std::string& name) const {
+  auto it = files_.find(name);
+  if (it == files_.end()) return std::nullopt;
+  return *it->second;
+}
+
+std::vector<std::string> MemoryFileSystem::names() const {
+  std::vector<std::string> out;
+  for (const auto& entry : files_) out.push_back(entry.first);
+  return out;
+}
+
+void MemoryFileSystem::failOn(Op op, int nth, int err) {
+  failNth_[static_cast<size_t>(op)] = nth;
+  failErr_[static_cast<size_t>(op)] = err;
+}
+
+int MemoryFileSystem::count(Op op) {
+  const size_t i = static_cast<size_t>(op);
+  ++calls_[i];
+  return calls_[i] == failNth_[i] ? failErr_[i] : 0;
+}
+
+int MemoryFileSystem::openRead(const char* name, Handle* handle) {
+  if (int err = count(Op::OpenRead)) return err;
+  auto it = files_.find(name);
+  if (it == files_.end()) return ENOENT;
+  *handle = nextHandle_++;
+  handles_[*handle] = OpenFile{it->second, 0, false};
+  return 0;
+}
+
+int MemoryFileSystem::create(const char* name, CreateMode mode, Handle* handle) {
+  if (int err = count(Op::Create)) return err;
+  auto it = files_.find(name);
+  if (it != files_.end() && mode == CreateMode::Exclusive) return EEXIST;
+  if (it == files_.end()) {
+    it = files_.emplace(name, std::make_shared<std::string>()).first;
+  } else {
+    it->second->clear();
+  }
+  *handle = nextHandle_++;
+  handles_[*handle] = OpenFile{it->second, 0, true};
+  return 0;
+}
+
+int MemoryFileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got) {
+  if (int err = count(Op::Read)) return err;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return EBADF;
+  OpenFile& f = it->second;
+  const size_t n = std::min({cap, readChunk, f.bytes->size() - std::min(f.pos, f.bytes->size())});
+  std::memcpy(buf, f.bytes->data() + f.pos, n);
+  f.pos += n;
+  *got = n;
+  return 0;
+}
+
+int MemoryFileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
+  if (int err = count(Op::Write)) return err;
+  auto it = handles_.find(handle);
+  if (it == handles_.end() || !it->second.writable) return EBADF;
+  std::string& bytes = *it->second.bytes;
+  const size_t room = capacity > bytes.size() ? capacity - bytes.size() : 0;
+  bytes.append(reinterpret_cast<const char*>(buf), std::min(n, room));
+  return n > room ? kErrDiskFull : 0;
+}
+
+int MemoryFileSystem::sync(Handle handle) {
+  if (int err = count(Op::Sync)) return err;
+  return handles_.count(handle) != 0 ? 0 : EBADF;
+}
+
+int MemoryFileSystem::close(Handle handle) {
+  if (int err = count(Op::Close)) return err;
+  return handles_.erase(handle) != 0 ? 0 : EBADF;
+}
+
+int MemoryFileSystem::remove(const char* name) {
+  if (int err = count(Op::Remove)) return err;
+  return files_.erase(name) != 0 ? 0 : ENOENT;
+}
+
+}  // namespace narrowtab

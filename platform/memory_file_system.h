@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace narrowtab {
+
+// Files held in memory, for tests and the fuzzer: a whole run can go through
+// it in-process, and any call of any service can be made to fail with a
+// chosen error number.
+class MemoryFileSystem final : public FileSystem {
+ public:
+  enum class Op { OpenRead, Create, Read, Write, Sync, Close, Remove, Count };
+
+  void put(const std::string& name, std::string bytes);
+  std::optional<std::string> get(const std::string& name) const;
+  bool exists(const std::string& name) const { return files_.count(name) != 0; }
+  std::vector<std::string> names() const;
+
+  // The nth call (from 1) of `op` fails with `err` and changes nothing.
+  void failOn(Op op, int nth, int err);
+  int calls(Op op) const { return calls_[static_cast<size_t>(op)]; }
+  int openHandles() const { return static_cast<int>(handles_.size()); }
+  // The most bytes one read hands back, so that tests can cut the text at
+  // every place.
+  size_t readChunk = static_cast<size_t>(-1);
+  // Bytes a file may hold before writes to it fail for lack of space.
+  size_t capacity = static_cast<size_t>(-1);
+
+  int openRead(const char* name, Handle* handle) override;
+  int create(const char* name, CreateMode mode, Handle* handle) override;
+  int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) override;
+  int write(Handle handle, const uint8_t* buf, size_t n) override;
+  int sync(Handle handle) override;
+  int close(Handle handle) override;
+  int remove(const char* name) override;
+
+ private:
+  struct OpenFile {
+    std::shared_ptr<std::string> bytes;
+    size_t pos = 0;
+    bool writable = false;
+  };
+  int count(Op op);
+
+  std::map<std::string, std::shared_ptr<std::string>> files_;
+  std::map<Handle, OpenFile> handles_;
+  Handle nextHandle_ = 3;
+  std::array<int, static_cast<size_t>(Op::Count)> calls_{};
+  std::array<int, static_cast<size_t>(Op::Count)> failNth_{};
+  std::array<int, static_cast<size_t>(Op::Count)> failErr_{};
+};
+
+}  // namespace narrowtab

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace narrowtab {
+
+// The file services of a POSIX system: errno is passed on unchanged, ENOSPC
+// and EDQUOT become kErrDiskFull, and an interrupted call is retried.
+class PosixFileSystem final : public FileSystem {
+ public:
+  int openRead(const char* name, Handle* handle) override;
+  int create(const char* name, CreateMode mode, Handle* handle) override;
+  int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) override;
+  int write(Handle handle, const uint8_t* buf, size_t n) override;
+  int sync(Handle handle) override;
+  int close(Handle handle) override;
+  int remove(const char* name) override;
+};
+
+}  // namespace narrowtab

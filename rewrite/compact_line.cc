@@ -1,0 +1,32 @@
+#include "rewrite/compact_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace narrowtab {
+
+uint16_t countCutChains(const CellGrid& grid, const TableGeometry& g) {
+  uint16_t count = 0;
+  for (uint16_t col = 1; col < g.rightCol; ++col) {
+    if (grid.at(col, 1) == CellClass::Cut) ++count;
+  }
+  return count;
+}
+
+size_t compactTableLine(const LineBuf& lb, const CellGrid& grid, const TableGeometry& g, uint16_t gridRow,
+                        LineBuf& out) {
+  const size_t n = lineLength(lb);
+  const size_t last = std::min<size_t>(g.rightCol + 1, n);
+  size_t outLen = 0;
+  for (size_t col = 0; col < last; ++col) {
+    if (grid.at(static_cast<uint16_t>(col), gridRow) != CellClass::Cut) out[outLen++] = lb[col];
+  }
+  if (n > last) {
+    std::memcpy(out.data() + outLen, lb.data() + last, n - last);
+    outLen += n - last;
+  }
+  out[outLen] = 0;
+  return outLen;
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/run_state.h"
+#include "io/line_buffer.h"
+#include "table/table.h"
+
+namespace narrowtab {
+
+// True when the byte at p of the line in `lb` is removable: a space with a
+// space or │ beside it, or ─. A neighbour outside the buffer counts as
+// neither. Positions past the line's end are judged by the bytes earlier
+// lines left there.
+bool isBlankAt(const LineBuf& lb, uint16_t p);
+
+// Blank, Divider (│ ┤ ┴ ┬ ├ ┼) or Text; never Cut.
+CellClass classifyAt(const LineBuf& lb, uint16_t p);
+
+// Skips the lines up to and including the top border line, then classifies
+// columns 0 to rightCol of the next gridRows lines into grid rows 1 to
+// gridRows. A line beginning with └ or ├ fills no row; past the end of the
+// file empty lines fill the rest. Begins tableLines and leaves SourceFile
+// right after the line that filled the last row.
+void buildCellGrid(RunState& run);
+
+}  // namespace narrowtab

@@ -1,0 +1,72 @@
+#include "table/verify_body.h"
+
+#include <cstring>
+
+#include "io/sites.h"
+#include "table/box_chars.h"
+#include "table/cell_grid.h"
+
+namespace narrowtab {
+
+namespace {
+
+// The column of the Cut to clear in `row`, or -1 when the row holds none.
+int clearTarget(const CellGrid& grid, const TableGeometry& g, uint16_t col, uint16_t row) {
+  uint16_t left = col;
+  while (left > 0 && grid.at(left, row) != CellClass::Divider && grid.at(left, row) != CellClass::Cut) --left;
+  if (grid.at(left, row) == CellClass::Cut) return left;
+  for (uint16_t c = col + 1; c <= g.rightCol; ++c) {
+    if (grid.at(c, row) == CellClass::Cut) return c;
+  }
+  for (int c = static_cast<int>(left) - 1; c >= 0; --c) {
+    if (grid.at(static_cast<uint16_t>(c), row) == CellClass::Cut) return c;
+  }
+  return -1;
+}
+
+// Every position 1 to rightCol - 1 holds a dot.
+bool isDottedLine(const LineBuf& lb, const TableGeometry& g) {
+  for (uint16_t p = 1; p < g.rightCol; ++p) {
+    if (lb[p] != kDot) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void clearChainAt(CellGrid& grid, const TableGeometry& g, uint16_t col) {
+  for (uint16_t row = g.gridRows; row >= 1; --row) {
+    const int target = clearTarget(grid, g, col, row);
+    if (target >= 0) grid.set(static_cast<uint16_t>(target), row, CellClass::Text);
+  }
+}
+
+bool continuesTable(const LineBuf& lb, const TableGeometry& g) {
+  if (lb[0] == 0) return false;
+  for (uint16_t p = 0; p < g.rightCol; ++p) {
+    if (isBoxChar(lb[p])) return true;
+  }
+  for (uint16_t s = 1; s + 5 <= g.rightCol; ++s) {
+    if (std::memcmp(lb.data() + s, kTotalWord, sizeof kTotalWord) == 0) return true;
+  }
+  return false;
+}
+
+void verifyTableBody(RunState& run) {
+  TableGeometry& g = run.geometry;
+  LineBuf& lb = run.lineBuf;
+  run.source.readLine(lb, sites::kBodyRead);
+  bool end = false;
+  while (!end) {
+    ++g.tableLines;
+    if (!isDottedLine(lb, g) && !isRowlessMark(lb[0])) {
+      for (uint16_t col = 1; col < g.rightCol; ++col) {
+        if (run.grid.at(col, g.gridRows) == CellClass::Cut && !isBlankAt(lb, col)) clearChainAt(run.grid, g, col);
+      }
+    }
+    run.source.readLine(lb, sites::kBodyRead);
+    end = !continuesTable(lb, g);
+  }
+}
+
+}  // namespace narrowtab
