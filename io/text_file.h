@@ -32,7 +32,7 @@ inline constexpr uint8_t kCtrlZ = 0x1A;
 class TextFile {
  public:
   // Bytes moved per service call. Large so that big reports are fast.
-  static constexpr size_t kTransferSize = 64 * 1024;
+  static constexpr size_t kTransferSize = size_t{64} * 1024;
 
   explicit TextFile(FileSystem& fs) : fs_(fs) {}
   TextFile(const TextFile&) = delete;

@@ -21,7 +21,7 @@ size_t cp866ToUtf8(std::span<const uint8_t> in, std::span<char> out) {
   for (uint8_t b : in) {
     char32_t c = codePoint(b);
     char bytes[2];
-    size_t len;
+    size_t len = 0;
     if (c == 0) {
       bytes[0] = '?';
       len = 1;

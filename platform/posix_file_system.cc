@@ -17,7 +17,7 @@ int writeError(int err) {
 }  // namespace
 
 int PosixFileSystem::openRead(const char* name, Handle* handle) {
-  int fd;
+  int fd = -1;
   do {
     fd = ::open(name, O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
@@ -48,7 +48,7 @@ int PosixFileSystem::create(const char* name, CreateMode mode, Handle* handle) {
   } else {
     flags |= O_TRUNC;
   }
-  int fd;
+  int fd = -1;
   do {
     fd = ::open(name, flags, perms);
   } while (fd < 0 && errno == EINTR);
@@ -58,7 +58,7 @@ int PosixFileSystem::create(const char* name, CreateMode mode, Handle* handle) {
 }
 
 int PosixFileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got) {
-  ssize_t n;
+  ssize_t n = 0;
   do {
     n = ::read(static_cast<int>(handle), buf, cap);
   } while (n < 0 && errno == EINTR);
