@@ -42,7 +42,7 @@ const RecentreCase kCases[] = {
     {"DropLimitZero", cp866("      ОТЧЕТ ЗА МАРТ      "), 24, 1, cp866("     ОТЧЕТ ЗА МАРТ     ")},
     {"DropLimitZeroNoTailTriples", cp866("a    b    c"), 3, 0, "a  b  c"},
     {"RunAcrossHalfLen", cp866("АБВГДЕЖ       ЗИК   "), 24, 4, cp866("АБВГДЕЖ  ЗИК  ")},
-    {"LongLineAllRunsShrink", "x" + spaces(10) + "y" + spaces(60) + "z", 24, 4, "x  y  z"},
+    {"LongLineAllRunsShrink", std::string("x").append(spaces(10)) + "y" + spaces(60) + "z", 24, 4, "x  y  z"},
     {"NoTripleUnchanged", "a  b  c", 24, 4, "a  b  c"},
     {"TabsAreNotSpaces", "a\t\t\t\tb \t  \tc", 24, 4, "a\t\t\t\tb \t  \tc"},
 };
