@@ -7,4 +7,22 @@ namespace narrowtab {
 // arguments are ignored.
 const char* firstArgument(int argc, char** argv);
 
+enum class Action {
+  Rewrite,      // rewrite the report named `fileName`
+  NoFileName,   // show "Не введено имя файла"
+  ShowHelp,     // print the usage on standard output
+  ShowVersion,  // print the name and the version on standard output
+};
+
+struct Command {
+  Action action;
+  const char* fileName;  // the report, for Rewrite only; nullptr otherwise
+};
+
+// What the command line asks for. "--help" and "--version" are requests only
+// when they stand alone: with anything after them, as with every other first
+// argument, they name the report, and "./--help" always reaches a file of
+// that name.
+Command readCommandLine(int argc, char** argv);
+
 }  // namespace narrowtab

@@ -107,5 +107,63 @@ TEST(WholeRun, LastLineWithoutLineEndAndCtrlZ) {
   }
 }
 
+std::vector<std::string> directoryNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Alone, --help and --version print on standard output and touch no file, not
+// even reports that carry those names.
+TEST(WholeRun, HelpAndVersion) {
+  const std::string report = readFile(kTestData / "sample_balance.in");
+  for (const std::string& word : {std::string("--help"), std::string("--version")}) {
+    TempDir dir;
+    writeFile(dir.path() / "--help", report);
+    writeFile(dir.path() / "--version", report);
+    const auto r = runProcess(NARROWTAB_EXE, {word}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << word;
+    EXPECT_EQ(r.err, "") << word;
+    if (word == "--version") {
+      EXPECT_EQ(r.out, "narrowtab " NARROWTAB_PROJECT_VERSION "\n");
+    } else {
+      EXPECT_TRUE(r.out.starts_with("Usage: narrowtab FILE\n")) << r.out;
+      EXPECT_TRUE(r.out.ends_with("\n")) << r.out;
+      EXPECT_NE(r.out.find("./--help"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(directoryNames(dir.path()), (std::vector<std::string>{"--help", "--version"})) << word;
+    EXPECT_EQ(readFile(dir.path() / "--help"), report);
+    EXPECT_EQ(readFile(dir.path() / "--version"), report);
+  }
+}
+
+TEST(WholeRun, DotSlashReachesAReportNamedLikeAnOption) {
+  for (const std::string& name : {std::string("--help"), std::string("--version")}) {
+    TempDir dir;
+    writeFile(dir.path() / name, readFile(kTestData / "sample_balance.in"));
+    const auto r = runProcess(NARROWTAB_EXE, {"./" + name}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << name;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_EQ(readFile(dir.path() / name), readFile(kTestData / "sample_balance.out")) << name;
+    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{name});
+  }
+}
+
+// With anything after it, or in any other spelling, an option word is the
+// name of the report, here a missing one.
+TEST(WholeRun, OptionWordsThatAreFileNames) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help", "extra"}, {"--version", "--help"}, {"-h"}, {"--HELP"}, {"-V"}};
+  for (const auto& args : cases) {
+    TempDir dir;
+    const auto r = runProcess(NARROWTAB_EXE, args, dir.path());
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_EQ(r.out, "Runtime error 002 at 0001:0010.\r\n") << args[0];
+    EXPECT_EQ(r.err, "") << args[0];
+    EXPECT_TRUE(fs::is_empty(dir.path())) << args[0];
+  }
+}
+
 }  // namespace
 }  // namespace narrowtab
