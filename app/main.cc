@@ -4,25 +4,24 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/command_line.h"
 #include "app/failure_line.h"
 #include "app/messages.h"
 #include "app/run.h"
 #include "platform/console.h"
-#include "platform/posix_file_system.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
   using namespace narrowtab;
   installInterruptHandlers();
   prepareConsole();
 
-  const char* fileName = firstArgument(argc, argv);
+  const char* fileName = reportNameArgument(argc, argv);
   if (fileName == nullptr) {
     writeMessage(kNoFileName);
     return 0;
   }
 
-  PosixFileSystem fs;
+  SystemFileSystem fs;
   auto run = std::make_unique<RunState>(fs);
   try {
     if (runNarrowtab(*run, fileName) == RunOutcome::NoTable) writeMessage(kNoTable);
