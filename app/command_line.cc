@@ -12,10 +12,11 @@ const char* firstArgument(int argc, char** argv) {
   return nullptr;
 }
 
-Command readCommandLine(int argc, char** argv) {
-  const char* name = firstArgument(argc, argv);
+Command readCommandLine(int argc, char** argv) { return readCommand(firstArgument(argc, argv), argc == 2); }
+
+Command readCommand(const char* name, bool alone) {
   if (name == nullptr) return {Action::NoFileName, nullptr};
-  if (argc == 2) {
+  if (alone) {
     if (std::strcmp(name, "--help") == 0) return {Action::ShowHelp, nullptr};
     if (std::strcmp(name, "--version") == 0) return {Action::ShowVersion, nullptr};
   }

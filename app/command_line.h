@@ -19,6 +19,10 @@ struct Command {
   const char* fileName;  // the report, for Rewrite only; nullptr otherwise
 };
 
+// What a command line whose first argument is `first` (nullptr for none)
+// asks for; `alone` when no further argument follows it.
+Command readCommand(const char* first, bool alone);
+
 // What the command line asks for. "--help" and "--version" are requests only
 // when they stand alone: with anything after them, as with every other first
 // argument, they name the report, and "./--help" always reaches a file of

@@ -11,7 +11,7 @@
 #include "app/run.h"
 #include "app/usage.h"
 #include "platform/console.h"
-#include "platform/posix_file_system.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   installInterruptHandlers();
   prepareConsole();
 
-  const Command command = readCommandLine(argc, argv);
+  const CommandArgument argument = reportNameArgument(argc, argv);
+  const Command command = readCommand(argument.first, argument.alone);
   switch (command.action) {
     case Action::NoFileName:
       writeMessage(kNoFileName);
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
       break;
   }
 
-  PosixFileSystem fs;
+  SystemFileSystem fs;
   auto run = std::make_unique<RunState>(fs);
   try {
     if (runNarrowtab(*run, command.fileName) == RunOutcome::NoTable) writeMessage(kNoTable);

@@ -52,13 +52,23 @@ INSTANTIATE_TEST_SUITE_P(Files, GoldenTest, ::testing::ValuesIn(goldenNames()),
 const std::string kNoFileNameUtf8 = "Не введено имя файла";
 const std::string kNoTableUtf8 = "В файле нет таблицы";
 
+// A message as it reaches a pipe: on POSIX converted for the UTF-8 locale that
+// the run is given, on Windows the CP866 bytes, as to any redirected output.
+std::string onPipe(const std::string& utf8) {
+#ifdef _WIN32
+  return testing::cp866(utf8);
+#else
+  return utf8;
+#endif
+}
+
 TEST(WholeRun, NoArgument) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {" \t "}, {""}}) {
     TempDir dir;
     const auto r = runProcess(NARROWTAB_EXE, args, dir.path(), {"LC_ALL=C.UTF-8"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, kNoFileNameUtf8);
+    EXPECT_EQ(r.err, onPipe(kNoFileNameUtf8));
     EXPECT_TRUE(fs::is_empty(dir.path()));
   }
 }
@@ -88,7 +98,7 @@ TEST(WholeRun, FileWithoutTable) {
   const auto r = runProcess(NARROWTAB_EXE, {"letter.txt"}, dir.path(), {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kNoTableUtf8);
+  EXPECT_EQ(r.err, onPipe(kNoTableUtf8));
   EXPECT_EQ(readFile(dir.path() / "letter.txt"), text);
   EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
 }

@@ -5,18 +5,22 @@
 
 namespace narrowtab {
 
-// Reads the terminal's character set from the locale. Call once, first.
+// Finds out how standard error shows text: on POSIX the terminal's character
+// set from the locale, on Windows whether it is a console. Call once, first.
 void prepareConsole();
 
-// Shows a CP866 message on standard error with no line end: as the CP866
-// bytes where the locale's character set is CP866, in UTF-8 otherwise.
+// Shows a CP866 message on standard error with no line end. On POSIX: as the
+// CP866 bytes where the locale's character set is CP866, in UTF-8 otherwise.
+// On Windows: through the console's own wide text when standard error is a
+// console, as the CP866 bytes when it is redirected.
 void writeMessage(std::span<const uint8_t> cp866);
 
 // Writes `text` to standard output as it stands; false if it could not.
 bool writeStandardOutput(std::span<const char> text);
 
-// Makes Ctrl-C and Ctrl-\ end the process at once with exit code 255 and no
-// message; bytes still pending in the run's buffers are not written.
+// Makes Ctrl-C and Ctrl-\ (on Windows Ctrl-C and Ctrl-Break) end the process
+// at once with exit code 255 and no message; bytes still pending in the run's
+// buffers are not written.
 void installInterruptHandlers();
 
 }  // namespace narrowtab

@@ -39,4 +39,14 @@ size_t cp866ToUtf8(std::span<const uint8_t> in, std::span<char> out) {
   return n;
 }
 
+size_t cp866ToUtf16(std::span<const uint8_t> in, std::span<char16_t> out) {
+  size_t n = 0;
+  for (uint8_t b : in) {
+    if (n == out.size()) break;
+    const char32_t c = codePoint(b);
+    out[n++] = c == 0 ? u'?' : static_cast<char16_t>(c);
+  }
+  return n;
+}
+
 }  // namespace narrowtab

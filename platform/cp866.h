@@ -11,4 +11,8 @@ namespace narrowtab {
 // Writes at most out.size() bytes and returns how many it wrote.
 size_t cp866ToUtf8(std::span<const uint8_t> in, std::span<char> out);
 
+// The same text as UTF-16 code units, for a Windows console. Writes at most
+// out.size() units and returns how many it wrote.
+size_t cp866ToUtf16(std::span<const uint8_t> in, std::span<char16_t> out);
+
 }  // namespace narrowtab

@@ -15,10 +15,12 @@ struct ProcessResult {
   std::string err;    // standard error
 };
 
-// Runs `exe` with `args` in `dir`, with the C locale unless `env` says
-// otherwise, standard input empty.
-ProcessResult runProcess(const std::string& exe, const std::vector<std::string>& args,
-                         const std::filesystem::path& dir, const std::vector<std::string>& env = {"LC_ALL=C"});
+// Runs `exe` with `args` in `dir`, standard input empty. On POSIX the
+// environment is `env` alone, the C locale unless it says otherwise. On
+// Windows the command line is `exe` in quotes, then each argument after a
+// blank exactly as it stands, and the environment is the test's own.
+ProcessResult runProcess(const std::string& exe, const std::vector<std::string>& args, const std::filesystem::path& dir,
+                         const std::vector<std::string>& env = {"LC_ALL=C"});
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
@@ -36,5 +38,11 @@ class TempDir {
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
+
+#ifdef _WIN32
+// True when a file marked read-only still opens for writing, as it does under
+// Wine run by root, which maps the mark onto permissions that root ignores.
+bool writableDespiteReadOnly(const std::filesystem::path& p);
+#endif
 
 }  // namespace narrowtab::testing

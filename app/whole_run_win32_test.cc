@@ -1,0 +1,139 @@
+// Whole runs of narrowtab.exe that only Windows has: its command line, its
+// error numbers and its wide file names.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testing/report_text.h"
+#include "testing/run_process.h"
+
+namespace narrowtab {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+using testing::writeFile;
+
+const std::string kTable = testing::crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "└──┴──┘"});
+const std::string kNarrowed = testing::crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘"});
+
+// The raw command line is split at every character up to 0x20, the quotes
+// staying part of the name, and only the first argument counts.
+TEST(WholeRunWindows, CommandLineSplit) {
+  struct Case {
+    std::string args;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"r.txt", true},
+      {"\x01r.txt\x1F"
+       "other.txt",
+       true},
+      {" \t r.txt  other.txt", true},
+      {"other.txt r.txt", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir.path() / "r.txt", kTable);
+    const auto r = runProcess(NARROWTAB_EXE, {c.args}, dir.path());
+    EXPECT_EQ(r.exitCode, c.rewritten ? 0 : 2) << c.args;
+    EXPECT_EQ(readFile(dir.path() / "r.txt"), c.rewritten ? kNarrowed : kTable) << c.args;
+  }
+}
+
+TEST(WholeRunWindows, QuotesAreOrdinaryCharacters) {
+  TempDir dir;
+  writeFile(dir.path() / "my report.txt", kTable);
+  const auto r = runProcess(NARROWTAB_EXE, {"\"my report.txt\""}, dir.path());
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_EQ(r.out.rfind("Runtime error ", 0), 0u) << r.out;
+  EXPECT_EQ(readFile(dir.path() / "my report.txt"), kTable);
+  EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
+}
+
+TEST(WholeRunWindows, WideFileName) {
+  TempDir dir;
+  const fs::path report = dir.path() / fs::path(u8"отчёт.txt");
+  writeFile(report, kTable);
+  const auto r = runProcess(NARROWTAB_EXE, {"отчёт.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(report), kNarrowed);
+  EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
+}
+
+TEST(WholeRunWindows, MissingPath) {
+  TempDir dir;
+  const auto r = runProcess(NARROWTAB_EXE, {"no\\such\\report.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.out, "Runtime error 003 at 0001:0010.\r\n");
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A work file already there is never replaced.
+TEST(WholeRunWindows, ExistingWorkFile) {
+  TempDir dir;
+  writeFile(dir.path() / "r.txt", kTable);
+  writeFile(dir.path() / "report11.txt", "someone's file");
+  const auto r = runProcess(NARROWTAB_EXE, {"r.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 80);
+  EXPECT_EQ(r.out, "Runtime error 080 at 0001:0031.\r\n");
+  EXPECT_EQ(readFile(dir.path() / "r.txt"), kTable);
+  EXPECT_EQ(readFile(dir.path() / "report11.txt"), "someone's file");
+}
+
+// A read-only report fails when it is to be emptied; the work file then holds
+// the whole result.
+TEST(WholeRunWindows, ReadOnlyReport) {
+  TempDir dir;
+  const fs::path report = dir.path() / "r.txt";
+  writeFile(report, kTable);
+  ASSERT_TRUE(SetFileAttributesW(report.c_str(), FILE_ATTRIBUTE_READONLY));
+  if (testing::writableDespiteReadOnly(report)) {
+    SetFileAttributesW(report.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "the read-only attribute is not enforced here";
+  }
+  const auto r = runProcess(NARROWTAB_EXE, {"r.txt"}, dir.path());
+  SetFileAttributesW(report.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_EQ(r.out, "Runtime error 005 at 0001:0061.\r\n");
+  EXPECT_EQ(readFile(report), kTable);
+  EXPECT_EQ(readFile(dir.path() / "report11.txt"), kNarrowed);
+}
+
+// Ctrl-Break in the middle of a run ends it at once with exit code 255; the
+// report is as it was, the work file as far as it got.
+TEST(WholeRunWindows, CtrlBreakEndsTheRun) {
+  TempDir dir;
+  std::string report = kTable.substr(0, kTable.size() - testing::crlfLines({"└──┴──┘"}).size());
+  const std::string body = testing::crlfLines({"│x │y │"});
+  while (report.size() < (64u << 20)) report += body;
+  writeFile(dir.path() / "r.txt", report);
+
+  std::wstring line = L"\"" + fs::path(NARROWTAB_EXE).wstring() + L"\" r.txt";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const std::wstring cwd = dir.path().wstring();
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr,
+                             cwd.c_str(), &si, &pi));
+  while (!fs::exists(dir.path() / "report11.txt") && WaitForSingleObject(pi.hProcess, 1) == WAIT_TIMEOUT) {
+  }
+  const bool sent = GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pi.dwProcessId);
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  if (!sent) GTEST_SKIP() << "Ctrl-Break cannot be sent here";
+  EXPECT_EQ(code, 255u);
+  EXPECT_EQ(readFile(dir.path() / "r.txt"), report);
+}
+
+}  // namespace
+}  // namespace narrowtab

@@ -1,0 +1,54 @@
+#include <windows.h>
+
+#include "platform/console.h"
+#include "platform/cp866.h"
+
+namespace narrowtab {
+
+namespace {
+
+bool errorIsConsole = false;
+
+bool writeAll(HANDLE h, const char* p, size_t n) {
+  while (n > 0) {
+    DWORD put = 0;
+    if (!WriteFile(h, p, static_cast<DWORD>(n), &put, nullptr) || put == 0) return false;
+    p += put;
+    n -= put;
+  }
+  return true;
+}
+
+BOOL WINAPI endOnInterrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  ExitProcess(255);
+}
+
+}  // namespace
+
+void prepareConsole() {
+  DWORD mode = 0;
+  errorIsConsole = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+// A console is given the text as UTF-16, so that it shows right whatever its
+// code page; a file or a pipe gets the CP866 bytes.
+void writeMessage(std::span<const uint8_t> cp866) {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (!errorIsConsole) {
+    writeAll(err, reinterpret_cast<const char*>(cp866.data()), cp866.size());
+    return;
+  }
+  char16_t wide[128];
+  const size_t n = cp866ToUtf16(cp866, wide);
+  DWORD put = 0;
+  WriteConsoleW(err, wide, static_cast<DWORD>(n), &put, nullptr);
+}
+
+bool writeStandardOutput(std::span<const char> text) {
+  return writeAll(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), text.size());
+}
+
+void installInterruptHandlers() { SetConsoleCtrlHandler(endOnInterrupt, TRUE); }
+
+}  // namespace narrowtab

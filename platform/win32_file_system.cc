@@ -1,0 +1,114 @@
+#include "platform/win32_file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+namespace narrowtab {
+
+namespace {
+
+// The largest transfer one ReadFile or WriteFile call is asked for.
+constexpr size_t kMaxTransfer = 1u << 30;
+
+HANDLE toHandle(FileSystem::Handle h) { return reinterpret_cast<HANDLE>(h); }
+
+int lastError(bool writing) { return runErrorNumber(GetLastError(), writing); }
+
+// The wide form of a UTF-8 name; false when it is not UTF-8.
+bool wideName(const char* name, std::wstring* out) {
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
+  if (n <= 0) return false;
+  out->assign(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, out->data(), n);
+  return true;
+}
+
+int openFile(const char* name, DWORD access, DWORD share, DWORD disposition, FileSystem::Handle* handle) {
+  std::wstring wide;
+  if (!wideName(name, &wide)) return ERROR_NO_UNICODE_TRANSLATION;
+  const HANDLE h = CreateFileW(wide.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return lastError(false);
+  *handle = reinterpret_cast<FileSystem::Handle>(h);
+  return 0;
+}
+
+}  // namespace
+
+int runErrorNumber(unsigned long error, bool writing) {
+  if (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE) {
+    return kErrCriticalBase + static_cast<int>(error - ERROR_WRITE_PROTECT);
+  }
+  if (writing && (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)) return kErrDiskFull;
+  return static_cast<int>(error);
+}
+
+Win32FileSystem::Win32FileSystem() {
+  // A device error, such as a drive without its medium, fails the call
+  // instead of asking the user what to do.
+  SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+}
+
+// FILE_SHARE_DELETE on every handle that reads lets the run erase the work
+// file while it is still open; a directory fails with ERROR_ACCESS_DENIED.
+int Win32FileSystem::openRead(const char* name, Handle* handle) {
+  return openFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING, handle);
+}
+
+// Exclusive: CREATE_NEW fails with ERROR_FILE_EXISTS if anything of that name
+// is there, a link included. Truncate: the file is opened, or made, and
+// emptied, so that it keeps its attributes, security, hard links and a
+// symbolic link's target, and a hidden file is no obstacle.
+int Win32FileSystem::create(const char* name, CreateMode mode, Handle* handle) {
+  const DWORD disposition = mode == CreateMode::Exclusive ? CREATE_NEW : OPEN_ALWAYS;
+  Handle h = 0;
+  if (int err = openFile(name, GENERIC_WRITE, FILE_SHARE_READ, disposition, &h)) return err;
+  if (mode == CreateMode::Truncate && !SetEndOfFile(toHandle(h))) {
+    const int err = lastError(true);
+    CloseHandle(toHandle(h));
+    return err;
+  }
+  *handle = h;
+  return 0;
+}
+
+int Win32FileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got) {
+  DWORD n = 0;
+  if (!ReadFile(toHandle(handle), buf, static_cast<DWORD>(std::min(cap, kMaxTransfer)), &n, nullptr)) {
+    return lastError(false);
+  }
+  *got = n;
+  return 0;
+}
+
+int Win32FileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
+  while (n > 0) {
+    const DWORD ask = static_cast<DWORD>(std::min(n, kMaxTransfer));
+    DWORD put = 0;
+    if (!WriteFile(toHandle(handle), buf, ask, &put, nullptr)) return lastError(true);
+    if (put < ask) return kErrDiskFull;
+    buf += put;
+    n -= put;
+  }
+  return 0;
+}
+
+int Win32FileSystem::sync(Handle handle) {
+  if (!FlushFileBuffers(toHandle(handle))) return lastError(true);
+  return 0;
+}
+
+int Win32FileSystem::close(Handle handle) {
+  if (!CloseHandle(toHandle(handle))) return lastError(true);
+  return 0;
+}
+
+int Win32FileSystem::remove(const char* name) {
+  std::wstring wide;
+  if (!wideName(name, &wide)) return ERROR_NO_UNICODE_TRANSLATION;
+  if (!DeleteFileW(wide.c_str())) return lastError(false);
+  return 0;
+}
+
+}  // namespace narrowtab

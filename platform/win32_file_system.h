@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace narrowtab {
+
+// Error numbers of the device errors that DOS reported through its critical
+// error handler: ERROR_WRITE_PROTECT (19) to ERROR_GEN_FAILURE (31) become
+// kErrCriticalBase + (error - 19), as they did there.
+inline constexpr int kErrCriticalBase = 150;
+
+// The error number that a run reports for GetLastError's `error`: unchanged,
+// except the device errors above and, for a write, a full disk, which gives
+// kErrDiskFull.
+int runErrorNumber(unsigned long error, bool writing);
+
+// The file services of Windows. Names are UTF-8 and opened by their wide
+// form. A file open for reading can be erased while it stays open. No
+// critical-error dialog is ever shown: the failure comes back as its number.
+class Win32FileSystem final : public FileSystem {
+ public:
+  Win32FileSystem();
+
+  int openRead(const char* name, Handle* handle) override;
+  int create(const char* name, CreateMode mode, Handle* handle) override;
+  int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) override;
+  int write(Handle handle, const uint8_t* buf, size_t n) override;
+  int sync(Handle handle) override;
+  int close(Handle handle) override;
+  int remove(const char* name) override;
+};
+
+}  // namespace narrowtab
