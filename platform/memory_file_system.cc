@@ -27,23 +27,29 @@ void MemoryFileSystem::failOn(Op op, int nth, int err) {
   failErr_[static_cast<size_t>(op)] = err;
 }
 
-int MemoryFileSystem::count(Op op) {
+int MemoryFileSystem::count(Op op, const std::string& name) {
+  if (keepLog) log_.push_back(Call{op, name});
   const size_t i = static_cast<size_t>(op);
   ++calls_[i];
   return calls_[i] == failNth_[i] ? failErr_[i] : 0;
 }
 
+int MemoryFileSystem::count(Op op, Handle handle) {
+  auto it = handles_.find(handle);
+  return count(op, it != handles_.end() ? it->second.name : std::string());
+}
+
 int MemoryFileSystem::openRead(const char* name, Handle* handle) {
-  if (int err = count(Op::OpenRead)) return err;
+  if (int err = count(Op::OpenRead, name)) return err;
   auto it = files_.find(name);
   if (it == files_.end()) return ENOENT;
   *handle = nextHandle_++;
-  handles_[*handle] = OpenFile{it->second, 0, false};
+  handles_[*handle] = OpenFile{it->second, 0, false, name};
   return 0;
 }
 
 int MemoryFileSystem::create(const char* name, CreateMode mode, Handle* handle) {
-  if (int err = count(Op::Create)) return err;
+  if (int err = count(Op::Create, name)) return err;
   auto it = files_.find(name);
   if (it != files_.end() && mode == CreateMode::Exclusive) return EEXIST;
   if (it == files_.end()) {
@@ -52,12 +58,12 @@ int MemoryFileSystem::create(const char* name, CreateMode mode, Handle* handle) 
     it->second->clear();
   }
   *handle = nextHandle_++;
-  handles_[*handle] = OpenFile{it->second, 0, true};
+  handles_[*handle] = OpenFile{it->second, 0, true, name};
   return 0;
 }
 
 int MemoryFileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got) {
-  if (int err = count(Op::Read)) return err;
+  if (int err = count(Op::Read, handle)) return err;
   auto it = handles_.find(handle);
   if (it == handles_.end()) return EBADF;
   OpenFile& f = it->second;
@@ -69,7 +75,7 @@ int MemoryFileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got)
 }
 
 int MemoryFileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
-  if (int err = count(Op::Write)) return err;
+  if (int err = count(Op::Write, handle)) return err;
   auto it = handles_.find(handle);
   if (it == handles_.end() || !it->second.writable) return EBADF;
   std::string& bytes = *it->second.bytes;
@@ -79,17 +85,17 @@ int MemoryFileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
 }
 
 int MemoryFileSystem::sync(Handle handle) {
-  if (int err = count(Op::Sync)) return err;
+  if (int err = count(Op::Sync, handle)) return err;
   return handles_.count(handle) != 0 ? 0 : EBADF;
 }
 
 int MemoryFileSystem::close(Handle handle) {
-  if (int err = count(Op::Close)) return err;
+  if (int err = count(Op::Close, handle)) return err;
   return handles_.erase(handle) != 0 ? 0 : EBADF;
 }
 
 int MemoryFileSystem::remove(const char* name) {
-  if (int err = count(Op::Remove)) return err;
+  if (int err = count(Op::Remove, name)) return err;
   return files_.erase(name) != 0 ? 0 : ENOENT;
 }
 

@@ -26,6 +26,14 @@ class MemoryFileSystem final : public FileSystem {
   // The nth call (from 1) of `op` fails with `err` and changes nothing.
   void failOn(Op op, int nth, int err);
   int calls(Op op) const { return calls_[static_cast<size_t>(op)]; }
+  // Every call in the order made, failed ones included, with the name of the
+  // file it concerns; kept only when `keepLog` is set.
+  struct Call {
+    Op op;
+    std::string name;
+  };
+  bool keepLog = false;
+  const std::vector<Call>& log() const { return log_; }
   int openHandles() const { return static_cast<int>(handles_.size()); }
   // The most bytes one read hands back, so that tests can cut the text at
   // every place.
@@ -46,8 +54,10 @@ class MemoryFileSystem final : public FileSystem {
     std::shared_ptr<std::string> bytes;
     size_t pos = 0;
     bool writable = false;
+    std::string name;
   };
-  int count(Op op);
+  int count(Op op, const std::string& name);
+  int count(Op op, Handle handle);
 
   std::map<std::string, std::shared_ptr<std::string>> files_;
   std::map<Handle, OpenFile> handles_;
@@ -55,6 +65,7 @@ class MemoryFileSystem final : public FileSystem {
   std::array<int, static_cast<size_t>(Op::Count)> calls_{};
   std::array<int, static_cast<size_t>(Op::Count)> failNth_{};
   std::array<int, static_cast<size_t>(Op::Count)> failErr_{};
+  std::vector<Call> log_;
 };
 
 }  // namespace narrowtab

@@ -40,7 +40,7 @@ Pipe inheritedWriteEnd() {
 }  // namespace
 
 ProcessResult runProcess(const std::string& exe, const std::vector<std::string>& args, const std::filesystem::path& dir,
-                         const std::vector<std::string>&) {
+                         const std::vector<std::string>&, int) {
   std::wstring line = L"\"" + wide(exe) + L"\"";
   for (const std::string& a : args) line += L" " + wide(a);
 

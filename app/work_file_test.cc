@@ -1,0 +1,195 @@
+// Whole runs of the real executable around the work file: it never replaces
+// anything, and the copy back keeps the report's own file (its links, mode,
+// owner and a symbolic link to it).
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testing/report_text.h"
+#include "testing/run_process.h"
+
+namespace narrowtab {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::crlfLines;
+using testing::listDir;
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+using testing::writeFile;
+
+const std::string kReport = crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "└──┴──┘"});
+const std::string kResult = crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘"});
+const std::string kExists = "Runtime error 017 at 0001:0031.\r\n";
+constexpr int kNobody = 65534;
+
+std::vector<std::string> names(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
+
+// The system does not check access for root, so as root the run is made as
+// an ordinary user, from a copy of the executable that user can reach.
+TEST(WorkFile, ReadOnlyReportFailsWhenEmptiedAndKeepsTheResult) {
+  TempDir exeDir;
+  TempDir dir;
+  const bool root = geteuid() == 0;
+  const fs::path exe = exeDir.path() / "narrowtab";
+  fs::copy_file(NARROWTAB_EXE, exe);
+  fs::permissions(exeDir.path(), fs::perms(0755));
+  fs::permissions(dir.path(), fs::perms(0777));
+  writeFile(dir.path() / "in.txt", kReport);
+  fs::permissions(dir.path() / "in.txt", fs::perms(0444));
+
+  const auto r = runProcess(exe.string(), {"in.txt"}, dir.path(), {"LC_ALL=C"}, root ? kNobody : -1);
+  EXPECT_EQ(r.exitCode, EACCES);
+  EXPECT_EQ(r.out, "Runtime error 013 at 0001:0061.\r\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(readFile(dir.path() / "in.txt"), kReport);
+  EXPECT_EQ(readFile(dir.path() / "report11.txt"), kResult);
+  EXPECT_EQ(fs::status(dir.path() / "report11.txt").permissions(), fs::perms(0600));
+  EXPECT_EQ(listDir(dir.path()), names({"in.txt", "report11.txt"}));
+}
+
+// Anything already named "report11.txt" stops the run before the work file is
+// made, and is left as it was.
+TEST(WorkFile, AnythingOfItsNameStopsTheRunUntouched) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    std::function<void(const fs::path&)> check;
+  };
+  const Case cases[] = {
+      {"a file", [](const fs::path& d) { writeFile(d / "report11.txt", "a user's file"); },
+       [](const fs::path& d) { EXPECT_EQ(readFile(d / "report11.txt"), "a user's file"); }},
+      {"the result an earlier run left", [](const fs::path& d) { writeFile(d / "report11.txt", kResult); },
+       [](const fs::path& d) { EXPECT_EQ(readFile(d / "report11.txt"), kResult); }},
+      {"a directory", [](const fs::path& d) { fs::create_directory(d / "report11.txt"); },
+       [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_directory(d / "report11.txt"));
+         EXPECT_TRUE(fs::is_empty(d / "report11.txt"));
+       }},
+      {"a link to another file",
+       [](const fs::path& d) {
+         writeFile(d / "other.txt", "precious");
+         fs::create_symlink("other.txt", d / "report11.txt");
+       },
+       [](const fs::path& d) {
+         EXPECT_EQ(fs::read_symlink(d / "report11.txt"), "other.txt");
+         EXPECT_EQ(readFile(d / "other.txt"), "precious");
+       }},
+      {"a link to nothing", [](const fs::path& d) { fs::create_symlink("planted.txt", d / "report11.txt"); },
+       [](const fs::path& d) {
+         EXPECT_EQ(fs::read_symlink(d / "report11.txt"), "planted.txt");
+         EXPECT_FALSE(fs::exists(d / "planted.txt"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeFile(dir.path() / "in.txt", kReport);
+    c.plant(dir.path());
+    const auto before = listDir(dir.path());
+    const auto r = runProcess(NARROWTAB_EXE, {"in.txt"}, dir.path());
+    EXPECT_EQ(r.exitCode, EEXIST);
+    EXPECT_EQ(r.out, kExists);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readFile(dir.path() / "in.txt"), kReport);
+    c.check(dir.path());
+    EXPECT_EQ(listDir(dir.path()), before);
+  }
+}
+
+// A report that is itself the work file, by any path, is never emptied while
+// it is read.
+TEST(WorkFile, ReportThatIsTheWorkFileIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::string arg;
+    std::function<void(const fs::path&)> link;
+  };
+  const Case cases[] = {
+      {"its own name", "report11.txt", nullptr},
+      {"a path through the directory", "./report11.txt", nullptr},
+      {"a path from above", "", nullptr},
+      {"a symbolic link", "in.txt", [](const fs::path& d) { fs::create_symlink("report11.txt", d / "in.txt"); }},
+      {"a hard link", "in.txt", [](const fs::path& d) { fs::create_hard_link(d / "report11.txt", d / "in.txt"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeFile(dir.path() / "report11.txt", kReport);
+    if (c.link) c.link(dir.path());
+    const std::string arg = c.arg.empty() ? (fs::path("..") / dir.path().filename() / "report11.txt").string() : c.arg;
+    const auto before = listDir(dir.path());
+    const auto r = runProcess(NARROWTAB_EXE, {arg}, dir.path());
+    EXPECT_EQ(r.exitCode, EEXIST);
+    EXPECT_EQ(r.out, kExists);
+    EXPECT_EQ(readFile(dir.path() / "report11.txt"), kReport);
+    EXPECT_EQ(listDir(dir.path()), before);
+  }
+}
+
+// The work file is the one in the current directory: a report of that name
+// elsewhere is rewritten like any other.
+TEST(WorkFile, ReportOfTheSameNameElsewhereIsRewritten) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  writeFile(dir.path() / "sub" / "report11.txt", kReport);
+  const auto r = runProcess(NARROWTAB_EXE, {"sub/report11.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_EQ(readFile(dir.path() / "sub" / "report11.txt"), kResult);
+  EXPECT_EQ(listDir(dir.path()), names({"sub"}));
+  EXPECT_EQ(listDir(dir.path() / "sub"), names({"report11.txt"}));
+}
+
+TEST(WorkFile, SymbolicLinkToTheReportStaysALink) {
+  TempDir dir;
+  writeFile(dir.path() / "real.txt", kReport);
+  fs::create_symlink("real.txt", dir.path() / "link.txt");
+  const auto r = runProcess(NARROWTAB_EXE, {"link.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.txt"));
+  EXPECT_EQ(fs::read_symlink(dir.path() / "link.txt"), "real.txt");
+  EXPECT_EQ(readFile(dir.path() / "real.txt"), kResult);
+  EXPECT_EQ(listDir(dir.path()), names({"link.txt", "real.txt"}));
+}
+
+// The result is copied into the report's own file, not put in its place.
+TEST(WorkFile, HardLinksModeAndOwnerStay) {
+  TempDir dir;
+  const fs::path in = dir.path() / "in.txt";
+  writeFile(in, kReport);
+  fs::create_hard_link(in, dir.path() / "other.txt");
+  fs::permissions(in, fs::perms(0640));
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(in.c_str(), kNobody, kNobody), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(stat(in.c_str(), &before), 0);
+
+  const auto r = runProcess(NARROWTAB_EXE, {"in.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out + r.err, "");
+  struct stat after;
+  ASSERT_EQ(stat(in.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(readFile(in), kResult);
+  EXPECT_EQ(readFile(dir.path() / "other.txt"), kResult);
+  EXPECT_EQ(listDir(dir.path()), names({"in.txt", "other.txt"}));
+}
+
+}  // namespace
+}  // namespace narrowtab
