@@ -56,8 +56,18 @@ bool TextFile::refill(Site site) {
   }
   pos_ = 0;
   count_ = got;
+  const void* eot = std::memchr(transfer_.data(), kCtrlZ, got);
+  ctrlZ_ = eot != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(eot) - transfer_.data()) : got;
   eof_ = got == 0;
   return !eof_;
+}
+
+// No byte at or after a Ctrl-Z is ever taken, so pos_ never passes ctrlZ_.
+size_t TextFile::lineEndWithin(size_t n) const {
+  const uint8_t* from = transfer_.data() + pos_;
+  const size_t limit = std::min(n, ctrlZ_ - pos_);
+  const void* cr = std::memchr(from, kCR, limit);
+  return cr != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(cr) - from) : limit;
 }
 
 void TextFile::readLine(LineBuf& buf, Site site) {
@@ -66,8 +76,7 @@ void TextFile::readLine(LineBuf& buf, Site site) {
     if (pos_ == count_ && !refill(site)) break;
     const uint8_t* from = transfer_.data() + pos_;
     const size_t n = std::min(count_ - pos_, MaxLineLen - k);
-    size_t i = 0;
-    while (i < n && from[i] != kCR && from[i] != kCtrlZ) ++i;
+    const size_t i = lineEndWithin(n);
     std::memcpy(buf.data() + k, from, i);
     k += i;
     pos_ += i;
@@ -84,8 +93,8 @@ void TextFile::skipRestOfLine(Site site) {
     if (pos_ == count_ && !refill(site)) return;
     const uint8_t* from = transfer_.data() + pos_;
     const size_t n = count_ - pos_;
-    size_t i = 0;
-    while (i < n && from[i] != kCR && from[i] != kCtrlZ) ++i;
+    // After a line shorter than MaxLineLen the CR is the next byte.
+    const size_t i = from[0] == kCR ? 0 : lineEndWithin(n);
     pos_ += i;
     if (i == n) continue;
     if (from[i] == kCtrlZ) return;

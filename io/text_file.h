@@ -62,6 +62,9 @@ class TextFile {
 
  private:
   bool refill(Site site);
+  // The offset from pos_ of the first CR or Ctrl-Z among the next n bytes of
+  // the transfer buffer, or n.
+  size_t lineEndWithin(size_t n) const;
   void skipRestOfLine(Site site);
   void put(const uint8_t* bytes, size_t n, Site site);
   void flush(Site site);
@@ -73,6 +76,8 @@ class TextFile {
   bool eof_ = false;
   size_t count_ = 0;  // bytes in the transfer buffer
   size_t pos_ = 0;    // next byte to take (reading) or to place (writing)
+  size_t ctrlZ_ = 0;  // reading: the first Ctrl-Z in the transfer buffer, or count_;
+                      // found once per refill, so lines are searched for CR alone
   std::array<uint8_t, kTransferSize> transfer_{};
 };
 

@@ -18,8 +18,11 @@ size_t compactTableLine(const LineBuf& lb, const CellGrid& grid, const TableGeom
   const size_t n = lineLength(lb);
   const size_t last = std::min<size_t>(g.rightCol + 1, n);
   size_t outLen = 0;
+  // Each byte is placed without a branch per column; the next one overwrites
+  // a byte at a Cut column.
   for (size_t col = 0; col < last; ++col) {
-    if (grid.at(static_cast<uint16_t>(col), gridRow) != CellClass::Cut) out[outLen++] = lb[col];
+    out[outLen] = lb[col];
+    outLen += grid.at(static_cast<uint16_t>(col), gridRow) != CellClass::Cut;
   }
   if (n > last) {
     std::memcpy(out.data() + outLen, lb.data() + last, n - last);

@@ -7,23 +7,12 @@ namespace narrowtab {
 
 namespace {
 
-bool isSpaceOrVertical(uint8_t b) { return b == kSpace || b == kVertical; }
-
 bool isDivider(uint8_t b) {
-  return b == kVertical || b == kVerticalLeft || b == kHorizontalUp || b == kHorizontalDown ||
-         b == kVerticalRight || b == kCross;
+  return b == kVertical || b == kVerticalLeft || b == kHorizontalUp || b == kHorizontalDown || b == kVerticalRight ||
+         b == kCross;
 }
 
 }  // namespace
-
-bool isBlankAt(const LineBuf& lb, uint16_t p) {
-  const uint8_t b = lb[p];
-  if (b == kSpace) {
-    if (p < MaxLineLen && isSpaceOrVertical(lb[p + 1])) return true;
-    if (p > 0 && isSpaceOrVertical(lb[p - 1])) return true;
-  }
-  return b == kHorizontal;
-}
 
 CellClass classifyAt(const LineBuf& lb, uint16_t p) {
   if (isBlankAt(lb, p)) return CellClass::Blank;

@@ -4,6 +4,7 @@
 
 #include "app/run_state.h"
 #include "io/line_buffer.h"
+#include "table/box_chars.h"
 #include "table/table.h"
 
 namespace narrowtab {
@@ -11,8 +12,17 @@ namespace narrowtab {
 // True when the byte at p of the line in `lb` is removable: a space with a
 // space or │ beside it, or ─. A neighbour outside the buffer counts as
 // neither. Positions past the line's end are judged by the bytes earlier
-// lines left there.
-bool isBlankAt(const LineBuf& lb, uint16_t p);
+// lines left there. Inline: the body pass asks it for every chain of every
+// line of the table.
+inline bool isBlankAt(const LineBuf& lb, uint16_t p) {
+  const auto isSpaceOrVertical = [](uint8_t b) { return b == kSpace || b == kVertical; };
+  const uint8_t b = lb[p];
+  if (b == kSpace) {
+    if (p < MaxLineLen && isSpaceOrVertical(lb[p + 1])) return true;
+    if (p > 0 && isSpaceOrVertical(lb[p - 1])) return true;
+  }
+  return b == kHorizontal;
+}
 
 // Blank, Divider (│ ┤ ┴ ┬ ├ ┼) or Text; never Cut.
 CellClass classifyAt(const LineBuf& lb, uint16_t p);

@@ -1,5 +1,6 @@
 #include "table/verify_body.h"
 
+#include <array>
 #include <cstring>
 
 #include "io/sites.h"
@@ -55,14 +56,29 @@ bool continuesTable(const LineBuf& lb, const TableGeometry& g) {
 void verifyTableBody(RunState& run) {
   TableGeometry& g = run.geometry;
   LineBuf& lb = run.lineBuf;
+  // The columns of the Cut cells of the last grid row, left to right. Clearing
+  // the chain through one of them changes that row at this column only, so a
+  // cleared column simply leaves the list.
+  std::array<uint16_t, MaxLineLen + 1> cutCols;
+  size_t cuts = 0;
+  for (uint16_t col = 1; col < g.rightCol; ++col) {
+    if (run.grid.at(col, g.gridRows) == CellClass::Cut) cutCols[cuts++] = col;
+  }
   run.source.readLine(lb, sites::kBodyRead);
   bool end = false;
   while (!end) {
     ++g.tableLines;
     if (!isDottedLine(lb, g) && !isRowlessMark(lb[0])) {
-      for (uint16_t col = 1; col < g.rightCol; ++col) {
-        if (run.grid.at(col, g.gridRows) == CellClass::Cut && !isBlankAt(lb, col)) clearChainAt(run.grid, g, col);
+      size_t kept = 0;
+      for (size_t i = 0; i < cuts; ++i) {
+        const uint16_t col = cutCols[i];
+        if (isBlankAt(lb, col)) {
+          cutCols[kept++] = col;
+        } else {
+          clearChainAt(run.grid, g, col);
+        }
       }
+      cuts = kept;
     }
     run.source.readLine(lb, sites::kBodyRead);
     end = !continuesTable(lb, g);
