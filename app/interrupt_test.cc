@@ -77,6 +77,8 @@ std::uintmax_t sizeOf(const fs::path& p) {
 // fresh copy and sends its signal once the run has reached its step.
 TEST(Interrupt, LeavesTheOriginalOrTheCompleteResult) {
   TempDir store;
+  // The report, its result and a run's two files at a time.
+  if (fs::space(store.path()).available < (std::uintmax_t{1} << 30)) GTEST_SKIP() << "less than 1 GiB free";
   const fs::path original = store.path() / "original.txt";
   const fs::path result = store.path() / "result.txt";
   writeLargeReport(original);
