@@ -8,13 +8,12 @@ namespace {
 
 // The chosen cell of row `row`, or -1 when the chain fails there.
 int chooseCell(const CellGrid& grid, const TableGeometry& g, uint16_t start, uint16_t row) {
+  if (grid.at(start, row) == CellClass::Blank) return start;
   const uint16_t above = row - 1;
   uint16_t left = start;
   while (left > 0 && grid.at(left, above) != CellClass::Divider) --left;
   uint16_t right = start;
   while (right < g.rightCol && grid.at(right, above) != CellClass::Divider) ++right;
-
-  if (grid.at(start, row) == CellClass::Blank) return start;
   for (uint16_t col = left; col <= right; ++col) {
     if (grid.at(col, row) == CellClass::Blank) return col;
   }
