@@ -3,12 +3,14 @@
 #include "io/line_buffer.h"
 #include "io/text_file.h"
 #include "platform/file_system.h"
+#include "rewrite/compact_line.h"
 #include "table/table.h"
 
 namespace narrowtab {
 
 // Everything a run works on, fixed in size and alive for the whole run: the
-// two files, the two line buffers, the cell grid and the table's geometry.
+// two files, the two line buffers, the cell grid, the table's geometry and
+// the columns that compaction leaves out.
 // The run owns it and hands it to each pass; it starts out all zeros.
 struct RunState {
   explicit RunState(FileSystem& fs) : source(fs), work(fs) {}
@@ -19,6 +21,7 @@ struct RunState {
   LineBuf outBuf{};
   CellGrid grid;
   TableGeometry geometry;
+  CutColumns cutColumns;
 };
 
 }  // namespace narrowtab

@@ -10,6 +10,9 @@ namespace narrowtab {
 
 namespace {
 
+// Bytes written between two starts of writeback.
+constexpr size_t kWritebackStep = size_t{8} << 20;
+
 int writeError(int err) {
   return (err == ENOSPC || err == EDQUOT) ? kErrDiskFull : err;
 }
@@ -68,6 +71,15 @@ int PosixFileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got) 
 }
 
 int PosixFileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
+  unsynced_ += n;
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Only a hint: it waits for nothing, and a failure here is no failure of the
+  // write; the sync still decides.
+  if (unsynced_ >= kWritebackStep) {
+    ::sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+    unsynced_ = 0;
+  }
+#endif
   while (n > 0) {
     ssize_t put = ::write(static_cast<int>(handle), buf, n);
     if (put < 0) {

@@ -5,7 +5,9 @@
 namespace narrowtab {
 
 // The file services of a POSIX system: errno is passed on unchanged, ENOSPC
-// and EDQUOT become kErrDiskFull, and an interrupted call is retried.
+// and EDQUOT become kErrDiskFull, and an interrupted call is retried. Where
+// the system allows, writing a file starts the disk's writeback of it as it
+// goes, so that the sync at its end finds little left to do.
 class PosixFileSystem final : public FileSystem {
  public:
   int openRead(const char* name, Handle* handle) override;
@@ -15,6 +17,9 @@ class PosixFileSystem final : public FileSystem {
   int sync(Handle handle) override;
   int close(Handle handle) override;
   int remove(const char* name) override;
+
+ private:
+  size_t unsynced_ = 0;  // bytes written since writeback was last started
 };
 
 }  // namespace narrowtab

@@ -1,6 +1,5 @@
 #include "rewrite/compact_line.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace narrowtab {
@@ -13,21 +12,28 @@ uint16_t countCutChains(const CellGrid& grid, const TableGeometry& g) {
   return count;
 }
 
-size_t compactTableLine(const LineBuf& lb, const CellGrid& grid, const TableGeometry& g, uint16_t gridRow,
-                        LineBuf& out) {
+void collectCutColumns(const CellGrid& grid, const TableGeometry& g, CutColumns& cuts) {
+  for (uint16_t row = 1; row <= g.gridRows; ++row) {
+    uint16_t n = 0;
+    for (uint16_t col = 0; col <= g.rightCol; ++col) {
+      if (grid.at(col, row) == CellClass::Cut) cuts.cols[row - 1][n++] = col;
+    }
+    cuts.count[row - 1] = n;
+  }
+}
+
+size_t compactTableLine(const LineBuf& lb, const CutColumns& cuts, uint16_t gridRow, LineBuf& out) {
   const size_t n = lineLength(lb);
-  const size_t last = std::min<size_t>(g.rightCol + 1, n);
+  const auto& cols = cuts.cols[gridRow - 1];
   size_t outLen = 0;
-  // Each byte is placed without a branch per column; the next one overwrites
-  // a byte at a Cut column.
-  for (size_t col = 0; col < last; ++col) {
-    out[outLen] = lb[col];
-    outLen += grid.at(static_cast<uint16_t>(col), gridRow) != CellClass::Cut;
+  size_t from = 0;
+  for (size_t i = 0; i < cuts.count[gridRow - 1] && cols[i] < n; ++i) {
+    std::memcpy(out.data() + outLen, lb.data() + from, cols[i] - from);
+    outLen += cols[i] - from;
+    from = cols[i] + 1;
   }
-  if (n > last) {
-    std::memcpy(out.data() + outLen, lb.data() + last, n - last);
-    outLen += n - last;
-  }
+  std::memcpy(out.data() + outLen, lb.data() + from, n - from);
+  outLen += n - from;
   out[outLen] = 0;
   return outLen;
 }

@@ -56,7 +56,10 @@ TEST(CompactTableLine, Cases) {
     lb[c.line.size()] = 0;
     LineBuf out{};
     out.fill('#');
-    const size_t len = compactTableLine(lb, grid, g, 2, out);
+    g.gridRows = 2;
+    CutColumns cuts;
+    collectCutColumns(grid, g, cuts);
+    const size_t len = compactTableLine(lb, cuts, 2, out);
     EXPECT_EQ(textOf(out), c.want) << c.name;
     EXPECT_EQ(len, c.want.size()) << c.name;
   }
@@ -67,8 +70,11 @@ TEST(CompactTableLine, FullLengthLineFitsTheBuffer) {
   TableGeometry g;
   g.rightCol = MaxLineLen - 1;
   const LineBuf lb = lineBufOf(std::string(MaxLineLen, 'a'));
+  g.gridRows = 1;
+  CutColumns cuts;
+  collectCutColumns(grid, g, cuts);
   LineBuf out{};
-  EXPECT_EQ(compactTableLine(lb, grid, g, 1, out), MaxLineLen);
+  EXPECT_EQ(compactTableLine(lb, cuts, 1, out), MaxLineLen);
   EXPECT_EQ(out[MaxLineLen], 0);
 }
 

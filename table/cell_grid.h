@@ -16,12 +16,12 @@ namespace narrowtab {
 // line of the table.
 inline bool isBlankAt(const LineBuf& lb, uint16_t p) {
   const auto isSpaceOrVertical = [](uint8_t b) { return b == kSpace || b == kVertical; };
+  const uint8_t left = p > 0 ? lb[p - 1] : 0;
+  const uint8_t right = p < MaxLineLen ? lb[p + 1] : 0;
   const uint8_t b = lb[p];
-  if (b == kSpace) {
-    if (p < MaxLineLen && isSpaceOrVertical(lb[p + 1])) return true;
-    if (p > 0 && isSpaceOrVertical(lb[p - 1])) return true;
-  }
-  return b == kHorizontal;
+  // Evaluated whole rather than stopping early: table text makes the early
+  // exits hard to predict.
+  return ((b == kSpace) & (isSpaceOrVertical(right) | isSpaceOrVertical(left))) | (b == kHorizontal);
 }
 
 // Blank, Divider (│ ┤ ┴ ┬ ├ ┼) or Text; never Cut.
