@@ -10,7 +10,7 @@ namespace narrowtab {
 
 // Everything a run works on, fixed in size and alive for the whole run: the
 // two files, the two line buffers, the cell grid, the table's geometry and
-// the columns that compaction leaves out.
+// the columns that compaction keeps.
 // The run owns it and hands it to each pass; it starts out all zeros.
 struct RunState {
   explicit RunState(FileSystem& fs) : source(fs), work(fs) {}
@@ -21,7 +21,7 @@ struct RunState {
   LineBuf outBuf{};
   CellGrid grid;
   TableGeometry geometry;
-  CutColumns cutColumns;
+  KeptColumns keptColumns;
 };
 
 }  // namespace narrowtab

@@ -1,5 +1,6 @@
 #include "rewrite/compact_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace narrowtab {
@@ -12,28 +13,31 @@ uint16_t countCutChains(const CellGrid& grid, const TableGeometry& g) {
   return count;
 }
 
-void collectCutColumns(const CellGrid& grid, const TableGeometry& g, CutColumns& cuts) {
+void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumns& kept) {
+  kept.rightCol = g.rightCol;
   for (uint16_t row = 1; row <= g.gridRows; ++row) {
     uint16_t n = 0;
     for (uint16_t col = 0; col <= g.rightCol; ++col) {
-      if (grid.at(col, row) == CellClass::Cut) cuts.cols[row - 1][n++] = col;
+      if (grid.at(col, row) != CellClass::Cut) kept.cols[row - 1][n++] = col;
     }
-    cuts.count[row - 1] = n;
+    kept.count[row - 1] = n;
   }
 }
 
-size_t compactTableLine(const LineBuf& lb, const CutColumns& cuts, uint16_t gridRow, LineBuf& out) {
+size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gridRow, LineBuf& out) {
   const size_t n = lineLength(lb);
-  const auto& cols = cuts.cols[gridRow - 1];
+  const auto& cols = kept.cols[gridRow - 1];
+  const auto* end = cols.begin() + kept.count[gridRow - 1];
+  // A line that ends before rightCol keeps only the columns before its end.
+  if (n <= kept.rightCol) end = std::lower_bound(cols.begin(), end, n);
+  const size_t count = static_cast<size_t>(end - cols.begin());
   size_t outLen = 0;
-  size_t from = 0;
-  for (size_t i = 0; i < cuts.count[gridRow - 1] && cols[i] < n; ++i) {
-    std::memcpy(out.data() + outLen, lb.data() + from, cols[i] - from);
-    outLen += cols[i] - from;
-    from = cols[i] + 1;
+  for (; outLen < count; ++outLen) out[outLen] = lb[cols[outLen]];
+  const size_t tail = kept.rightCol + size_t{1};
+  if (n > tail) {
+    std::memcpy(out.data() + outLen, lb.data() + tail, n - tail);
+    outLen += n - tail;
   }
-  std::memcpy(out.data() + outLen, lb.data() + from, n - from);
-  outLen += n - from;
   out[outLen] = 0;
   return outLen;
 }

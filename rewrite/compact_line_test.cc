@@ -57,9 +57,9 @@ TEST(CompactTableLine, Cases) {
     LineBuf out{};
     out.fill('#');
     g.gridRows = 2;
-    CutColumns cuts;
-    collectCutColumns(grid, g, cuts);
-    const size_t len = compactTableLine(lb, cuts, 2, out);
+    KeptColumns kept;
+    collectKeptColumns(grid, g, kept);
+    const size_t len = compactTableLine(lb, kept, 2, out);
     EXPECT_EQ(textOf(out), c.want) << c.name;
     EXPECT_EQ(len, c.want.size()) << c.name;
   }
@@ -71,10 +71,10 @@ TEST(CompactTableLine, FullLengthLineFitsTheBuffer) {
   g.rightCol = MaxLineLen - 1;
   const LineBuf lb = lineBufOf(std::string(MaxLineLen, 'a'));
   g.gridRows = 1;
-  CutColumns cuts;
-  collectCutColumns(grid, g, cuts);
+  KeptColumns kept;
+  collectKeptColumns(grid, g, kept);
   LineBuf out{};
-  EXPECT_EQ(compactTableLine(lb, cuts, 1, out), MaxLineLen);
+  EXPECT_EQ(compactTableLine(lb, kept, 1, out), MaxLineLen);
   EXPECT_EQ(out[MaxLineLen], 0);
 }
 
