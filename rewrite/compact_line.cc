@@ -26,11 +26,11 @@ void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumn
 
 size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gridRow, LineBuf& out) {
   const size_t n = lineLength(lb);
-  const auto& cols = kept.cols[gridRow - 1];
-  const auto* end = cols.begin() + kept.count[gridRow - 1];
+  const uint16_t* cols = kept.cols[gridRow - 1].data();
+  const uint16_t* end = cols + kept.count[gridRow - 1];
   // A line that ends before rightCol keeps only the columns before its end.
-  if (n <= kept.rightCol) end = std::lower_bound(cols.begin(), end, n);
-  const size_t count = static_cast<size_t>(end - cols.begin());
+  if (n <= kept.rightCol) end = std::lower_bound(cols, end, n);
+  const size_t count = static_cast<size_t>(end - cols);
   size_t outLen = 0;
   for (; outLen < count; ++outLen) out[outLen] = lb[cols[outLen]];
   const size_t tail = kept.rightCol + size_t{1};
