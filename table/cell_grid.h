@@ -15,13 +15,14 @@ namespace narrowtab {
 // lines left there. Inline: the body pass asks it for every chain of every
 // line of the table.
 inline bool isBlankAt(const LineBuf& lb, uint16_t p) {
-  const auto isSpaceOrVertical = [](uint8_t b) { return b == kSpace || b == kVertical; };
+  const auto isSpaceOrVertical = [](uint8_t b) { return static_cast<int>(b == kSpace || b == kVertical); };
   const uint8_t left = p > 0 ? lb[p - 1] : 0;
   const uint8_t right = p < MaxLineLen ? lb[p + 1] : 0;
-  const uint8_t b = lb[p];
+  const int space = static_cast<int>(lb[p] == kSpace);
+  const int horizontal = static_cast<int>(lb[p] == kHorizontal);
   // Evaluated whole rather than stopping early: table text makes the early
   // exits hard to predict.
-  return ((b == kSpace) & (isSpaceOrVertical(right) | isSpaceOrVertical(left))) | (b == kHorizontal);
+  return ((space & (isSpaceOrVertical(left) | isSpaceOrVertical(right))) | horizontal) != 0;
 }
 
 // Blank, Divider (│ ┤ ┴ ┬ ├ ┼) or Text; never Cut.
