@@ -13,6 +13,7 @@ namespace narrowtab {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::listDir;
 using testing::readFile;
 using testing::runProcess;
 using testing::TempDir;
@@ -117,13 +118,6 @@ TEST(WholeRun, LastLineWithoutLineEndAndCtrlZ) {
   }
 }
 
-std::vector<std::string> directoryNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Alone, --help and --version print on standard output and touch no file, not
 // even reports that carry those names.
 TEST(WholeRun, HelpAndVersion) {
@@ -142,7 +136,7 @@ TEST(WholeRun, HelpAndVersion) {
       EXPECT_TRUE(r.out.ends_with("\n")) << r.out;
       EXPECT_NE(r.out.find("./--help"), std::string::npos) << r.out;
     }
-    EXPECT_EQ(directoryNames(dir.path()), (std::vector<std::string>{"--help", "--version"})) << word;
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"--help", "--version"})) << word;
     EXPECT_EQ(readFile(dir.path() / "--help"), report);
     EXPECT_EQ(readFile(dir.path() / "--version"), report);
   }
@@ -156,7 +150,7 @@ TEST(WholeRun, DotSlashReachesAReportNamedLikeAnOption) {
     EXPECT_EQ(r.exitCode, 0) << name;
     EXPECT_EQ(r.out, "") << name;
     EXPECT_EQ(readFile(dir.path() / name), readFile(kTestData / "sample_balance.out")) << name;
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{name});
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{name});
   }
 }
 
