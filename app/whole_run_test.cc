@@ -1,8 +1,8 @@
 // Whole runs of the real executable in a directory of their own.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
