@@ -17,6 +17,7 @@
 #include "app/run.h"
 #include "io/text_file.h"
 #include "testing/report_text.h"
+#include "testing/run_fixture.h"
 
 namespace narrowtab {
 namespace {
@@ -24,12 +25,12 @@ namespace {
 using Op = MemoryFileSystem::Op;
 using testing::cp866;
 using testing::crlfLines;
-using testing::Fixture;
+using testing::RunFixture;
 
-const std::string kSource = "in.txt";
-const std::string kWork = kWorkFileName;
+const std::string Source = "in.txt";
+const std::string Work = WorkFileName;
 // A file of the same directory that no run may touch.
-const std::string kBystander = "notes.txt";
+const std::string Bystander = "notes.txt";
 
 // A report small enough to be read one byte at a time, so that every read of
 // every pass meets the end of a transfer.
@@ -40,18 +41,7 @@ std::string smallReport() {
 
 // A report of several transfers, so that each file is written in several
 // blocks.
-std::string largeReport() {
-  std::string r =
-      crlfLines({"          Ведомость по счетам", "", "┌────────┬──────────────────┬──────────────┐",
-                 "│  Счет  │   Наименование   │   Остаток    │", "├────────┼──────────────────┼──────────────┤"});
-  char line[160];
-  for (int i = 1; i <= 5000; ++i) {
-    std::snprintf(line, sizeof line, "│ %6d │ Клиент %-8d  │ %10d.%02d │", 40000 + i, i, i * 37, i % 100);
-    r += cp866(line) + "\r\n";
-  }
-  r += crlfLines({"└────────┴──────────────────┴──────────────┘", "", "   Исполнитель      Петров П.П."});
-  return r;
-}
+std::string largeReport() { return testing::accountsReport(5000); }
 
 struct Config {
   const char* name;
@@ -79,8 +69,8 @@ FileOp fileOpOf(Op op) {
 }
 
 const char* opName(Op op) {
-  static const char* const kNames[] = {"open", "create", "read", "write", "sync", "close", "erase"};
-  return kNames[static_cast<size_t>(op)];
+  static const char* const Names[] = {"open", "create", "read", "write", "sync", "close", "erase"};
+  return Names[static_cast<size_t>(op)];
 }
 
 struct Outcome {
@@ -94,24 +84,24 @@ struct Outcome {
 
 template <typename Setup>
 Outcome runWith(const Config& config, Setup setup) {
-  Fixture f(config.report);
+  RunFixture f(config.report);
   f.fs.readChunk = config.readChunk;
   f.fs.keepLog = true;
-  f.fs.put(kBystander, "keep");
+  f.fs.put(Bystander, "keep");
   setup(f.fs);
   Outcome out;
   try {
-    runNarrowtab(*f.run, kSource.c_str());
+    runNarrowtab(*f.run, Source.c_str());
   } catch (const RunError& e) {
     out.error = e;
     const FailureLine line = formatFailureLine(e);
     out.line.assign(line.text.data(), line.length);
   }
-  out.source = f.fs.get(kSource);
-  out.work = f.fs.get(kWork);
+  out.source = f.fs.get(Source);
+  out.work = f.fs.get(Work);
   out.names = f.fs.names();
-  EXPECT_EQ(f.fs.get(kBystander), "keep");
-  for (const auto& call : f.fs.log()) EXPECT_NE(call.name, kBystander);
+  EXPECT_EQ(f.fs.get(Bystander), "keep");
+  for (const auto& call : f.fs.log()) EXPECT_NE(call.name, Bystander);
   out.log = f.fs.log();
   return out;
 }
@@ -146,11 +136,11 @@ bool startsWith(const std::string& whole, const std::string& part) { return whol
 struct Milestones {
   size_t createWork, syncWork, createSource, syncSource, eraseWork;
   explicit Milestones(const std::vector<MemoryFileSystem::Call>& log)
-      : createWork(firstCallOn(log, Op::Create, kWork)),
-        syncWork(firstCallOn(log, Op::Sync, kWork)),
-        createSource(firstCallOn(log, Op::Create, kSource)),
-        syncSource(firstCallOn(log, Op::Sync, kSource)),
-        eraseWork(firstCallOn(log, Op::Remove, kWork)) {}
+      : createWork(firstCallOn(log, Op::Create, Work)),
+        syncWork(firstCallOn(log, Op::Sync, Work)),
+        createSource(firstCallOn(log, Op::Create, Source)),
+        syncSource(firstCallOn(log, Op::Sync, Source)),
+        eraseWork(firstCallOn(log, Op::Remove, Work)) {}
 };
 
 std::vector<Config> configs() {
@@ -159,7 +149,7 @@ std::vector<Config> configs() {
 
 // The failure lines of the operations that a run asks for a fixed number of
 // times, in the order it asks for them.
-const std::map<Op, std::vector<std::string>> kFixedLines = {
+const std::map<Op, std::vector<std::string>> FixedLines = {
     {Op::OpenRead,
      {"Runtime error 005 at 0001:0010.\r\n", "Runtime error 005 at 0002:0040.\r\n",
       "Runtime error 005 at 0001:0020.\r\n", "Runtime error 005 at 0001:0050.\r\n"}},
@@ -174,7 +164,7 @@ const std::map<Op, std::vector<std::string>> kFixedLines = {
 
 // Every place that reads or writes a file, each seen failing with its own
 // site.
-const std::set<std::string> kTransferSites = {
+const std::set<std::string> TransferSites = {
     "0002:0012", "0002:0022", "0002:0032", "0003:0012", "0003:0022", "0004:0012", "0005:0012",
     "0005:0022", "0001:0072", "0001:0082", "0005:0033", "0001:0043", "0001:0093", "0001:00A3",
 };
@@ -190,15 +180,15 @@ TEST(FailureTable, BothFilesReachTheDiskBeforeTheNextStep) {
     ASSERT_LT(m.eraseWork, clean.log.size());
     // The work file is written only after it is created and not after its
     // sync; the report is emptied only after that sync.
-    EXPECT_LT(m.createWork, firstCallOn(clean.log, Op::Write, kWork));
-    EXPECT_LT(lastCallOn(clean.log, Op::Write, kWork), m.syncWork);
+    EXPECT_LT(m.createWork, firstCallOn(clean.log, Op::Write, Work));
+    EXPECT_LT(lastCallOn(clean.log, Op::Write, Work), m.syncWork);
     EXPECT_LT(m.syncWork, m.createSource);
     // The report is written only after it is emptied and not after its sync;
     // the work file is erased only after that sync.
-    EXPECT_LT(m.createSource, firstCallOn(clean.log, Op::Write, kSource));
-    EXPECT_LT(lastCallOn(clean.log, Op::Write, kSource), m.syncSource);
+    EXPECT_LT(m.createSource, firstCallOn(clean.log, Op::Write, Source));
+    EXPECT_LT(lastCallOn(clean.log, Op::Write, Source), m.syncSource);
     EXPECT_LT(m.syncSource, m.eraseWork);
-    EXPECT_EQ(clean.names, (std::vector<std::string>{kSource, kBystander}));
+    EXPECT_EQ(clean.names, (std::vector<std::string>{Source, Bystander}));
   }
 }
 
@@ -228,13 +218,13 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
     // The disk fills up in the k-th block of the work file: that write stores
     // half of its bytes.
     int workWrites = 0;
-    for (const auto& call : clean.log) workWrites += call.op == Op::Write && call.name == kWork;
+    for (const auto& call : clean.log) workWrites += call.op == Op::Write && call.name == Work;
     if (config.readChunk > 1) {
       ASSERT_GE(workWrites, 3);
     }
     for (int k = 1; k <= workWrites; ++k) {
-      const size_t before = static_cast<size_t>(k - 1) * TextFile::kTransferSize;
-      const size_t block = std::min(TextFile::kTransferSize, result.size() - before);
+      const size_t before = static_cast<size_t>(k - 1) * TextFile::TransferSize;
+      const size_t block = std::min(TextFile::TransferSize, result.size() - before);
       cases.push_back({Op::Write, k, before + block / 2});
     }
 
@@ -249,7 +239,7 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
         }
       });
       ASSERT_TRUE(out.error);
-      const int code = c.capacity ? kErrDiskFull : EIO;
+      const int code = c.capacity ? ErrDiskFull : EIO;
       EXPECT_EQ(out.error->code(), code);
       EXPECT_EQ(out.error->offset() & 0xF, static_cast<int>(fileOpOf(c.op)));
       char head[32];
@@ -269,8 +259,8 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
         EXPECT_EQ(out.work->size(), c.capacity);
       } else {
         eioSites[std::make_pair(c.op, c.nth)] = site;
-        auto fixed = kFixedLines.find(c.op);
-        if (fixed != kFixedLines.end()) {
+        auto fixed = FixedLines.find(c.op);
+        if (fixed != FixedLines.end()) {
           ASSERT_LE(static_cast<size_t>(c.nth), fixed->second.size());
           EXPECT_EQ(out.line, fixed->second[c.nth - 1]);
         } else {
@@ -307,11 +297,11 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
       // in the work file, and no other file.
       EXPECT_TRUE(out.source == original || out.work == result);
       for (const std::string& name : out.names) {
-        EXPECT_TRUE(name == kSource || name == kWork || name == kBystander) << name;
+        EXPECT_TRUE(name == Source || name == Work || name == Bystander) << name;
       }
     }
   }
-  EXPECT_EQ(transferSites, kTransferSites);
+  EXPECT_EQ(transferSites, TransferSites);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/line_split.h"
 #include "testing/report_text.h"
 #include "testing/run_process.h"
 
@@ -28,42 +29,8 @@ using testing::runProcess;
 using testing::TempDir;
 using testing::writeFile;
 
-const std::string kNoTableUtf8 = "В файле нет таблицы";
-const std::vector<std::string> kEnv = {"LC_ALL=C.UTF-8"};
-
-// The lines of `text` as the tool reads them: cut at 1500 bytes, ended by CR
-// or CR LF, the text ended by Ctrl-Z; and, as they are written, each up to a
-// zero byte.
-std::vector<std::string> linesAsRead(const std::string& text) {
-  const size_t end = std::min(text.find('\x1A'), text.size());
-  std::vector<std::string> lines;
-  for (size_t i = 0; i < end;) {
-    const size_t cr = std::min(text.find('\r', i), end);
-    std::string line = text.substr(i, std::min<size_t>(cr - i, 1500));
-    lines.push_back(line.substr(0, line.find('\0')));
-    i = cr;
-    if (i < end && ++i < end && text[i] == '\n') ++i;
-  }
-  return lines;
-}
-
-std::vector<std::string> linesWritten(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t i = 0; i < text.size();) {
-    const size_t end = text.find("\r\n", i);
-    lines.push_back(text.substr(i, end - i));
-    i = end + 2;
-  }
-  return lines;
-}
-
-bool isSubsequence(const std::string& part, const std::string& whole) {
-  size_t j = 0;
-  for (char c : whole) {
-    if (j < part.size() && part[j] == c) ++j;
-  }
-  return j == part.size();
-}
+const std::string NoTableUtf8 = "В файле нет таблицы";
+const std::vector<std::string> Env = {"LC_ALL=C.UTF-8"};
 
 struct Case {
   std::string name;
@@ -77,7 +44,7 @@ TEST_P(HardInput, GetsItsAnswer) {
   const Case& c = GetParam();
   TempDir dir;
   writeFile(dir.path() / "r.txt", c.input);
-  const auto r = runProcess(NARROWTAB_EXE, {"r.txt"}, dir.path(), kEnv);
+  const auto r = runProcess(NARROWTAB_EXE, {"r.txt"}, dir.path(), Env);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
   const std::string got = readFile(dir.path() / "r.txt");
@@ -86,7 +53,7 @@ TEST_P(HardInput, GetsItsAnswer) {
     EXPECT_EQ(got, *c.output) << testing::utf8(got);
     EXPECT_TRUE(endsEveryLineInCrLf(got));
   } else {
-    EXPECT_EQ(r.err, kNoTableUtf8);
+    EXPECT_EQ(r.err, NoTableUtf8);
     EXPECT_EQ(got, c.input);
   }
   EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"r.txt"});
@@ -94,8 +61,8 @@ TEST_P(HardInput, GetsItsAnswer) {
 
 // A header line and two body lines fill the three grid rows; the bottom
 // border and an empty line close the table.
-const std::string kTable = crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "│c │d │", "│e │f │", "└──┴──┘", ""});
-const std::string kNarrowTable = crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "│c│d│", "│e│f│", "└─┴─┘", ""});
+const std::string Table = crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "│c │d │", "│e │f │", "└──┴──┘", ""});
+const std::string NarrowTable = crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "│c│d│", "│e│f│", "└─┴─┘", ""});
 
 // A table with a body line of `n` bytes: a note stands after its right
 // border.
@@ -141,8 +108,8 @@ std::vector<Case> cases() {
     const std::string len = std::to_string(n);
     const std::string kept(std::min<size_t>(n, 1500), 'x');
     out.push_back(
-        {"LineOf" + len + "BeforeTheTable", std::string(n, 'x') + "\r\n" + kTable, kept + "\r\n" + kNarrowTable});
-    out.push_back({"LineOf" + len + "AfterTheTable", kTable + std::string(n, 'x'), kNarrowTable + kept + "\r\n"});
+        {"LineOf" + len + "BeforeTheTable", std::string(n, 'x') + "\r\n" + Table, kept + "\r\n" + NarrowTable});
+    out.push_back({"LineOf" + len + "AfterTheTable", Table + std::string(n, 'x'), NarrowTable + kept + "\r\n"});
     out.push_back({"LineOf" + len + "InTheTable", tableWithLongLine(n), narrowTableWithLongLine(n)});
   }
   return out;
@@ -167,23 +134,23 @@ TEST(HardInputBinary, RandomBytes) {
       }
       TempDir dir;
       writeFile(dir.path() / "r.bin", input);
-      const auto r = runProcess(NARROWTAB_EXE, {"r.bin"}, dir.path(), kEnv);
+      const auto r = runProcess(NARROWTAB_EXE, {"r.bin"}, dir.path(), Env);
       EXPECT_EQ(r.exitCode, 0);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"r.bin"});
       const std::string got = readFile(dir.path() / "r.bin");
-      if (r.err == kNoTableUtf8) {
+      if (r.err == NoTableUtf8) {
         ++noTable;
         EXPECT_EQ(got, input);
         continue;
       }
       ++rewritten;
       EXPECT_EQ(r.err, "");
-      ASSERT_TRUE(endsEveryLineInCrLf(got));
-      const auto in = linesAsRead(input);
-      const auto out = linesWritten(got);
-      ASSERT_EQ(out.size(), in.size());
-      for (size_t i = 0; i < in.size(); ++i) EXPECT_TRUE(isSubsequence(out[i], in[i])) << "line " << i + 1;
+      const auto in = testing::linesAsRead(input);
+      const auto out = testing::linesWritten(got);
+      ASSERT_TRUE(out.has_value());
+      ASSERT_EQ(out->size(), in.size());
+      for (size_t i = 0; i < in.size(); ++i) EXPECT_TRUE(testing::isSubsequence((*out)[i], in[i])) << "line " << i + 1;
     }
   }
   // Both answers are met.
@@ -211,13 +178,13 @@ TEST(HardInputName, LongNames) {
   fs::create_directories(dir.path() / deep);
   const fs::path longName = deep / std::string(250, 'n');
   ASSERT_GT(longName.string().size(), 600u);
-  writeFile(dir.path() / longName, kTable);
-  writeFile(dir.path() / "in.txt", kTable);
+  writeFile(dir.path() / longName, Table);
+  writeFile(dir.path() / "in.txt", Table);
 
   const auto ok = runProcess(NARROWTAB_EXE, {longName.string()}, dir.path());
   EXPECT_EQ(ok.exitCode, 0);
   EXPECT_EQ(ok.out + ok.err, "");
-  EXPECT_EQ(readFile(dir.path() / longName), kNarrowTable);
+  EXPECT_EQ(readFile(dir.path() / longName), NarrowTable);
 
   std::string tooLongPath;
   while (tooLongPath.size() < 5000) tooLongPath += "./";
@@ -227,7 +194,7 @@ TEST(HardInputName, LongNames) {
     EXPECT_EQ(r.out, "Runtime error 036 at 0001:0010.\r\n");
     EXPECT_EQ(r.err, "");
   }
-  EXPECT_EQ(readFile(dir.path() / "in.txt"), kTable);
+  EXPECT_EQ(readFile(dir.path() / "in.txt"), Table);
   EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"in.txt", std::string(100, 'p')}));
   EXPECT_EQ(listDir(dir.path() / deep), std::vector<std::string>{std::string(250, 'n')});
 }

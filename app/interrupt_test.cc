@@ -28,21 +28,11 @@ using testing::listDir;
 using testing::runProcess;
 using testing::TempDir;
 
-constexpr int kBlocks = 4000;  // of 1000 body lines each: about 190 MB
+constexpr int BodyLines = 4000000;  // about 190 MB
 
 void writeLargeReport(const fs::path& p) {
-  std::string block;
-  char line[160];
-  for (int i = 0; i < 1000; ++i) {
-    std::snprintf(line, sizeof line, "│ %6d │ Клиент %-8d  │ %10d.%02d │\r\n", 40000 + i, i, i * 37, i % 100);
-    block += cp866(line);
-  }
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << cp866(
-      "          Ведомость по счетам\r\n\r\n┌────────┬──────────────────┬──────────────┐\r\n"
-      "│  Счет  │   Наименование   │   Остаток    │\r\n├────────┼──────────────────┼──────────────┤\r\n");
-  for (int i = 0; i < kBlocks; ++i) out << block;
-  out << cp866("└────────┴──────────────────┴──────────────┘\r\n\r\n   Исполнитель      Петров П.П.\r\n");
+  testing::writeAccountsReport(out, BodyLines);
   if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 

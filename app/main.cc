@@ -16,10 +16,10 @@
 namespace {
 
 // Exit code of --help or --version when standard output cannot take the text.
-constexpr int kExitOutputFailed = 1;
+constexpr int ExitOutputFailed = 1;
 
 int printText(std::string_view text) {
-  return narrowtab::writeStandardOutput({text.data(), text.size()}) ? 0 : kExitOutputFailed;
+  return narrowtab::writeStandardOutput({text.data(), text.size()}) ? 0 : ExitOutputFailed;
 }
 
 }  // namespace
@@ -27,18 +27,18 @@ int printText(std::string_view text) {
 int main(int argc, char** argv) {
   using namespace narrowtab;
   installInterruptHandlers();
-  prepareConsole();
+  const Console console;
 
-  const CommandArgument argument = reportNameArgument(argc, argv);
-  const Command command = readCommand(argument.first, argument.alone);
+  const CommandArgument argument = firstCommandArgument(argc, argv);
+  const Command command = readCommand(argument.present ? argument.name.c_str() : nullptr, argument.alone);
   switch (command.action) {
     case Action::NoFileName:
-      writeMessage(kNoFileName);
+      console.writeMessage(NoFileName);
       return 0;
     case Action::ShowHelp:
-      return printText(kUsageText);
+      return printText(UsageText);
     case Action::ShowVersion:
-      return printText(kVersionText);
+      return printText(VersionText);
     case Action::Rewrite:
       break;
   }
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   SystemFileSystem fs;
   auto run = std::make_unique<RunState>(fs);
   try {
-    if (runNarrowtab(*run, command.fileName) == RunOutcome::NoTable) writeMessage(kNoTable);
+    if (runNarrowtab(*run, command.fileName) == RunOutcome::NoTable) console.writeMessage(NoTable);
   } catch (const RunError& error) {
     const FailureLine line = formatFailureLine(error);
     writeStandardOutput({line.text.data(), line.length});

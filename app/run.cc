@@ -15,30 +15,30 @@ RunOutcome runNarrowtab(RunState& run, const char* fileName) {
   TextFile& work = run.work;
 
   src.setFileName(fileName);
-  src.openForReading(sites::kOpenSource);
-  if (!locateTable(run)) return RunOutcome::NoTable;
+  src.openForReading(sites::OpenSource);
+  if (!locateTable(src, run.lineBuf, run.geometry)) return RunOutcome::NoTable;
 
-  buildCellGrid(run);
+  buildCellGrid(src, run.lineBuf, run.geometry, run.grid);
   traceCutChains(run.grid, run.geometry);
-  verifyTableBody(run);
+  verifyTableBody(src, run.lineBuf, run.geometry, run.grid);
   run.geometry.cutCount = countCutChains(run.grid, run.geometry);
 
-  work.setFileName(kWorkFileName);
-  src.openForReading(sites::kRewindSource);
-  work.openForWriting(sites::kCreateWork, CreateMode::Exclusive);
-  writeWorkFile(run);
+  work.setFileName(WorkFileName);
+  src.openForReading(sites::RewindSource);
+  work.openForWriting(sites::CreateWork, CreateMode::Exclusive);
+  writeWorkFile(src, work, run.grid, run.geometry, run.lineBuf, run.outBuf, run.keptColumns);
 
-  work.syncFile(sites::kSyncWork);
-  work.openForReading(sites::kReopenWork);
-  src.openForWriting(sites::kEmptySource, CreateMode::Truncate);
-  while (!work.atEnd(sites::kCopyAtEnd)) {
-    work.readLine(run.lineBuf, sites::kCopyRead);
-    src.writeLine(run.lineBuf, sites::kCopyWrite);
+  work.syncFile(sites::SyncWork);
+  work.openForReading(sites::ReopenWork);
+  src.openForWriting(sites::EmptySource, CreateMode::Truncate);
+  while (!work.atEnd(sites::CopyAtEnd)) {
+    work.readLine(run.lineBuf, sites::CopyRead);
+    src.writeLine(run.lineBuf, sites::CopyWrite);
   }
-  src.syncFile(sites::kSyncSource);
-  src.closeFile(sites::kCloseSource);
+  src.syncFile(sites::SyncSource);
+  src.closeFile(sites::CloseSource);
   // Still open for reading; the handle goes when the run ends.
-  work.eraseFile(sites::kEraseWork);
+  work.eraseFile(sites::EraseWork);
   return RunOutcome::Rewritten;
 }
 

@@ -5,12 +5,12 @@
 namespace narrowtab {
 
 enum class RunOutcome {
-  Rewritten,  // SourceFile holds the result; the work file is gone
-  NoTable,    // SourceFile untouched; no work file was made
+  Rewritten,  // the report holds the result; the work file is gone
+  NoTable,    // the report is untouched; no work file was made
 };
 
 // The fixed name of the work file, in the current directory.
-inline constexpr char kWorkFileName[] = "report11.txt";
+inline constexpr char WorkFileName[] = "report11.txt";
 
 // Rewrites the report named `fileName` in place: locates and analyses its
 // table, writes the result to the work file, which is created new and never

@@ -6,22 +6,23 @@
 #include <string>
 
 #include "testing/report_text.h"
+#include "testing/run_fixture.h"
 
 namespace narrowtab {
 namespace {
 
 using testing::crlfLines;
-using testing::Fixture;
+using testing::RunFixture;
 
-const std::string kReport = crlfLines({"Title", "┌────┬────┐", "│ A  │ BB │", "├────┼────┤", "│ 12 │ 3  │", "│12  │  45│",
+const std::string Report = crlfLines({"Title", "┌────┬────┐", "│ A  │ BB │", "├────┼────┤", "│ 12 │ 3  │", "│12  │  45│",
                                         "│ 7  │ 8  │", "└────┴────┘", "", "Total"});
-const std::string kResult = crlfLines({"Title", "┌──┬───┐", "│A │ BB│", "├──┼───┤", "│12│ 3 │", "│12│ 45│", "│ 7│8  │",
+const std::string Result = crlfLines({"Title", "┌──┬───┐", "│A │ BB│", "├──┼───┤", "│12│ 3 │", "│12│ 45│", "│ 7│8  │",
                                         "└──┴───┘", "", "Total"});
 
 TEST(RunNarrowtab, RewritesInPlaceAndErasesTheWorkFile) {
-  Fixture f(kReport);
+  RunFixture f(Report);
   EXPECT_EQ(runNarrowtab(*f.run, "in.txt"), RunOutcome::Rewritten);
-  EXPECT_EQ(f.fs.get("in.txt"), kResult);
+  EXPECT_EQ(f.fs.get("in.txt"), Result);
   EXPECT_EQ(f.fs.names(), std::vector<std::string>{"in.txt"});
   // Both files reached the disk: the work file before the report was
   // emptied, the report before the work file went.
@@ -29,7 +30,7 @@ TEST(RunNarrowtab, RewritesInPlaceAndErasesTheWorkFile) {
 }
 
 TEST(RunNarrowtab, NoTableLeavesEverythingAlone) {
-  Fixture f(crlfLines({"no", "table", "here"}));
+  RunFixture f(crlfLines({"no", "table", "here"}));
   EXPECT_EQ(runNarrowtab(*f.run, "in.txt"), RunOutcome::NoTable);
   EXPECT_EQ(f.fs.get("in.txt"), crlfLines({"no", "table", "here"}));
   EXPECT_EQ(f.fs.names(), std::vector<std::string>{"in.txt"});
@@ -39,29 +40,29 @@ TEST(RunNarrowtab, NoTableLeavesEverythingAlone) {
 // Anything already named like the work file stops the run before it is
 // touched, the report itself included.
 TEST(RunNarrowtab, ExistingWorkFileIsNeverReplaced) {
-  Fixture f(kReport);
-  f.fs.put(kWorkFileName, "a user's file");
+  RunFixture f(Report);
+  f.fs.put(WorkFileName, "a user's file");
   try {
     runNarrowtab(*f.run, "in.txt");
     FAIL() << "no failure";
   } catch (const RunError& e) {
     EXPECT_EQ(e.code(), EEXIST);
   }
-  EXPECT_EQ(f.fs.get(kWorkFileName), "a user's file");
-  EXPECT_EQ(f.fs.get("in.txt"), kReport);
+  EXPECT_EQ(f.fs.get(WorkFileName), "a user's file");
+  EXPECT_EQ(f.fs.get("in.txt"), Report);
 
-  Fixture self(kReport);
-  self.fs.put(kWorkFileName, kReport);
-  EXPECT_THROW(runNarrowtab(*self.run, kWorkFileName), RunError);
-  EXPECT_EQ(self.fs.get(kWorkFileName), kReport);
+  RunFixture self(Report);
+  self.fs.put(WorkFileName, Report);
+  EXPECT_THROW(runNarrowtab(*self.run, WorkFileName), RunError);
+  EXPECT_EQ(self.fs.get(WorkFileName), Report);
 }
 
 // Many runs in one process: every run starts from its own zeroed state.
 TEST(RunNarrowtab, RunsAreIndependent) {
   for (int i = 0; i < 3; ++i) {
-    Fixture f(kReport);
+    RunFixture f(Report);
     EXPECT_EQ(runNarrowtab(*f.run, "in.txt"), RunOutcome::Rewritten);
-    EXPECT_EQ(f.fs.get("in.txt"), kResult);
+    EXPECT_EQ(f.fs.get("in.txt"), Result);
   }
 }
 

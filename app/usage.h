@@ -7,10 +7,10 @@
 namespace narrowtab {
 
 // What --version prints.
-inline constexpr std::string_view kVersionText = "narrowtab " NARROWTAB_VERSION "\n";
+inline constexpr std::string_view VersionText = "narrowtab " NARROWTAB_VERSION "\n";
 
 // What --help prints.
-inline constexpr std::string_view kUsageText =
+inline constexpr std::string_view UsageText =
     "Usage: narrowtab FILE\n"
     "       narrowtab --help | --version\n"
     "\n"

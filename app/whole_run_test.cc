@@ -19,7 +19,7 @@ using testing::runProcess;
 using testing::TempDir;
 using testing::writeFile;
 
-const fs::path kTestData = fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata";
+const fs::path TestData = fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata";
 
 // Every golden pair: NAME.in rewritten must give NAME.out, byte for byte.
 class GoldenTest : public ::testing::TestWithParam<std::string> {};
@@ -27,12 +27,12 @@ class GoldenTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenTest, RewritesTheReportExactly) {
   TempDir dir;
   const std::string name = GetParam();
-  writeFile(dir.path() / "report.txt", readFile(kTestData / (name + ".in")));
+  writeFile(dir.path() / "report.txt", readFile(TestData / (name + ".in")));
   const auto r = runProcess(NARROWTAB_EXE, {"report.txt"}, dir.path());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
-  const std::string want = readFile(kTestData / (name + ".out"));
+  const std::string want = readFile(TestData / (name + ".out"));
   const std::string got = readFile(dir.path() / "report.txt");
   EXPECT_EQ(got, want) << "got:\n" << testing::utf8(got) << "want:\n" << testing::utf8(want);
   EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
@@ -40,7 +40,7 @@ TEST_P(GoldenTest, RewritesTheReportExactly) {
 
 std::vector<std::string> goldenNames() {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(kTestData)) {
+  for (const auto& e : fs::directory_iterator(TestData)) {
     if (e.path().extension() == ".in") names.push_back(e.path().stem().string());
   }
   std::sort(names.begin(), names.end());
@@ -50,8 +50,8 @@ std::vector<std::string> goldenNames() {
 INSTANTIATE_TEST_SUITE_P(Files, GoldenTest, ::testing::ValuesIn(goldenNames()),
                          [](const auto& info) { return info.param; });
 
-const std::string kNoFileNameUtf8 = "Не введено имя файла";
-const std::string kNoTableUtf8 = "В файле нет таблицы";
+const std::string NoFileNameUtf8 = "Не введено имя файла";
+const std::string NoTableUtf8 = "В файле нет таблицы";
 
 // A message as it reaches a pipe: on POSIX converted for the UTF-8 locale that
 // the run is given, on Windows the CP866 bytes, as to any redirected output.
@@ -69,7 +69,7 @@ TEST(WholeRun, NoArgument) {
     const auto r = runProcess(NARROWTAB_EXE, args, dir.path(), {"LC_ALL=C.UTF-8"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, onPipe(kNoFileNameUtf8));
+    EXPECT_EQ(r.err, onPipe(NoFileNameUtf8));
     EXPECT_TRUE(fs::is_empty(dir.path()));
   }
 }
@@ -78,8 +78,8 @@ TEST(WholeRun, MessageInCp866WhereTheTerminalUsesIt) {
   TempDir dir;
   // Only where the system has a CP866 locale.
   const auto r = runProcess(NARROWTAB_EXE, {}, dir.path(), {"LC_ALL=ru_RU.CP866"});
-  if (r.err != testing::cp866(kNoFileNameUtf8)) {
-    EXPECT_EQ(r.err, kNoFileNameUtf8);  // the locale is missing: UTF-8
+  if (r.err != testing::cp866(NoFileNameUtf8)) {
+    EXPECT_EQ(r.err, NoFileNameUtf8);  // the locale is missing: UTF-8
   }
 }
 
@@ -99,7 +99,7 @@ TEST(WholeRun, FileWithoutTable) {
   const auto r = runProcess(NARROWTAB_EXE, {"letter.txt"}, dir.path(), {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, onPipe(kNoTableUtf8));
+  EXPECT_EQ(r.err, onPipe(NoTableUtf8));
   EXPECT_EQ(readFile(dir.path() / "letter.txt"), text);
   EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
 }
@@ -121,7 +121,7 @@ TEST(WholeRun, LastLineWithoutLineEndAndCtrlZ) {
 // Alone, --help and --version print on standard output and touch no file, not
 // even reports that carry those names.
 TEST(WholeRun, HelpAndVersion) {
-  const std::string report = readFile(kTestData / "sample_balance.in");
+  const std::string report = readFile(TestData / "sample_balance.in");
   for (const std::string& word : {std::string("--help"), std::string("--version")}) {
     TempDir dir;
     writeFile(dir.path() / "--help", report);
@@ -145,11 +145,11 @@ TEST(WholeRun, HelpAndVersion) {
 TEST(WholeRun, DotSlashReachesAReportNamedLikeAnOption) {
   for (const std::string& name : {std::string("--help"), std::string("--version")}) {
     TempDir dir;
-    writeFile(dir.path() / name, readFile(kTestData / "sample_balance.in"));
+    writeFile(dir.path() / name, readFile(TestData / "sample_balance.in"));
     const auto r = runProcess(NARROWTAB_EXE, {"./" + name}, dir.path());
     EXPECT_EQ(r.exitCode, 0) << name;
     EXPECT_EQ(r.out, "") << name;
-    EXPECT_EQ(readFile(dir.path() / name), readFile(kTestData / "sample_balance.out")) << name;
+    EXPECT_EQ(readFile(dir.path() / name), readFile(TestData / "sample_balance.out")) << name;
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{name});
   }
 }

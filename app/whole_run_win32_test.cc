@@ -19,8 +19,8 @@ using testing::runProcess;
 using testing::TempDir;
 using testing::writeFile;
 
-const std::string kTable = testing::crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "└──┴──┘"});
-const std::string kNarrowed = testing::crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘"});
+const std::string Table = testing::crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "└──┴──┘"});
+const std::string Narrowed = testing::crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘"});
 
 // The raw command line is split at every character up to 0x20, the quotes
 // staying part of the name, and only the first argument counts.
@@ -39,31 +39,31 @@ TEST(WholeRunWindows, CommandLineSplit) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    writeFile(dir.path() / "r.txt", kTable);
+    writeFile(dir.path() / "r.txt", Table);
     const auto r = runProcess(NARROWTAB_EXE, {c.args}, dir.path());
     EXPECT_EQ(r.exitCode, c.rewritten ? 0 : 2) << c.args;
-    EXPECT_EQ(readFile(dir.path() / "r.txt"), c.rewritten ? kNarrowed : kTable) << c.args;
+    EXPECT_EQ(readFile(dir.path() / "r.txt"), c.rewritten ? Narrowed : Table) << c.args;
   }
 }
 
 TEST(WholeRunWindows, QuotesAreOrdinaryCharacters) {
   TempDir dir;
-  writeFile(dir.path() / "my report.txt", kTable);
+  writeFile(dir.path() / "my report.txt", Table);
   const auto r = runProcess(NARROWTAB_EXE, {"\"my report.txt\""}, dir.path());
   EXPECT_NE(r.exitCode, 0);
   EXPECT_EQ(r.out.rfind("Runtime error ", 0), 0u) << r.out;
-  EXPECT_EQ(readFile(dir.path() / "my report.txt"), kTable);
+  EXPECT_EQ(readFile(dir.path() / "my report.txt"), Table);
   EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
 }
 
 TEST(WholeRunWindows, WideFileName) {
   TempDir dir;
   const fs::path report = dir.path() / fs::path(u8"отчёт.txt");
-  writeFile(report, kTable);
+  writeFile(report, Table);
   const auto r = runProcess(NARROWTAB_EXE, {"отчёт.txt"}, dir.path());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(readFile(report), kNarrowed);
+  EXPECT_EQ(readFile(report), Narrowed);
   EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
 }
 
@@ -78,12 +78,12 @@ TEST(WholeRunWindows, MissingPath) {
 // A work file already there is never replaced.
 TEST(WholeRunWindows, ExistingWorkFile) {
   TempDir dir;
-  writeFile(dir.path() / "r.txt", kTable);
+  writeFile(dir.path() / "r.txt", Table);
   writeFile(dir.path() / "report11.txt", "someone's file");
   const auto r = runProcess(NARROWTAB_EXE, {"r.txt"}, dir.path());
   EXPECT_EQ(r.exitCode, 80);
   EXPECT_EQ(r.out, "Runtime error 080 at 0001:0031.\r\n");
-  EXPECT_EQ(readFile(dir.path() / "r.txt"), kTable);
+  EXPECT_EQ(readFile(dir.path() / "r.txt"), Table);
   EXPECT_EQ(readFile(dir.path() / "report11.txt"), "someone's file");
 }
 
@@ -92,7 +92,7 @@ TEST(WholeRunWindows, ExistingWorkFile) {
 TEST(WholeRunWindows, ReadOnlyReport) {
   TempDir dir;
   const fs::path report = dir.path() / "r.txt";
-  writeFile(report, kTable);
+  writeFile(report, Table);
   ASSERT_TRUE(SetFileAttributesW(report.c_str(), FILE_ATTRIBUTE_READONLY));
   if (testing::writableDespiteReadOnly(report)) {
     SetFileAttributesW(report.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -102,15 +102,15 @@ TEST(WholeRunWindows, ReadOnlyReport) {
   SetFileAttributesW(report.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_EQ(r.out, "Runtime error 005 at 0001:0061.\r\n");
-  EXPECT_EQ(readFile(report), kTable);
-  EXPECT_EQ(readFile(dir.path() / "report11.txt"), kNarrowed);
+  EXPECT_EQ(readFile(report), Table);
+  EXPECT_EQ(readFile(dir.path() / "report11.txt"), Narrowed);
 }
 
 // Ctrl-Break in the middle of a run ends it at once with exit code 255; the
 // report is as it was, the work file as far as it got.
 TEST(WholeRunWindows, CtrlBreakEndsTheRun) {
   TempDir dir;
-  std::string report = kTable.substr(0, kTable.size() - testing::crlfLines({"└──┴──┘"}).size());
+  std::string report = Table.substr(0, Table.size() - testing::crlfLines({"└──┴──┘"}).size());
   const std::string body = testing::crlfLines({"│x │y │"});
   while (report.size() < (64u << 20)) report += body;
   writeFile(dir.path() / "r.txt", report);

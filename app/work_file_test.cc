@@ -26,10 +26,10 @@ using testing::runProcess;
 using testing::TempDir;
 using testing::writeFile;
 
-const std::string kReport = crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "└──┴──┘"});
-const std::string kResult = crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘"});
-const std::string kExists = "Runtime error 017 at 0001:0031.\r\n";
-constexpr int kNobody = 65534;
+const std::string Report = crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "└──┴──┘"});
+const std::string Result = crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘"});
+const std::string Exists = "Runtime error 017 at 0001:0031.\r\n";
+constexpr int Nobody = 65534;
 
 std::vector<std::string> names(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
 
@@ -43,15 +43,15 @@ TEST(WorkFile, ReadOnlyReportFailsWhenEmptiedAndKeepsTheResult) {
   fs::copy_file(NARROWTAB_EXE, exe);
   fs::permissions(exeDir.path(), fs::perms(0755));
   fs::permissions(dir.path(), fs::perms(0777));
-  writeFile(dir.path() / "in.txt", kReport);
+  writeFile(dir.path() / "in.txt", Report);
   fs::permissions(dir.path() / "in.txt", fs::perms(0444));
 
-  const auto r = runProcess(exe.string(), {"in.txt"}, dir.path(), {"LC_ALL=C"}, root ? kNobody : -1);
+  const auto r = runProcess(exe.string(), {"in.txt"}, dir.path(), {"LC_ALL=C"}, root ? Nobody : -1);
   EXPECT_EQ(r.exitCode, EACCES);
   EXPECT_EQ(r.out, "Runtime error 013 at 0001:0061.\r\n");
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(readFile(dir.path() / "in.txt"), kReport);
-  EXPECT_EQ(readFile(dir.path() / "report11.txt"), kResult);
+  EXPECT_EQ(readFile(dir.path() / "in.txt"), Report);
+  EXPECT_EQ(readFile(dir.path() / "report11.txt"), Result);
   EXPECT_EQ(fs::status(dir.path() / "report11.txt").permissions(), fs::perms(0600));
   EXPECT_EQ(listDir(dir.path()), names({"in.txt", "report11.txt"}));
 }
@@ -67,8 +67,8 @@ TEST(WorkFile, AnythingOfItsNameStopsTheRunUntouched) {
   const Case cases[] = {
       {"a file", [](const fs::path& d) { writeFile(d / "report11.txt", "a user's file"); },
        [](const fs::path& d) { EXPECT_EQ(readFile(d / "report11.txt"), "a user's file"); }},
-      {"the result an earlier run left", [](const fs::path& d) { writeFile(d / "report11.txt", kResult); },
-       [](const fs::path& d) { EXPECT_EQ(readFile(d / "report11.txt"), kResult); }},
+      {"the result an earlier run left", [](const fs::path& d) { writeFile(d / "report11.txt", Result); },
+       [](const fs::path& d) { EXPECT_EQ(readFile(d / "report11.txt"), Result); }},
       {"a directory", [](const fs::path& d) { fs::create_directory(d / "report11.txt"); },
        [](const fs::path& d) {
          EXPECT_TRUE(fs::is_directory(d / "report11.txt"));
@@ -92,14 +92,14 @@ TEST(WorkFile, AnythingOfItsNameStopsTheRunUntouched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    writeFile(dir.path() / "in.txt", kReport);
+    writeFile(dir.path() / "in.txt", Report);
     c.plant(dir.path());
     const auto before = listDir(dir.path());
     const auto r = runProcess(NARROWTAB_EXE, {"in.txt"}, dir.path());
     EXPECT_EQ(r.exitCode, EEXIST);
-    EXPECT_EQ(r.out, kExists);
+    EXPECT_EQ(r.out, Exists);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(readFile(dir.path() / "in.txt"), kReport);
+    EXPECT_EQ(readFile(dir.path() / "in.txt"), Report);
     c.check(dir.path());
     EXPECT_EQ(listDir(dir.path()), before);
   }
@@ -123,14 +123,14 @@ TEST(WorkFile, ReportThatIsTheWorkFileIsLeftAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    writeFile(dir.path() / "report11.txt", kReport);
+    writeFile(dir.path() / "report11.txt", Report);
     if (c.link) c.link(dir.path());
     const std::string arg = c.arg.empty() ? (fs::path("..") / dir.path().filename() / "report11.txt").string() : c.arg;
     const auto before = listDir(dir.path());
     const auto r = runProcess(NARROWTAB_EXE, {arg}, dir.path());
     EXPECT_EQ(r.exitCode, EEXIST);
-    EXPECT_EQ(r.out, kExists);
-    EXPECT_EQ(readFile(dir.path() / "report11.txt"), kReport);
+    EXPECT_EQ(r.out, Exists);
+    EXPECT_EQ(readFile(dir.path() / "report11.txt"), Report);
     EXPECT_EQ(listDir(dir.path()), before);
   }
 }
@@ -140,25 +140,25 @@ TEST(WorkFile, ReportThatIsTheWorkFileIsLeftAlone) {
 TEST(WorkFile, ReportOfTheSameNameElsewhereIsRewritten) {
   TempDir dir;
   fs::create_directory(dir.path() / "sub");
-  writeFile(dir.path() / "sub" / "report11.txt", kReport);
+  writeFile(dir.path() / "sub" / "report11.txt", Report);
   const auto r = runProcess(NARROWTAB_EXE, {"sub/report11.txt"}, dir.path());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out + r.err, "");
-  EXPECT_EQ(readFile(dir.path() / "sub" / "report11.txt"), kResult);
+  EXPECT_EQ(readFile(dir.path() / "sub" / "report11.txt"), Result);
   EXPECT_EQ(listDir(dir.path()), names({"sub"}));
   EXPECT_EQ(listDir(dir.path() / "sub"), names({"report11.txt"}));
 }
 
 TEST(WorkFile, SymbolicLinkToTheReportStaysALink) {
   TempDir dir;
-  writeFile(dir.path() / "real.txt", kReport);
+  writeFile(dir.path() / "real.txt", Report);
   fs::create_symlink("real.txt", dir.path() / "link.txt");
   const auto r = runProcess(NARROWTAB_EXE, {"link.txt"}, dir.path());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out + r.err, "");
   EXPECT_TRUE(fs::is_symlink(dir.path() / "link.txt"));
   EXPECT_EQ(fs::read_symlink(dir.path() / "link.txt"), "real.txt");
-  EXPECT_EQ(readFile(dir.path() / "real.txt"), kResult);
+  EXPECT_EQ(readFile(dir.path() / "real.txt"), Result);
   EXPECT_EQ(listDir(dir.path()), names({"link.txt", "real.txt"}));
 }
 
@@ -166,12 +166,12 @@ TEST(WorkFile, SymbolicLinkToTheReportStaysALink) {
 TEST(WorkFile, HardLinksModeAndOwnerStay) {
   TempDir dir;
   const fs::path in = dir.path() / "in.txt";
-  writeFile(in, kReport);
+  writeFile(in, Report);
   fs::create_hard_link(in, dir.path() / "other.txt");
   fs::permissions(in, fs::perms(0640));
   const bool root = geteuid() == 0;
   if (root) {
-    ASSERT_EQ(chown(in.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(in.c_str(), Nobody, Nobody), 0);
   }
   struct stat before;
   ASSERT_EQ(stat(in.c_str(), &before), 0);
@@ -186,8 +186,8 @@ TEST(WorkFile, HardLinksModeAndOwnerStay) {
   EXPECT_EQ(after.st_mode & 07777, 0640u);
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
-  EXPECT_EQ(readFile(in), kResult);
-  EXPECT_EQ(readFile(dir.path() / "other.txt"), kResult);
+  EXPECT_EQ(readFile(in), Result);
+  EXPECT_EQ(readFile(dir.path() / "other.txt"), Result);
   EXPECT_EQ(listDir(dir.path()), names({"in.txt", "other.txt"}));
 }
 

@@ -11,12 +11,18 @@ namespace narrowtab {
 inline constexpr size_t MaxLineLen = 1500;
 
 // LineBuf and OutBuf: positions 0 to MaxLineLen. A read stores the line and one
-// zero after it and leaves every later position as earlier lines left it; the
-// passes rely on those bytes.
+// zero after it and leaves every later position as earlier lines left it: the
+// buffers are never cleared between lines.
 using LineBuf = std::array<uint8_t, MaxLineLen + 1>;
 
 // The number of bytes in front of the first zero byte. The buffer always holds
 // a zero at MaxLineLen at the latest.
 size_t lineLength(const LineBuf& buf);
+
+// The byte at position p (0 to MaxLineLen), wherever it stands: past the
+// line's zero it is what an earlier, longer line left there. The passes that
+// judge a line by such bytes read them through this accessor, so that every
+// place that relies on them is named.
+inline uint8_t leftoverByteAt(const LineBuf& buf, size_t p) { return buf[p]; }
 
 }  // namespace narrowtab

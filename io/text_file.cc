@@ -29,6 +29,7 @@ void TextFile::openForWriting(Site site, CreateMode mode) {
   if (state_ != FileState::Closed) closeFile(site);
   count_ = 0;
   pos_ = 0;
+  unsynced_ = 0;
   if (int err = fs_.create(name_, mode, &handle_)) throw RunError(err, site, FileOp::Create);
   state_ = FileState::Writing;
 }
@@ -56,7 +57,7 @@ bool TextFile::refill(Site site) {
   }
   pos_ = 0;
   count_ = got;
-  const void* eot = std::memchr(transfer_.data(), kCtrlZ, got);
+  const void* eot = std::memchr(transfer_.data(), CtrlZ, got);
   ctrlZ_ = eot != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(eot) - transfer_.data()) : got;
   eof_ = got == 0;
   return !eof_;
@@ -66,7 +67,7 @@ bool TextFile::refill(Site site) {
 size_t TextFile::lineEndWithin(size_t n) const {
   const uint8_t* from = transfer_.data() + pos_;
   const size_t limit = std::min(n, ctrlZ_ - pos_);
-  const void* cr = std::memchr(from, kCR, limit);
+  const void* cr = std::memchr(from, CR, limit);
   return cr != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(cr) - from) : limit;
 }
 
@@ -94,26 +95,26 @@ void TextFile::skipRestOfLine(Site site) {
     const uint8_t* from = transfer_.data() + pos_;
     const size_t n = count_ - pos_;
     // After a line shorter than MaxLineLen the CR is the next byte.
-    const size_t i = from[0] == kCR ? 0 : lineEndWithin(n);
+    const size_t i = from[0] == CR ? 0 : lineEndWithin(n);
     pos_ += i;
     if (i == n) continue;
-    if (from[i] == kCtrlZ) return;
+    if (from[i] == CtrlZ) return;
     ++pos_;  // the CR
     break;
   }
   if (pos_ == count_ && !refill(site)) return;
-  if (transfer_[pos_] == kLF) ++pos_;
+  if (transfer_[pos_] == LF) ++pos_;
 }
 
 bool TextFile::atEnd(Site site) {
   if (pos_ == count_ && !refill(site)) return true;
-  return transfer_[pos_] == kCtrlZ;
+  return transfer_[pos_] == CtrlZ;
 }
 
 void TextFile::writeLine(const LineBuf& buf, Site site) {
-  static constexpr uint8_t kLineEnd[] = {kCR, kLF};
+  static constexpr uint8_t LineEnd[] = {CR, LF};
   put(buf.data(), lineLength(buf), site);
-  put(kLineEnd, sizeof kLineEnd, site);
+  put(LineEnd, sizeof LineEnd, site);
 }
 
 void TextFile::put(const uint8_t* bytes, size_t n, Site site) {
@@ -132,6 +133,11 @@ void TextFile::flush(Site site) {
   if (pos_ == 0) return;
   const size_t n = pos_;
   pos_ = 0;
+  unsynced_ += n;
+  if (unsynced_ >= WritebackStep) {
+    fs_.startWriteback(handle_);
+    unsynced_ = 0;
+  }
   if (int err = fs_.write(handle_, transfer_.data(), n)) throw RunError(err, site, FileOp::Write);
 }
 

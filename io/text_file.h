@@ -12,9 +12,9 @@ namespace narrowtab {
 
 enum class FileState : uint8_t { Closed, Reading, Writing };
 
-inline constexpr uint8_t kCR = 0x0D;
-inline constexpr uint8_t kLF = 0x0A;
-inline constexpr uint8_t kCtrlZ = 0x1A;
+inline constexpr uint8_t CR = 0x0D;
+inline constexpr uint8_t LF = 0x0A;
+inline constexpr uint8_t CtrlZ = 0x1A;
 
 // A file read or written line by line through a fixed transfer buffer.
 //
@@ -32,7 +32,10 @@ inline constexpr uint8_t kCtrlZ = 0x1A;
 class TextFile {
  public:
   // Bytes moved per service call. Large so that big reports are fast.
-  static constexpr size_t kTransferSize = size_t{64} * 1024;
+  static constexpr size_t TransferSize = size_t{64} * 1024;
+  // Bytes written between two starts of the disk's writeback, so that the
+  // sync at the end of a large file finds little left to do.
+  static constexpr size_t WritebackStep = size_t{8} << 20;
 
   explicit TextFile(FileSystem& fs) : fs_(fs) {}
   TextFile(const TextFile&) = delete;
@@ -76,9 +79,10 @@ class TextFile {
   bool eof_ = false;
   size_t count_ = 0;  // bytes in the transfer buffer
   size_t pos_ = 0;    // next byte to take (reading) or to place (writing)
+  size_t unsynced_ = 0;  // writing: bytes handed over since writeback was last started
   size_t ctrlZ_ = 0;  // reading: the first Ctrl-Z in the transfer buffer, or count_;
                       // found once per refill, so lines are searched for CR alone
-  std::array<uint8_t, kTransferSize> transfer_{};
+  std::array<uint8_t, TransferSize> transfer_{};
 };
 
 }  // namespace narrowtab

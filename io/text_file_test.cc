@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 #include "testing/report_text.h"
 
 namespace narrowtab {
@@ -14,7 +14,7 @@ namespace {
 using testing::lineBufOf;
 using testing::textOf;
 
-constexpr Site kSite{0x0009, 0x0100};
+constexpr Site TestSite{0x0009, 0x0100};
 
 struct ReadCase {
   const char* name;
@@ -56,22 +56,22 @@ TEST_P(ReadLineTest, ReadsEachCaseByTheLineRules) {
     fs.put("f", c.bytes);
     TextFile file(fs);
     file.setFileName("f");
-    file.openForReading(kSite);
+    file.openForReading(TestSite);
     LineBuf buf{};
     for (const std::string& want : c.lines) {
-      ASSERT_FALSE(file.atEnd(kSite));
-      file.readLine(buf, kSite);
+      ASSERT_FALSE(file.atEnd(TestSite));
+      file.readLine(buf, TestSite);
       EXPECT_EQ(textOf(buf), want);
       EXPECT_EQ(buf[want.size()], 0);
     }
-    EXPECT_TRUE(file.atEnd(kSite));
+    EXPECT_TRUE(file.atEnd(TestSite));
     // Past the end every read stores a zero at position 0 and nothing else.
     LineBuf before = buf;
     before[0] = 0;
-    file.readLine(buf, kSite);
-    file.readLine(buf, kSite);
+    file.readLine(buf, TestSite);
+    file.readLine(buf, TestSite);
     EXPECT_EQ(buf, before);
-    EXPECT_TRUE(file.atEnd(kSite));
+    EXPECT_TRUE(file.atEnd(TestSite));
   }
 }
 
@@ -83,15 +83,15 @@ TEST(ReadLine, LeavesBytesPastTheZeroAsEarlierLinesLeftThem) {
   fs.put("f", thirty + "\r\n0123456789\r\n\r\n");
   TextFile file(fs);
   file.setFileName("f");
-  file.openForReading(kSite);
+  file.openForReading(TestSite);
   LineBuf buf{};
-  file.readLine(buf, kSite);
-  file.readLine(buf, kSite);
+  file.readLine(buf, TestSite);
+  file.readLine(buf, TestSite);
   EXPECT_EQ(textOf(buf), "0123456789");
   EXPECT_EQ(buf[10], 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&buf[11]), 19), thirty.substr(11));
   EXPECT_EQ(buf[30], 0);
-  file.readLine(buf, kSite);  // an empty line
+  file.readLine(buf, TestSite);  // an empty line
   EXPECT_EQ(buf[0], 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&buf[1]), 9), "123456789");
 }
@@ -101,9 +101,9 @@ TEST(ReadLine, StoresZeroBytesOfTheLine) {
   fs.put("f", std::string("a\0b\r\n", 5));
   TextFile file(fs);
   file.setFileName("f");
-  file.openForReading(kSite);
+  file.openForReading(TestSite);
   LineBuf buf{};
-  file.readLine(buf, kSite);
+  file.readLine(buf, TestSite);
   EXPECT_EQ(lineLength(buf), 1u);
   EXPECT_EQ(buf[2], 'b');
   EXPECT_EQ(buf[3], 0);
@@ -114,12 +114,12 @@ TEST(ReadLine, RewindReadsTheFirstLineAgain) {
   fs.put("f", "one\r\ntwo\r\n");
   TextFile file(fs);
   file.setFileName("f");
-  file.openForReading(kSite);
+  file.openForReading(TestSite);
   LineBuf buf{};
-  file.readLine(buf, kSite);
-  file.readLine(buf, kSite);
-  file.openForReading(kSite);
-  file.readLine(buf, kSite);
+  file.readLine(buf, TestSite);
+  file.readLine(buf, TestSite);
+  file.openForReading(TestSite);
+  file.readLine(buf, TestSite);
   EXPECT_EQ(textOf(buf), "one");
   EXPECT_EQ(fs.openHandles(), 1);
 }
@@ -128,20 +128,20 @@ TEST(WriteLine, WritesBytesUpToTheZeroThenCrLf) {
   MemoryFileSystem fs;
   TextFile file(fs);
   file.setFileName("f");
-  file.openForWriting(kSite, CreateMode::Truncate);
+  file.openForWriting(TestSite, CreateMode::Truncate);
   LineBuf buf = lineBufOf("abc");
   buf[5] = 'z';  // past the zero: never written
-  file.writeLine(buf, kSite);
-  file.writeLine(LineBuf{}, kSite);
+  file.writeLine(buf, TestSite);
+  file.writeLine(LineBuf{}, TestSite);
   std::string big(1500, 'q');
-  for (int i = 0; i < 100; ++i) file.writeLine(lineBufOf(big), kSite);
+  for (int i = 0; i < 100; ++i) file.writeLine(lineBufOf(big), TestSite);
   // Reopening for reading writes out what is pending.
-  file.openForReading(kSite);
+  file.openForReading(TestSite);
   std::string want = "abc\r\n\r\n";
   for (int i = 0; i < 100; ++i) want += big + "\r\n";
   EXPECT_EQ(fs.get("f"), want);
   LineBuf back{};
-  file.readLine(back, kSite);
+  file.readLine(back, TestSite);
   EXPECT_EQ(textOf(back), "abc");
 }
 
@@ -150,8 +150,8 @@ TEST(WriteLine, OpenForWritingEmptiesAnExistingFile) {
   fs.put("f", "old contents\r\n");
   TextFile file(fs);
   file.setFileName("f");
-  file.openForWriting(kSite, CreateMode::Truncate);
-  file.closeFile(kSite);
+  file.openForWriting(TestSite, CreateMode::Truncate);
+  file.closeFile(TestSite);
   EXPECT_EQ(fs.get("f"), "");
 }
 
@@ -172,18 +172,18 @@ TEST(TextFileFailure, CarriesTheErrorNumberAndTheSite) {
     file.setFileName("f");
     try {
       LineBuf buf{};
-      file.openForReading(kSite);
-      file.readLine(buf, kSite);
-      file.openForWriting(kSite, CreateMode::Truncate);
-      file.writeLine(buf, kSite);
-      file.syncFile(kSite);
-      file.closeFile(kSite);
-      file.eraseFile(kSite);
+      file.openForReading(TestSite);
+      file.readLine(buf, TestSite);
+      file.openForWriting(TestSite, CreateMode::Truncate);
+      file.writeLine(buf, TestSite);
+      file.syncFile(TestSite);
+      file.closeFile(TestSite);
+      file.eraseFile(TestSite);
       ADD_FAILURE() << "no failure";
     } catch (const RunError& e) {
       EXPECT_EQ(e.code(), 5);
-      EXPECT_EQ(e.unit(), kSite.unit);
-      EXPECT_EQ(e.offset(), kSite.offset + static_cast<uint16_t>(c.kind));
+      EXPECT_EQ(e.unit(), TestSite.unit);
+      EXPECT_EQ(e.offset(), TestSite.offset + static_cast<uint16_t>(c.kind));
     }
   }
 }
@@ -193,13 +193,13 @@ TEST(TextFileFailure, ShortWriteIsDiskFull) {
   fs.capacity = 3;
   TextFile file(fs);
   file.setFileName("f");
-  file.openForWriting(kSite, CreateMode::Truncate);
-  file.writeLine(lineBufOf("abcdef"), kSite);
+  file.openForWriting(TestSite, CreateMode::Truncate);
+  file.writeLine(lineBufOf("abcdef"), TestSite);
   try {
-    file.closeFile(kSite);
+    file.closeFile(TestSite);
     ADD_FAILURE() << "no failure";
   } catch (const RunError& e) {
-    EXPECT_EQ(e.code(), kErrDiskFull);
+    EXPECT_EQ(e.code(), ErrDiskFull);
   }
 }
 
@@ -208,9 +208,9 @@ TEST(TextFileFailure, ReadingPastTheEndIsNoFailure) {
   fs.put("f", "");
   TextFile file(fs);
   file.setFileName("f");
-  file.openForReading(kSite);
+  file.openForReading(TestSite);
   LineBuf buf = lineBufOf("keep");
-  for (int i = 0; i < 3; ++i) file.readLine(buf, kSite);
+  for (int i = 0; i < 3; ++i) file.readLine(buf, TestSite);
   EXPECT_EQ(buf[0], 0);
   EXPECT_EQ(buf[1], 'e');
 }

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "app/messages.h"
-
 namespace narrowtab {
 namespace {
 
@@ -13,11 +11,6 @@ std::string convert(std::span<const uint8_t> in, size_t cap = 256) {
   std::string out(cap, '\0');
   out.resize(cp866ToUtf8(in, out));
   return out;
-}
-
-TEST(Cp866ToUtf8, TheMessages) {
-  EXPECT_EQ(convert(kNoFileName), "Не введено имя файла");
-  EXPECT_EQ(convert(kNoTable), "В файле нет таблицы");
 }
 
 TEST(Cp866ToUtf8, LettersAsciiAndOthers) {
@@ -36,9 +29,7 @@ std::u16string convert16(std::span<const uint8_t> in, size_t cap = 256) {
   return out;
 }
 
-TEST(Cp866ToUtf16, TheMessagesLettersAndOthers) {
-  EXPECT_EQ(convert16(kNoFileName), u"Не введено имя файла");
-  EXPECT_EQ(convert16(kNoTable), u"В файле нет таблицы");
+TEST(Cp866ToUtf16, LettersAndOthers) {
   const uint8_t in[] = {'A', 0x80, 0xAF, 0xE0, 0xEF, 0xF0, 0xF1, 0xC4};
   EXPECT_EQ(convert16(in), u"AАпряЁё?");
   EXPECT_EQ(convert16(in, 3), u"AАп");

@@ -7,7 +7,7 @@ namespace narrowtab {
 
 // Error number of a write that stored fewer bytes than it was handed or that
 // failed for lack of space.
-inline constexpr int kErrDiskFull = 101;
+inline constexpr int ErrDiskFull = 101;
 
 enum class CreateMode : uint8_t {
   // Create the file, or empty it keeping its owner, mode, links and a
@@ -20,7 +20,7 @@ enum class CreateMode : uint8_t {
 
 // The file services of a run. Every operation returns 0 or the operating
 // system's own error number, unchanged, except that a write that stores less
-// than it was handed returns kErrDiskFull. Abstract so that a test can run a
+// than it was handed returns ErrDiskFull. Abstract so that a test can run a
 // whole run in memory and make any operation fail.
 class FileSystem {
  public:
@@ -39,6 +39,10 @@ class FileSystem {
   virtual int write(Handle handle, const uint8_t* buf, size_t n) = 0;
   // Returns once the file's bytes are on the disk.
   virtual int sync(Handle handle) = 0;
+  // Asks the system to start writing the file's bytes to the disk, so that
+  // a later sync finds less to do. Only a hint: it waits for nothing and
+  // cannot fail.
+  virtual void startWriteback(Handle handle) = 0;
   virtual int close(Handle handle) = 0;
   // Removes the name from its directory; an open handle stays usable.
   virtual int remove(const char* name) = 0;

@@ -13,8 +13,6 @@ namespace narrowtab {
 
 namespace {
 
-bool terminalIsCp866 = false;
-
 bool writeAll(int fd, const char* p, size_t n) {
   while (n > 0) {
     ssize_t put = ::write(fd, p, n);
@@ -30,14 +28,14 @@ extern "C" void endOnInterrupt(int) { ::_exit(255); }
 
 }  // namespace
 
-void prepareConsole() {
+Console::Console() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  terminalIsCp866 = codeset != nullptr && (std::strcmp(codeset, "CP866") == 0 || std::strcmp(codeset, "IBM866") == 0);
+  rawBytes_ = codeset != nullptr && (std::strcmp(codeset, "CP866") == 0 || std::strcmp(codeset, "IBM866") == 0);
 }
 
-void writeMessage(std::span<const uint8_t> cp866) {
-  if (terminalIsCp866) {
+void Console::writeMessage(std::span<const uint8_t> cp866) const {
+  if (rawBytes_) {
     writeAll(STDERR_FILENO, reinterpret_cast<const char*>(cp866.data()), cp866.size());
     return;
   }

@@ -10,11 +10,8 @@ namespace narrowtab {
 
 namespace {
 
-// Bytes written between two starts of writeback.
-constexpr size_t kWritebackStep = size_t{8} << 20;
-
 int writeError(int err) {
-  return (err == ENOSPC || err == EDQUOT) ? kErrDiskFull : err;
+  return (err == ENOSPC || err == EDQUOT) ? ErrDiskFull : err;
 }
 
 }  // namespace
@@ -71,22 +68,13 @@ int PosixFileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got) 
 }
 
 int PosixFileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
-  unsynced_ += n;
-#ifdef SYNC_FILE_RANGE_WRITE
-  // Only a hint: it waits for nothing, and a failure here is no failure of the
-  // write; the sync still decides.
-  if (unsynced_ >= kWritebackStep) {
-    ::sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
-    unsynced_ = 0;
-  }
-#endif
   while (n > 0) {
     ssize_t put = ::write(static_cast<int>(handle), buf, n);
     if (put < 0) {
       if (errno == EINTR) continue;
       return writeError(errno);
     }
-    if (put == 0) return kErrDiskFull;
+    if (put == 0) return ErrDiskFull;
     buf += put;
     n -= static_cast<size_t>(put);
   }
@@ -96,6 +84,13 @@ int PosixFileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
 int PosixFileSystem::sync(Handle handle) {
   if (::fsync(static_cast<int>(handle)) != 0) return writeError(errno);
   return 0;
+}
+
+// A failure here is no failure of the writes; the sync still decides.
+void PosixFileSystem::startWriteback([[maybe_unused]] Handle handle) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 int PosixFileSystem::close(Handle handle) {

@@ -5,7 +5,7 @@
 namespace narrowtab {
 
 // The file services of a POSIX system: errno is passed on unchanged, ENOSPC
-// and EDQUOT become kErrDiskFull, and an interrupted call is retried. Where
+// and EDQUOT become ErrDiskFull, and an interrupted call is retried. Where
 // the system allows, writing a file starts the disk's writeback of it as it
 // goes, so that the sync at its end finds little left to do.
 class PosixFileSystem final : public FileSystem {
@@ -15,11 +15,9 @@ class PosixFileSystem final : public FileSystem {
   int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) override;
   int write(Handle handle, const uint8_t* buf, size_t n) override;
   int sync(Handle handle) override;
+  void startWriteback(Handle handle) override;
   int close(Handle handle) override;
   int remove(const char* name) override;
-
- private:
-  size_t unsynced_ = 0;  // bytes written since writeback was last started
 };
 
 }  // namespace narrowtab

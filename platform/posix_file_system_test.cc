@@ -71,7 +71,7 @@ TEST(PosixFileSystem, WriteToAFullDeviceIsDiskFull) {
   FileSystem::Handle h = 0;
   if (pfs.create("/dev/full", CreateMode::Truncate, &h) != 0) GTEST_SKIP() << "no /dev/full";
   const uint8_t bytes[] = {'x'};
-  EXPECT_EQ(pfs.write(h, bytes, 1), kErrDiskFull);
+  EXPECT_EQ(pfs.write(h, bytes, 1), ErrDiskFull);
   pfs.close(h);
 }
 

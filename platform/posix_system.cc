@@ -1,9 +1,13 @@
-#include "app/command_line.h"
+#include "platform/posix_command_line.h"
 #include "platform/system.h"
 
 namespace narrowtab {
 
 // The shell has already split the line and taken the quotes away.
-CommandArgument reportNameArgument(int argc, char** argv) { return {firstArgument(argc, argv), argc == 2}; }
+CommandArgument firstCommandArgument(int argc, char** argv) {
+  const char* first = firstArgument(argc, argv);
+  if (first == nullptr) return {};
+  return {true, first, argc == 2};
+}
 
 }  // namespace narrowtab

@@ -2,6 +2,8 @@
 
 // What the entry point takes from the operating system it was built for.
 
+#include <string>
+
 #ifdef _WIN32
 #include "platform/win32_file_system.h"
 #else
@@ -16,13 +18,16 @@ using SystemFileSystem = Win32FileSystem;
 using SystemFileSystem = PosixFileSystem;
 #endif
 
+// The first argument of the command line, owned by the caller.
 struct CommandArgument {
-  const char* first;  // nullptr when there is no argument
-  bool alone;         // no further argument follows it
+  bool present = false;  // false when there is none or it holds only bytes up to 0x20
+  std::string name;      // in the form the file services take
+  bool alone = true;     // no further argument follows it
 };
 
-// The first argument as the command line gives it, in the form the file
-// services take. The name lives until the program ends.
-CommandArgument reportNameArgument(int argc, char** argv);
+// The first argument as the command line gives it: on POSIX argv as the shell
+// split it, on Windows the raw command line split as the console tools of DOS
+// split it.
+CommandArgument firstCommandArgument(int argc, char** argv);
 
 }  // namespace narrowtab

@@ -7,8 +7,6 @@ namespace narrowtab {
 
 namespace {
 
-bool errorIsConsole = false;
-
 bool writeAll(HANDLE h, const char* p, size_t n) {
   while (n > 0) {
     DWORD put = 0;
@@ -26,16 +24,16 @@ BOOL WINAPI endOnInterrupt(DWORD event) {
 
 }  // namespace
 
-void prepareConsole() {
+Console::Console() {
   DWORD mode = 0;
-  errorIsConsole = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  rawBytes_ = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) == 0;
 }
 
 // A console is given the text as UTF-16, so that it shows right whatever its
 // code page; a file or a pipe gets the CP866 bytes.
-void writeMessage(std::span<const uint8_t> cp866) {
+void Console::writeMessage(std::span<const uint8_t> cp866) const {
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-  if (!errorIsConsole) {
+  if (rawBytes_) {
     writeAll(err, reinterpret_cast<const char*>(cp866.data()), cp866.size());
     return;
   }

@@ -10,7 +10,7 @@ namespace narrowtab {
 namespace {
 
 // The largest transfer one ReadFile or WriteFile call is asked for.
-constexpr size_t kMaxTransfer = 1u << 30;
+constexpr size_t MaxTransfer = 1u << 30;
 
 HANDLE toHandle(FileSystem::Handle h) { return reinterpret_cast<HANDLE>(h); }
 
@@ -38,9 +38,9 @@ int openFile(const char* name, DWORD access, DWORD share, DWORD disposition, Fil
 
 int runErrorNumber(unsigned long error, bool writing) {
   if (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE) {
-    return kErrCriticalBase + static_cast<int>(error - ERROR_WRITE_PROTECT);
+    return ErrCriticalBase + static_cast<int>(error - ERROR_WRITE_PROTECT);
   }
-  if (writing && (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)) return kErrDiskFull;
+  if (writing && (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)) return ErrDiskFull;
   return static_cast<int>(error);
 }
 
@@ -75,7 +75,7 @@ int Win32FileSystem::create(const char* name, CreateMode mode, Handle* handle) {
 
 int Win32FileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got) {
   DWORD n = 0;
-  if (!ReadFile(toHandle(handle), buf, static_cast<DWORD>(std::min(cap, kMaxTransfer)), &n, nullptr)) {
+  if (!ReadFile(toHandle(handle), buf, static_cast<DWORD>(std::min(cap, MaxTransfer)), &n, nullptr)) {
     return lastError(false);
   }
   *got = n;
@@ -84,10 +84,10 @@ int Win32FileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got) 
 
 int Win32FileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
   while (n > 0) {
-    const DWORD ask = static_cast<DWORD>(std::min(n, kMaxTransfer));
+    const DWORD ask = static_cast<DWORD>(std::min(n, MaxTransfer));
     DWORD put = 0;
     if (!WriteFile(toHandle(handle), buf, ask, &put, nullptr)) return lastError(true);
-    if (put < ask) return kErrDiskFull;
+    if (put < ask) return ErrDiskFull;
     buf += put;
     n -= put;
   }

@@ -6,12 +6,12 @@ namespace narrowtab {
 
 // Error numbers of the device errors that DOS reported through its critical
 // error handler: ERROR_WRITE_PROTECT (19) to ERROR_GEN_FAILURE (31) become
-// kErrCriticalBase + (error - 19), as they did there.
-inline constexpr int kErrCriticalBase = 150;
+// ErrCriticalBase + (error - 19), as they did there.
+inline constexpr int ErrCriticalBase = 150;
 
 // The error number that a run reports for GetLastError's `error`: unchanged,
 // except the device errors above and, for a write, a full disk, which gives
-// kErrDiskFull.
+// ErrDiskFull.
 int runErrorNumber(unsigned long error, bool writing);
 
 // The file services of Windows. Names are UTF-8 and opened by their wide
@@ -26,6 +26,7 @@ class Win32FileSystem final : public FileSystem {
   int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) override;
   int write(Handle handle, const uint8_t* buf, size_t n) override;
   int sync(Handle handle) override;
+  void startWriteback(Handle) override {}
   int close(Handle handle) override;
   int remove(const char* name) override;
 };

@@ -33,7 +33,7 @@ struct CompactCase {
   std::string want;
 };
 
-const CompactCase kCases[] = {
+const CompactCase Cases[] = {
     {"DropsCutColumns", "DXTXBDXTTXD", "", cp866("│ A  │ BB │"), cp866("│A │BB│")},
     {"ShortLineEndsAtItsZero", "DXTXBDXTTXD", cp866("│ 12 │ 3  │"), cp866("│ A"), cp866("│A")},
     // The line ends on a Cut column: bytes an earlier line left past its end
@@ -46,7 +46,7 @@ const CompactCase kCases[] = {
 };
 
 TEST(CompactTableLine, Cases) {
-  for (const CompactCase& c : kCases) {
+  for (const CompactCase& c : Cases) {
     CellGrid grid;
     setRow(grid, 2, c.row);
     TableGeometry g;

@@ -7,25 +7,25 @@
 
 namespace narrowtab {
 
-void writeWorkFile(RunState& run) {
-  const TableGeometry& g = run.geometry;
+void writeWorkFile(TextFile& source, TextFile& work, const CellGrid& grid, const TableGeometry& g, LineBuf& lb,
+                   LineBuf& out, KeptColumns& kept) {
   const uint64_t topBorderLine = g.leadLines + 1;
   const uint64_t lastTableLine = g.leadLines + g.tableLines;
-  collectKeptColumns(run.grid, g, run.keptColumns);
+  collectKeptColumns(grid, g, kept);
   uint64_t lineNo = 0;
   uint16_t gridRow = 1;
-  while (!run.source.atEnd(sites::kOutputAtEnd)) {
-    run.source.readLine(run.lineBuf, sites::kOutputRead);
+  while (!source.atEnd(sites::OutputAtEnd)) {
+    source.readLine(lb, sites::OutputRead);
     ++lineNo;
     if (lineNo >= topBorderLine && lineNo <= lastTableLine) {
-      compactTableLine(run.lineBuf, run.keptColumns, gridRow, run.outBuf);
-      const uint8_t first = run.lineBuf[0];
-      const bool advances = lineNo != topBorderLine && !isRowlessMark(first) && first != kTopLeft;
+      compactTableLine(lb, kept, gridRow, out);
+      const uint8_t first = lb[0];
+      const bool advances = lineNo != topBorderLine && !isRowlessMark(first) && first != TopLeft;
       if (advances && gridRow < g.gridRows) ++gridRow;
     } else {
-      recentreLine(run.lineBuf, g.rightCol, g.cutCount, run.outBuf);
+      recentreLine(lb, g.rightCol, g.cutCount, out);
     }
-    run.work.writeLine(run.outBuf, sites::kOutputWrite);
+    work.writeLine(out, sites::OutputWrite);
   }
 }
 

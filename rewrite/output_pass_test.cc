@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/run.h"
 #include "testing/report_text.h"
 
 namespace narrowtab {
@@ -14,12 +13,12 @@ using testing::cp866;
 using testing::crlfLines;
 using testing::utf8;
 
-// Runs a whole run in memory and returns the rewritten report.
+// Runs the analysis and the output pass in memory and returns what the
+// output pass wrote.
 std::string rewrite(const std::string& report) {
   testing::Fixture f(report);
-  EXPECT_EQ(runNarrowtab(*f.run, "in.txt"), RunOutcome::Rewritten);
-  EXPECT_FALSE(f.fs.exists(kWorkFileName));
-  return f.fs.get("in.txt").value_or("");
+  EXPECT_TRUE(f.analyse());
+  return f.writeResult();
 }
 
 // Each table line is compacted by the row its place in the table chooses:

@@ -6,7 +6,7 @@ namespace narrowtab {
 
 bool isTripleBlankAt(const LineBuf& lb, size_t p) {
   for (size_t i = p; i < p + 3; ++i) {
-    if (i > MaxLineLen || lb[i] != kSpace) return false;
+    if (i > MaxLineLen || leftoverByteAt(lb, i) != Space) return false;
   }
   return true;
 }

@@ -31,7 +31,7 @@ void PrintTo(const RecentreCase& c, std::ostream* os) { *os << c.name; }
 
 std::string spaces(size_t n) { return std::string(n, ' '); }
 
-const RecentreCase kCases[] = {
+const RecentreCase Cases[] = {
     // The worked example: rightCol 24, cutCount 4 (dropLimit 2).
     {"CentredTitle", cp866("      ОТЧЕТ ЗА МАРТ      "), 24, 4, cp866("   ОТЧЕТ ЗА МАРТ   ")},
     {"Empty", "", 24, 4, ""},
@@ -58,7 +58,7 @@ TEST_P(RecentreLineTest, DropsSpacesFromLongRuns) {
   EXPECT_EQ(len, c.want.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecentreLineTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, RecentreLineTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The same short title comes out differently after a line of 40 letters and

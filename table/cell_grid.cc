@@ -8,29 +8,28 @@ namespace narrowtab {
 namespace {
 
 bool isDivider(uint8_t b) {
-  return b == kVertical || b == kVerticalLeft || b == kHorizontalUp || b == kHorizontalDown || b == kVerticalRight ||
-         b == kCross;
+  return b == Vertical || b == VerticalLeft || b == HorizontalUp || b == HorizontalDown || b == VerticalRight ||
+         b == Cross;
 }
 
 }  // namespace
 
 CellClass classifyAt(const LineBuf& lb, uint16_t p) {
   if (isBlankAt(lb, p)) return CellClass::Blank;
-  if (isDivider(lb[p])) return CellClass::Divider;
+  if (isDivider(leftoverByteAt(lb, p))) return CellClass::Divider;
   return CellClass::Text;
 }
 
-void buildCellGrid(RunState& run) {
-  TableGeometry& g = run.geometry;
-  for (uint64_t i = 0; i <= g.leadLines; ++i) run.source.readLine(run.lineBuf, sites::kGridSkipRead);
+void buildCellGrid(TextFile& source, LineBuf& lb, TableGeometry& g, CellGrid& grid) {
+  for (uint64_t i = 0; i <= g.leadLines; ++i) source.readLine(lb, sites::GridSkipRead);
 
   g.tableLines = 1;
   uint16_t row = 1;
   for (;;) {
-    run.source.readLine(run.lineBuf, sites::kGridRowRead);
+    source.readLine(lb, sites::GridRowRead);
     ++g.tableLines;
-    if (isRowlessMark(run.lineBuf[0])) continue;
-    for (uint16_t col = 0; col <= g.rightCol; ++col) run.grid.set(col, row, classifyAt(run.lineBuf, col));
+    if (isRowlessMark(lb[0])) continue;
+    for (uint16_t col = 0; col <= g.rightCol; ++col) grid.set(col, row, classifyAt(lb, col));
     if (row == g.gridRows) return;
     ++row;
   }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/run_state.h"
+#include "io/text_file.h"
 #include "io/line_buffer.h"
 #include "table/box_chars.h"
 #include "table/table.h"
@@ -15,11 +15,12 @@ namespace narrowtab {
 // lines left there. Inline: the body pass asks it for every chain of every
 // line of the table.
 inline bool isBlankAt(const LineBuf& lb, uint16_t p) {
-  const auto isSpaceOrVertical = [](uint8_t b) { return static_cast<int>(b == kSpace || b == kVertical); };
-  const uint8_t left = p > 0 ? lb[p - 1] : 0;
-  const uint8_t right = p < MaxLineLen ? lb[p + 1] : 0;
-  const int space = static_cast<int>(lb[p] == kSpace);
-  const int horizontal = static_cast<int>(lb[p] == kHorizontal);
+  const auto isSpaceOrVertical = [](uint8_t b) { return static_cast<int>(b == Space || b == Vertical); };
+  const uint8_t left = p > 0 ? leftoverByteAt(lb, p - 1) : 0;
+  const uint8_t right = p < MaxLineLen ? leftoverByteAt(lb, p + 1) : 0;
+  const uint8_t here = leftoverByteAt(lb, p);
+  const int space = static_cast<int>(here == Space);
+  const int horizontal = static_cast<int>(here == Horizontal);
   // Evaluated whole rather than stopping early: table text makes the early
   // exits hard to predict.
   return ((space & (isSpaceOrVertical(left) | isSpaceOrVertical(right))) | horizontal) != 0;
@@ -31,8 +32,8 @@ CellClass classifyAt(const LineBuf& lb, uint16_t p);
 // Skips the lines up to and including the top border line, then classifies
 // columns 0 to rightCol of the next gridRows lines into grid rows 1 to
 // gridRows. A line beginning with └ or ├ fills no row; past the end of the
-// file empty lines fill the rest. Begins tableLines and leaves SourceFile
-// right after the line that filled the last row.
-void buildCellGrid(RunState& run);
+// file empty lines fill the rest. Begins tableLines and leaves `source` right
+// after the line that filled the last row, that line in `lb`.
+void buildCellGrid(TextFile& source, LineBuf& lb, TableGeometry& g, CellGrid& grid);
 
 }  // namespace narrowtab

@@ -19,10 +19,7 @@ using testing::rowLetters;
 
 // Locates the table and builds the grid.
 void buildFrom(Fixture& f) {
-  f.run->source.setFileName("in.txt");
-  f.run->source.openForReading(sites::kOpenSource);
-  ASSERT_TRUE(locateTable(*f.run));
-  buildCellGrid(*f.run);
+  ASSERT_TRUE(f.buildGrid());
 }
 
 TEST(CellGrid, WorkedExample) {
@@ -30,7 +27,7 @@ TEST(CellGrid, WorkedExample) {
                        "├─────┼─────┼─────┤", "│ 1   │ Ann │  10 │", "│ 2   │ Bob │  20 │", "│ 3   │ Cy  │  30 │",
                        "└─────┴─────┴─────┘"}));
   buildFrom(f);
-  const RunState& r = *f.run;
+  const testing::Fixture& r = f;
   EXPECT_EQ(rowLetters(r.grid, 1, 18), "DBTTBBDTTTTBDBTTTBD");
   EXPECT_EQ(rowLetters(r.grid, 2, 18), "DBBBBBDBBBBBDBTTTBD");
   EXPECT_EQ(rowLetters(r.grid, 3, 18), "DBTBBBDBTTTBDBBTTBD");
@@ -40,8 +37,8 @@ TEST(CellGrid, WorkedExample) {
   EXPECT_EQ(r.grid.at(19, 1), CellClass::Text);
   EXPECT_EQ(rowLetters(r.grid, 5, 18), std::string(19, 'T'));
   // The body pass goes on from line 9.
-  f.run->source.readLine(f.run->lineBuf, sites::kBodyRead);
-  EXPECT_EQ(testing::textOf(f.run->lineBuf), cp866("│ 3   │ Cy  │  30 │"));
+  f.source.readLine(f.lineBuf, sites::BodyRead);
+  EXPECT_EQ(testing::textOf(f.lineBuf), cp866("│ 3   │ Cy  │  30 │"));
 }
 
 // The bottom border fills no row, and the read past the end of the file
@@ -49,7 +46,7 @@ TEST(CellGrid, WorkedExample) {
 TEST(CellGrid, RowsFilledPastTheEndOfTheFile) {
   Fixture f(crlfLines({"┌───┬───┐", "│ A │ B │", "├───┼───┤", "│ 1 │ 2 │", "└───┴───┘"}));
   buildFrom(f);
-  const RunState& r = *f.run;
+  const testing::Fixture& r = f;
   EXPECT_EQ(r.geometry.gridRows, 3);
   EXPECT_EQ(rowLetters(r.grid, 1, 8), "DBTBDBTBD");
   EXPECT_EQ(rowLetters(r.grid, 2, 8), "DBTBDBTBD");
@@ -61,7 +58,7 @@ TEST(CellGrid, RowsFilledPastTheEndOfTheFile) {
 TEST(CellGrid, IndentedTableFillsRowsWithItsBorders) {
   Fixture f(crlfLines({"Report", "  ┌──┬─┐", "  │ab│c│", "  ├──┼─┤", "  └──┴─┘", "x"}));
   buildFrom(f);
-  const RunState& r = *f.run;
+  const testing::Fixture& r = f;
   ASSERT_EQ(r.geometry.rightCol, 7);
   ASSERT_EQ(r.geometry.gridRows, 20);
   EXPECT_EQ(rowLetters(r.grid, 1, 7), "BBDTTDTD");

@@ -27,7 +27,7 @@ struct ChainCase {
 
 void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
-const ChainCase kCases[] = {
+const ChainCase Cases[] = {
     {"WorkedExample",
      10,
      {"DBTBBDBTTBD", "DBTTBDBTBBD", "DTTBBDBBTTD"},
@@ -65,7 +65,7 @@ TEST_P(TraceCutChainsTest, MarksTheCompleteChains) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TraceCutChainsTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TraceCutChainsTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 int cutsInRow(const CellGrid& grid, uint16_t row) {
@@ -75,7 +75,7 @@ int cutsInRow(const CellGrid& grid, uint16_t row) {
 }
 
 // Every grid row holds as many Cut cells as row 1.
-void expectEqualCuts(const RunState& r, const std::string& report) {
+void expectEqualCuts(const testing::Fixture& r, const std::string& report) {
   const int first = cutsInRow(r.grid, 1);
   for (uint16_t row = 2; row <= r.geometry.gridRows; ++row) {
     ASSERT_EQ(cutsInRow(r.grid, row), first) << "row " << row << " of\n" << testing::utf8(report);
@@ -88,7 +88,7 @@ void expectEqualCuts(const RunState& r, const std::string& report) {
 std::string randomReport(std::mt19937& rng) {
   using testing::cp866;
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  static const char* const kStuff[] = {" ", " ", " ", "a", "7", "│", "─", "┼", "┤", "├", "┐", ".", "ИТОГО", "┌"};
+  static const char* const Stuff[] = {" ", " ", " ", "a", "7", "│", "─", "┼", "┤", "├", "┐", ".", "ИТОГО", "┌"};
   const int cols = 1 + pick(4);
   std::vector<int> widths;
   for (int i = 0; i < cols; ++i) widths.push_back(1 + pick(5));
@@ -118,7 +118,7 @@ std::string randomReport(std::mt19937& rng) {
   for (int i = pick(6); i >= 0; --i) {
     if (pick(8) == 0) {
       std::string junk;
-      for (int k = pick(12); k > 0; --k) junk += cp866(kStuff[pick(14)]);
+      for (int k = pick(12); k > 0; --k) junk += cp866(Stuff[pick(14)]);
       lines.push_back(junk);
     } else {
       lines.push_back(row());
@@ -140,12 +140,9 @@ TEST(CutChainInvariants, HoldOnRandomTables) {
   for (int i = 0; i < 4000; ++i) {
     const std::string report = randomReport(rng);
     testing::Fixture f(report);
-    RunState& r = *f.run;
-    r.source.setFileName("in.txt");
-    r.source.openForReading(sites::kOpenSource);
-    if (!locateTable(r)) continue;
+    if (!f.buildGrid()) continue;
     ++tables;
-    buildCellGrid(r);
+    testing::Fixture& r = f;
     const CellGrid classified = r.grid;
     traceCutChains(r.grid, r.geometry);
     expectEqualCuts(r, report);
@@ -156,7 +153,7 @@ TEST(CutChainInvariants, HoldOnRandomTables) {
         }
       }
     }
-    verifyTableBody(r);
+    verifyTableBody(r.source, r.lineBuf, r.geometry, r.grid);
     expectEqualCuts(r, report);
     if (::testing::Test::HasFatalFailure()) return;
   }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "app/run_state.h"
+#include "io/line_buffer.h"
+#include "io/text_file.h"
+#include "table/table.h"
 
 namespace narrowtab {
 
 // Finds the top border line, the column of its ┐ and the header count, and
-// rewinds SourceFile. Returns false for "no table": then SourceFile is left
+// rewinds `source`. Returns false for "no table": then `source` is left
 // where the search stopped and the geometry means nothing.
 //
 // Line 1 and every following line of line 1's length are examined at column 0
@@ -14,6 +16,6 @@ namespace narrowtab {
 // scan meets the end of LineBuf, the search goes on with each following line,
 // examined at its own positions only. The end of the file is tested after
 // every position that does not hold ┌, and a ┌ on the last line is no table.
-bool locateTable(RunState& run);
+bool locateTable(TextFile& source, LineBuf& lb, TableGeometry& g);
 
 }  // namespace narrowtab

@@ -37,7 +37,7 @@ std::string manyEqualLeadLines(int n) {
   return out + crlfLines({"┌──┐", "│ab│", "├──┤", "└──┘"});
 }
 
-const LocateCase kCases[] = {
+const LocateCase Cases[] = {
     {"WorkedExample",
      crlfLines({"    TITLE  ", "    march  ", "┌─────┬─────┬─────┐", "│ No  │Name │ Sum │", "│     │     │ rub │",
                 "├─────┼─────┼─────┤", "│ 1   │ Ann │  10 │", "│ 2   │ Bob │  20 │", "│ 3   │ Cy  │  30 │",
@@ -83,20 +83,18 @@ class LocateTableTest : public ::testing::TestWithParam<LocateCase> {};
 TEST_P(LocateTableTest, FindsTheGeometry) {
   const LocateCase& c = GetParam();
   Fixture f(c.report);
-  f.run->source.setFileName("in.txt");
-  f.run->source.openForReading(sites::kOpenSource);
-  ASSERT_EQ(locateTable(*f.run), c.found);
+  ASSERT_EQ(f.locate(), c.found);
   if (!c.found) return;
-  EXPECT_EQ(f.run->geometry.leadLines, c.leadLines);
-  EXPECT_EQ(f.run->geometry.rightCol, c.rightCol);
-  EXPECT_EQ(f.run->geometry.gridRows, c.gridRows);
+  EXPECT_EQ(f.geometry.leadLines, c.leadLines);
+  EXPECT_EQ(f.geometry.rightCol, c.rightCol);
+  EXPECT_EQ(f.geometry.gridRows, c.gridRows);
   // Rewound: the next read is line 1.
-  f.run->source.readLine(f.run->lineBuf, sites::kOpenSource);
+  f.source.readLine(f.lineBuf, sites::OpenSource);
   const std::string& r = c.report;
-  EXPECT_EQ(textOf(f.run->lineBuf), r.substr(0, r.find('\r')));
+  EXPECT_EQ(textOf(f.lineBuf), r.substr(0, r.find('\r')));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LocateTableTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, LocateTableTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A ┌ that an earlier line of line 1's length left is taken as the corner on
@@ -104,29 +102,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocateTableTest, ::testing::ValuesIn(kCases),
 // too.
 TEST(LocateTable, CornerFromBytesAnEarlierLineLeft) {
   Fixture f(crlfLines({"abcdefghi", "     ┌──┐", "xy", "│ab│"}));
-  f.run->source.setFileName("in.txt");
-  f.run->source.openForReading(sites::kOpenSource);
-  ASSERT_TRUE(locateTable(*f.run));
-  EXPECT_EQ(f.run->geometry.leadLines, 2u);
-  EXPECT_EQ(f.run->geometry.rightCol, 8);
-  EXPECT_EQ(f.run->geometry.gridRows, 20);
+  ASSERT_TRUE(f.locate());
+  EXPECT_EQ(f.geometry.leadLines, 2u);
+  EXPECT_EQ(f.geometry.rightCol, 8);
+  EXPECT_EQ(f.geometry.gridRows, 20);
 }
 
 TEST(LocateTable, RightCornerOnlyInLeftoverBytes) {
   // Line 1 leaves ┐ at column 6; the top border line is shorter and has none.
   std::string report = cp866("xxxxxx┐") + "\r\n" + cp866("┌──") + "\r\n" + cp866("│a│") + "\r\n" + "end\r\n";
   Fixture f(report);
-  f.run->source.setFileName("in.txt");
-  f.run->source.openForReading(sites::kOpenSource);
-  ASSERT_TRUE(locateTable(*f.run));
-  EXPECT_EQ(f.run->geometry.rightCol, 6);
+  ASSERT_TRUE(f.locate());
+  EXPECT_EQ(f.geometry.rightCol, 6);
 }
 
 TEST(LocateTable, NoRightCornerWithinTheBufferIsNoTable) {
   Fixture f(crlfLines({"T", "┌──────", "│ab", "└──"}));
-  f.run->source.setFileName("in.txt");
-  f.run->source.openForReading(sites::kOpenSource);
-  EXPECT_FALSE(locateTable(*f.run));
+  EXPECT_FALSE(f.locate());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ int clearTarget(const CellGrid& grid, const TableGeometry& g, uint16_t col, uint
 // Every position 1 to rightCol - 1 holds a dot.
 bool isDottedLine(const LineBuf& lb, const TableGeometry& g) {
   for (uint16_t p = 1; p < g.rightCol; ++p) {
-    if (lb[p] != kDot) return false;
+    if (leftoverByteAt(lb, p) != Dot) return false;
   }
   return true;
 }
@@ -45,26 +45,24 @@ void clearChainAt(CellGrid& grid, const TableGeometry& g, uint16_t col) {
 bool continuesTable(const LineBuf& lb, const TableGeometry& g) {
   if (lb[0] == 0) return false;
   for (uint16_t p = 0; p < g.rightCol; ++p) {
-    if (isBoxChar(lb[p])) return true;
+    if (isBoxChar(leftoverByteAt(lb, p))) return true;
   }
   for (uint16_t s = 1; s + 5 <= g.rightCol; ++s) {
-    if (std::memcmp(lb.data() + s, kTotalWord, sizeof kTotalWord) == 0) return true;
+    if (std::memcmp(lb.data() + s, TotalWord, sizeof TotalWord) == 0) return true;
   }
   return false;
 }
 
-void verifyTableBody(RunState& run) {
-  TableGeometry& g = run.geometry;
-  LineBuf& lb = run.lineBuf;
+void verifyTableBody(TextFile& source, LineBuf& lb, TableGeometry& g, CellGrid& grid) {
   // The columns of the Cut cells of the last grid row, left to right. Clearing
   // the chain through one of them changes that row at this column only, so a
   // cleared column simply leaves the list.
   std::array<uint16_t, MaxLineLen + 1> cutCols;
   size_t cuts = 0;
   for (uint16_t col = 1; col < g.rightCol; ++col) {
-    if (run.grid.at(col, g.gridRows) == CellClass::Cut) cutCols[cuts++] = col;
+    if (grid.at(col, g.gridRows) == CellClass::Cut) cutCols[cuts++] = col;
   }
-  run.source.readLine(lb, sites::kBodyRead);
+  source.readLine(lb, sites::BodyRead);
   bool end = false;
   while (!end) {
     ++g.tableLines;
@@ -75,12 +73,12 @@ void verifyTableBody(RunState& run) {
         if (isBlankAt(lb, col)) {
           cutCols[kept++] = col;
         } else {
-          clearChainAt(run.grid, g, col);
+          clearChainAt(grid, g, col);
         }
       }
       cuts = kept;
     }
-    run.source.readLine(lb, sites::kBodyRead);
+    source.readLine(lb, sites::BodyRead);
     end = !continuesTable(lb, g);
   }
 }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/run_state.h"
 #include "io/line_buffer.h"
+#include "io/text_file.h"
 #include "table/table.h"
 
 namespace narrowtab {
@@ -26,6 +26,6 @@ bool continuesTable(const LineBuf& lb, const TableGeometry& g);
 // lines and lines beginning with └ or ├ are counted but not examined. The
 // first line after the grid lines always belongs to the table. Finishes
 // tableLines and leaves the end line in LineBuf.
-void verifyTableBody(RunState& run);
+void verifyTableBody(TextFile& source, LineBuf& lb, TableGeometry& g, CellGrid& grid);
 
 }  // namespace narrowtab

@@ -31,7 +31,7 @@ std::string workedExample(const char* line8, const char* line9) {
                     line9, "Total"});
 }
 
-const BodyCase kCases[] = {
+const BodyCase Cases[] = {
     {"WorkedExample", workedExample("└────┴────┘", ""), 7, {"DXTXBDTTTXD", "DXTTXDTTBXD", "DTTXXDXTTTD"}},
     // "Total" under the bottom border keeps its ─ and ┘ past its end: it
     // continues the table and its letters clear the chains at 3 and 4.
@@ -76,7 +76,7 @@ TEST_P(VerifyBodyTest, ClearsContradictedChainsAndFixesTheExtent) {
   const BodyCase& c = GetParam();
   Fixture f(c.report);
   ASSERT_TRUE(f.analyse());
-  const RunState& r = *f.run;
+  const testing::Fixture& r = f;
   EXPECT_EQ(r.geometry.tableLines, c.tableLines);
   ASSERT_EQ(r.geometry.gridRows, c.rows.size());
   for (size_t i = 0; i < c.rows.size(); ++i) {
@@ -84,7 +84,7 @@ TEST_P(VerifyBodyTest, ClearsContradictedChainsAndFixesTheExtent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VerifyBodyTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, VerifyBodyTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ContinuesCase {

@@ -1,9 +1,14 @@
 #include "testing/report_text.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "io/sites.h"
+#include "rewrite/compact_line.h"
+#include "rewrite/output_pass.h"
 #include "table/cell_grid.h"
 #include "table/cut_chains.h"
 #include "table/locate_table.h"
@@ -13,7 +18,7 @@ namespace narrowtab::testing {
 
 namespace {
 
-constexpr char32_t kHigh[128] = {
+constexpr char32_t High[128] = {
     0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C,
     0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429,
     0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436,
@@ -65,7 +70,7 @@ std::string cp866(std::string_view in) {
       continue;
     }
     size_t k = 0;
-    while (k < 128 && kHigh[k] != c) ++k;
+    while (k < 128 && High[k] != c) ++k;
     if (k == 128) throw std::invalid_argument("character not in CP866");
     out += static_cast<char>(0x80 + k);
   }
@@ -76,7 +81,7 @@ std::string utf8(std::string_view in) {
   std::string out;
   for (char ch : in) {
     const auto b = static_cast<unsigned char>(ch);
-    appendUtf8(out, b < 0x80 ? char32_t{b} : kHigh[b - 0x80]);
+    appendUtf8(out, b < 0x80 ? char32_t{b} : High[b - 0x80]);
   }
   return out;
 }
@@ -85,6 +90,29 @@ std::string crlfLines(std::initializer_list<std::string_view> lines) {
   std::string out;
   for (std::string_view line : lines) out += cp866(line) + "\r\n";
   return out;
+}
+
+void writeAccountsReport(std::ostream& out, int bodyLines) {
+  std::string block;
+  char line[160];
+  for (int i = 0; i < 1000; ++i) {
+    std::snprintf(line, sizeof line, "│ %6d │ Клиент %-8d  │ %10d.%02d │\r\n", 40000 + i, i, i * 37, i % 100);
+    block += cp866(line);
+  }
+  out << cp866(
+      "          Ведомость по счетам\r\n\r\n┌────────┬──────────────────┬──────────────┐\r\n"
+      "│  Счет  │   Наименование   │   Остаток    │\r\n├────────┼──────────────────┼──────────────┤\r\n");
+  const size_t lineSize = block.size() / 1000;
+  for (int left = bodyLines; left > 0; left -= 1000) {
+    out.write(block.data(), static_cast<std::streamsize>(lineSize * static_cast<size_t>(std::min(left, 1000))));
+  }
+  out << cp866("└────────┴──────────────────┴──────────────┘\r\n\r\n   Исполнитель      Петров П.П.\r\n");
+}
+
+std::string accountsReport(int bodyLines) {
+  std::ostringstream out;
+  writeAccountsReport(out, bodyLines);
+  return out.str();
 }
 
 LineBuf lineBufOf(std::string_view bytes) {
@@ -98,9 +126,9 @@ std::string textOf(const LineBuf& buf) {
 }
 
 std::string rowLetters(const CellGrid& grid, uint16_t row, uint16_t rightCol) {
-  static constexpr char kLetters[] = {'T', 'B', 'D', 'X'};
+  static constexpr char Letters[] = {'T', 'B', 'D', 'X'};
   std::string out;
-  for (uint16_t col = 0; col <= rightCol; ++col) out += kLetters[static_cast<int>(grid.at(col, row))];
+  for (uint16_t col = 0; col <= rightCol; ++col) out += Letters[static_cast<int>(grid.at(col, row))];
   return out;
 }
 
@@ -124,16 +152,42 @@ void setRow(CellGrid& grid, uint16_t row, std::string_view letters) {
   }
 }
 
-Fixture::Fixture(std::string report) : run(std::make_unique<RunState>(fs)) { fs.put("in.txt", std::move(report)); }
+Fixture::Fixture(std::string report) { fs.put("in.txt", std::move(report)); }
+
+void Fixture::open() {
+  source.setFileName("in.txt");
+  source.openForReading(sites::OpenSource);
+}
+
+bool Fixture::locate() {
+  open();
+  return locateTable(source, lineBuf, geometry);
+}
+
+bool Fixture::buildGrid() {
+  if (!locate()) return false;
+  buildCellGrid(source, lineBuf, geometry, grid);
+  return true;
+}
 
 bool Fixture::analyse() {
-  run->source.setFileName("in.txt");
-  run->source.openForReading(sites::kOpenSource);
-  if (!locateTable(*run)) return false;
-  buildCellGrid(*run);
-  traceCutChains(run->grid, run->geometry);
-  verifyTableBody(*run);
+  if (!buildGrid()) return false;
+  traceCutChains(grid, geometry);
+  verifyTableBody(source, lineBuf, geometry, grid);
   return true;
+}
+
+std::string Fixture::writeResult() {
+  geometry.cutCount = countCutChains(grid, geometry);
+  TextFile work(fs);
+  work.setFileName("out.txt");
+  open();
+  work.openForWriting(sites::CreateWork, CreateMode::Exclusive);
+  LineBuf outBuf{};
+  auto kept = std::make_unique<KeptColumns>();
+  writeWorkFile(source, work, grid, geometry, lineBuf, outBuf, *kept);
+  work.closeFile(sites::CloseSource);
+  return fs.get("out.txt").value_or("");
 }
 
 }  // namespace narrowtab::testing

@@ -4,14 +4,15 @@
 // turned into the CP866 bytes the tool reads.
 
 #include <initializer_list>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/run_state.h"
 #include "io/line_buffer.h"
-#include "platform/memory_file_system.h"
+#include "io/text_file.h"
 #include "table/table.h"
+#include "testing/memory_file_system.h"
 
 namespace narrowtab::testing {
 
@@ -21,6 +22,14 @@ std::string cp866(std::string_view utf8);
 std::string utf8(std::string_view cp866);
 // Each line converted to CP866 and ended by CR LF.
 std::string crlfLines(std::initializer_list<std::string_view> lines);
+
+// A CP866 accounts report as a bank's program prints it: a centred title, an
+// empty line, a three-column table with a one-line header, `bodyLines` body
+// lines (the numbers repeat every 1000 lines), the bottom border, an empty
+// line and a signature. Written in blocks, so that reports of hundreds of
+// megabytes go straight to a file.
+void writeAccountsReport(std::ostream& out, int bodyLines);
+std::string accountsReport(int bodyLines);
 
 // A line buffer holding `bytes` then a zero, the rest zero.
 LineBuf lineBufOf(std::string_view bytes);
@@ -33,15 +42,28 @@ std::string rowLetters(const CellGrid& grid, uint16_t row, uint16_t rightCol);
 // Sets a grid row from such letters, from column 0.
 void setRow(CellGrid& grid, uint16_t row, std::string_view letters);
 
-// A memory file system holding one report, and a run state over it, with the
-// report named "in.txt".
+// A memory file system holding one report named "in.txt", and what the
+// analysis passes work on, as a run owns them.
 struct Fixture {
   explicit Fixture(std::string report);
   MemoryFileSystem fs;
-  std::unique_ptr<RunState> run;
+  TextFile source{fs};
+  LineBuf lineBuf{};
+  CellGrid grid;
+  TableGeometry geometry;
+
+  // Opens the report for reading from its first line.
+  void open();
+  // Opens the report and locates its table; false when there is none.
+  bool locate();
+  // Opens the report, locates its table and builds the grid.
+  bool buildGrid();
   // Opens the report and runs the analysis passes up to and including
   // verifyTableBody; false when no table was found.
   bool analyse();
+  // After analyse(): rewinds the report, runs the output pass into the work
+  // file "out.txt" and returns what it holds.
+  std::string writeResult();
 };
 
 }  // namespace narrowtab::testing

@@ -1,4 +1,4 @@
-#include "app/command_tail.h"
+#include "platform/win32_command_tail.h"
 
 #include <gtest/gtest.h>
 

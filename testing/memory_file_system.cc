@@ -1,4 +1,4 @@
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -81,7 +81,7 @@ int MemoryFileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
   std::string& bytes = *it->second.bytes;
   const size_t room = capacity > bytes.size() ? capacity - bytes.size() : 0;
   bytes.append(reinterpret_cast<const char*>(buf), std::min(n, room));
-  return n > room ? kErrDiskFull : 0;
+  return n > room ? ErrDiskFull : 0;
 }
 
 int MemoryFileSystem::sync(Handle handle) {

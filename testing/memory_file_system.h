@@ -46,6 +46,7 @@ class MemoryFileSystem final : public FileSystem {
   int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) override;
   int write(Handle handle, const uint8_t* buf, size_t n) override;
   int sync(Handle handle) override;
+  void startWriteback(Handle) override {}
   int close(Handle handle) override;
   int remove(const char* name) override;
 
