@@ -212,6 +212,9 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
     std::vector<Case> cases;
     std::map<Op, int> counts;
     for (const auto& call : clean.log) ++counts[call.op];
+    // The operations asked for a fixed number of times are all asked for,
+    // each once: a dropped close or sync shows here.
+    for (const auto& [op, lines] : FixedLines) EXPECT_EQ(static_cast<size_t>(counts[op]), lines.size()) << opName(op);
     for (const auto& [op, count] : counts) {
       for (int n = 1; n <= count; ++n) cases.push_back({op, n, 0});
     }
@@ -261,7 +264,7 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
         eioSites[std::make_pair(c.op, c.nth)] = site;
         auto fixed = FixedLines.find(c.op);
         if (fixed != FixedLines.end()) {
-          ASSERT_LE(static_cast<size_t>(c.nth), fixed->second.size());
+          ASSERT_LE(static_cast<size_t>(c.nth), fixed->second.size());  // counted exactly above
           EXPECT_EQ(out.line, fixed->second[c.nth - 1]);
         } else {
           transferSites.insert(site);

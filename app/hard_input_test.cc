@@ -38,6 +38,8 @@ struct Case {
   std::optional<std::string> output;  // none: no table, the file unchanged
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class HardInput : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HardInput, GetsItsAnswer) {
@@ -118,20 +120,21 @@ std::vector<Case> cases() {
 INSTANTIATE_TEST_SUITE_P(Inputs, HardInput, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name; });
 
-// Random bytes: either no table, or a rewrite that writes one line for each
-// line read, each made of bytes of its own line, in order.
+// Random bytes. Without a ┌ byte there is no table and the file is left as
+// it was; with a table after them (and no Ctrl-Z to end the text first) the
+// table is found and rewritten, one line for each line read, each made of
+// bytes of its own line, in order.
 TEST(HardInputBinary, RandomBytes) {
-  int rewritten = 0;
-  int noTable = 0;
   for (unsigned seed = 1; seed <= 6; ++seed) {
-    for (bool ctrlZ : {true, false}) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + (ctrlZ ? "" : ", no Ctrl-Z"));
+    for (bool withTable : {false, true}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + (withTable ? ", then a table" : ""));
       std::mt19937 random(seed);
       std::string input(20000, '\0');
       for (char& b : input) {
         b = static_cast<char>(random() & 0xFF);
-        if (!ctrlZ && b == '\x1A') b = ' ';
+        if (b == '\xDA' || b == '\x1A') b = ' ';
       }
+      if (withTable) input += "\r\n" + Table;
       TempDir dir;
       writeFile(dir.path() / "r.bin", input);
       const auto r = runProcess(NARROWTAB_EXE, {"r.bin"}, dir.path(), Env);
@@ -139,23 +142,20 @@ TEST(HardInputBinary, RandomBytes) {
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"r.bin"});
       const std::string got = readFile(dir.path() / "r.bin");
-      if (r.err == NoTableUtf8) {
-        ++noTable;
+      if (!withTable) {
+        EXPECT_EQ(r.err, NoTableUtf8);
         EXPECT_EQ(got, input);
         continue;
       }
-      ++rewritten;
       EXPECT_EQ(r.err, "");
       const auto in = testing::linesAsRead(input);
       const auto out = testing::linesWritten(got);
       ASSERT_TRUE(out.has_value());
       ASSERT_EQ(out->size(), in.size());
       for (size_t i = 0; i < in.size(); ++i) EXPECT_TRUE(testing::isSubsequence((*out)[i], in[i])) << "line " << i + 1;
+      EXPECT_NE(got, input);
     }
   }
-  // Both answers are met.
-  EXPECT_GT(rewritten, 0);
-  EXPECT_GT(noTable, 0);
 }
 
 TEST(HardInputName, DirectoryFailsAtTheOpen) {

@@ -57,13 +57,21 @@ TEST(RunNarrowtab, ExistingWorkFileIsNeverReplaced) {
   EXPECT_EQ(self.fs.get(WorkFileName), Report);
 }
 
-// Many runs in one process: every run starts from its own zeroed state.
+// Many runs in one process: a run leaves nothing behind for the next. A
+// first run over a wider report with long lines fills its buffers and grid
+// with other bytes; the second run's result is that of a run on its own.
 TEST(RunNarrowtab, RunsAreIndependent) {
-  for (int i = 0; i < 3; ++i) {
-    RunFixture f(Report);
-    EXPECT_EQ(runNarrowtab(*f.run, "in.txt"), RunOutcome::Rewritten);
-    EXPECT_EQ(f.fs.get("in.txt"), Result);
-  }
+  std::string wide = crlfLines({"Wide report with a long title line to fill the buffers",
+                                "┌────────────────────┬──────────────────────────┐",
+                                "│ A                  │ B                        │",
+                                "├────────────────────┼──────────────────────────┤"});
+  for (int i = 0; i < 30; ++i) wide += crlfLines({"│xxxxxxxxxxxxxxxxxxxx│yyyyyyyyyyyyyyyyyyyyyyyyyy│"});
+  wide += crlfLines({"└────────────────────┴──────────────────────────┘"});
+  RunFixture first(wide);
+  EXPECT_EQ(runNarrowtab(*first.run, "in.txt"), RunOutcome::Rewritten);
+  RunFixture second(Report);
+  EXPECT_EQ(runNarrowtab(*second.run, "in.txt"), RunOutcome::Rewritten);
+  EXPECT_EQ(second.fs.get("in.txt"), Result);
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST_P(ReadLineTest, ReadsEachCaseByTheLineRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chunks, ReadLineTest, ::testing::Values(1, 2, 3, 127, 1501, size_t{1} << 20));
+INSTANTIATE_TEST_SUITE_P(Chunks, ReadLineTest, ::testing::Values(1, 2, 3, 127, 1501, size_t{1} << 20),
+                         [](const auto& info) { return "ReadsOf" + std::to_string(info.param) + "Bytes"; });
 
 TEST(ReadLine, LeavesBytesPastTheZeroAsEarlierLinesLeftThem) {
   MemoryFileSystem fs;

@@ -30,6 +30,16 @@ TEST(WriteWorkFile, ChoosesTheGridRowOfEachLine) {
                                        "│22 │   20│", "│3  │    7│", "└───┴─────┘"})));
 }
 
+// A line beginning with ┌ inside the table fills a grid row but does not
+// advance the output pass, like the top border line: the line after it is
+// compacted by the ┌ line's row, and every later line one row behind.
+TEST(WriteWorkFile, BoxCornerAtColumnZeroKeepsTheRow) {
+  const std::string out = rewrite(crlfLines({"┌───────┬─────┐", "│     BB│     │", "┌───────┬─────┐", "│     A │     │",
+                                             "├───────┼─────┤", "│       │CCC  │", "│    CCC│     │", "└───────┴─────┘"}));
+  EXPECT_EQ(utf8(out), utf8(crlfLines({"┌───┬───┐", "│ BB│   │", "┌───┬───┐", "│ A │   │", "├───┼───┤", "│   │C  │",
+                                       "│CCC│   │", "└───┴───┘"})));
+}
+
 // The top border line of an indented table does not advance the row either,
 // so the header and the amounts keep their letters and digits.
 TEST(WriteWorkFile, IndentedTopBorderKeepsTheRow) {

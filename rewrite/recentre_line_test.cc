@@ -44,6 +44,9 @@ const RecentreCase Cases[] = {
     {"RunAcrossHalfLen", cp866("АБВГДЕЖ       ЗИК   "), 24, 4, cp866("АБВГДЕЖ  ЗИК  ")},
     {"LongLineAllRunsShrink", std::string("x").append(spaces(10)) + "y" + spaces(60) + "z", 24, 4, "x  y  z"},
     {"NoTripleUnchanged", "a  b  c", 24, 4, "a  b  c"},
+    // The run that begins at rightCol itself is the third from the middle on:
+    // more than halfRounded(cutCount), so the drops pause at the middle.
+    {"TripleAtRightColCounts", "Signature   x     ", 14, 4, "Signature  x   "},
     {"TabsAreNotSpaces", "a\t\t\t\tb \t  \tc", 24, 4, "a\t\t\t\tb \t  \tc"},
 };
 

@@ -70,6 +70,25 @@ const BodyCase Cases[] = {
      {"DTTTTTTXXXXD", "DTTTTTTXXXXD", "DTTTTTTXXXXD"}},
 };
 
+// An indented table (so the header count runs to 20 grid rows) with a flag
+// at column 0 of a body line: the body pass tests the chains from column 1
+// on, so the chain through the indentation's column 0 stays cut.
+TEST(VerifyBody, ColumnZeroIsNotTested) {
+  std::vector<std::string> lines = {"  Title", "  ┌────┬────┐", "  │ A  │ BB │", "  ├────┼────┤"};
+  for (int i = 0; i < 22; ++i) lines.push_back("  │ " + std::to_string(i % 10) + "  │ 3  │");
+  lines.push_back("* │ 7  │ 8  │");
+  lines.push_back("  └────┴────┘");
+  std::string report;
+  for (const std::string& line : lines) report += testing::cp866(line) + "\r\n";
+  Fixture f(report);
+  ASSERT_TRUE(f.analyse());
+  ASSERT_EQ(f.geometry.gridRows, 20);
+  EXPECT_EQ(f.geometry.tableLines, lines.size() - 1);
+  for (uint16_t row = 1; row <= f.geometry.gridRows; ++row) {
+    EXPECT_EQ(f.grid.at(0, row), CellClass::Cut) << "row " << row;
+  }
+}
+
 class VerifyBodyTest : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(VerifyBodyTest, ClearsContradictedChainsAndFixesTheExtent) {

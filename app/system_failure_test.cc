@@ -1,0 +1,83 @@
+// Whole runs of the real executable with a failure of the real file system:
+// strace makes the chosen system call fail with the chosen error, so that
+// what the POSIX layer does with the answer is seen from outside, the exit
+// code and the failure line included.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/report_text.h"
+#include "testing/run_process.h"
+
+namespace narrowtab {
+namespace {
+
+using testing::crlfLines;
+using testing::listDir;
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+using testing::writeFile;
+
+const std::string Report = crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "└──┴──┘"});
+const std::string Result = crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘"});
+constexpr char Strace[] = "/usr/bin/strace";
+
+struct Case {
+  const char* name;
+  std::vector<std::string> fault;  // strace's options that make one call fail
+  int exitCode;
+  std::string line;
+  enum Holds { Original, Emptied, Rewritten } report;  // what the report holds after the run
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// A report small enough for one write to each file: the work file's write
+// and sync come first, then the report's, then the report's close (the
+// fourth close of a descriptor on it) and the work file's erase.
+const Case Cases[] = {
+    {"WorkFileWriteOverQuota", {"-e", "trace=write", "-e", "inject=write:error=EDQUOT:when=1"}, 101,
+     "Runtime error 101 at 0001:0043.\r\n", Case::Original},
+    {"ReportWriteOnAFullDisk", {"-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=2"}, 101,
+     "Runtime error 101 at 0001:00A3.\r\n", Case::Emptied},
+    {"WorkFileSyncFails", {"-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=1"}, 5,
+     "Runtime error 005 at 0001:0044.\r\n", Case::Original},
+    {"ReportSyncFails", {"-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2"}, 5,
+     "Runtime error 005 at 0001:00A4.\r\n", Case::Rewritten},
+    {"ReportCloseFails", {"-P", "in.txt", "-e", "trace=close", "-e", "inject=close:error=EIO:when=4"}, 5,
+     "Runtime error 005 at 0001:00B5.\r\n", Case::Rewritten},
+};
+
+class SystemFailure : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SystemFailure, EndsTheRunWithItsLine) {
+  if (access(Strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  const Case& c = GetParam();
+  TempDir dir;
+  writeFile(dir.path() / "in.txt", Report);
+  std::vector<std::string> args = {"-qq", "-o", "/dev/null"};
+  args.insert(args.end(), c.fault.begin(), c.fault.end());
+  args.insert(args.end(), {NARROWTAB_EXE, "in.txt"});
+  const auto r = runProcess(Strace, args, dir.path());
+  if (r.exitCode == 1 && r.out.empty()) GTEST_SKIP() << "strace cannot trace here: " << r.err;
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  EXPECT_EQ(r.out, c.line);
+  const std::string report = readFile(dir.path() / "in.txt");
+  EXPECT_EQ(report, c.report == Case::Original ? Report : c.report == Case::Rewritten ? Result : "");
+  const std::vector<std::string> left = listDir(dir.path());
+  if (c.report != Case::Original) {
+    // From the copy back on, the work file holds the complete result.
+    EXPECT_EQ(left, (std::vector<std::string>{"in.txt", "report11.txt"}));
+    EXPECT_EQ(readFile(dir.path() / "report11.txt"), Result);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SystemFailure, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace narrowtab
