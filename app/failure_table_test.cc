@@ -252,14 +252,24 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
       EXPECT_EQ(out.line.substr(30), ".\r\n");
       const std::string site = siteOf(out.line);
 
-      // The run stopped at the failing call: it was the last one asked for.
+      // The run stopped at the failing call: it was the last one asked for,
+      // but for the erase of a work file that does not yet hold the whole
+      // synced result (its handle released first).
       const size_t at = nthCall(clean.log, c.op, c.nth);
-      ASSERT_EQ(out.log.size(), at + 1);
+      const bool discards = at > m.createWork && at <= m.syncWork;
+      if (discards) {
+        ASSERT_EQ(out.log.size(), at + 3);
+        EXPECT_EQ(out.log[at + 1].op, Op::Close);
+        EXPECT_EQ(out.log[at + 1].name, Work);
+        EXPECT_EQ(out.log[at + 2].op, Op::Remove);
+        EXPECT_EQ(out.log[at + 2].name, Work);
+      } else {
+        ASSERT_EQ(out.log.size(), at + 1);
+      }
       const std::string& file = clean.log[at].name;
 
       if (c.capacity) {
         EXPECT_EQ(site, eioSites[std::make_pair(c.op, c.nth)]);
-        EXPECT_EQ(out.work->size(), c.capacity);
       } else {
         eioSites[std::make_pair(c.op, c.nth)] = site;
         auto fixed = FixedLines.find(c.op);
@@ -279,12 +289,9 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
         EXPECT_EQ(out.source, original);
         EXPECT_FALSE(out.work);
       } else if (at <= m.syncWork) {
+        // The half-made work file is gone.
         EXPECT_EQ(out.source, original);
-        ASSERT_TRUE(out.work);
-        EXPECT_TRUE(startsWith(result, *out.work));
-        if (c.op == Op::Write) {
-          EXPECT_LT(out.work->size(), result.size());
-        }
+        EXPECT_FALSE(out.work);
       } else if (at <= m.createSource) {
         EXPECT_EQ(out.source, original);
         EXPECT_EQ(out.work, result);

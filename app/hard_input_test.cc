@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -35,8 +38,13 @@ const std::vector<std::string> Env = {"LC_ALL=C.UTF-8"};
 struct Case {
   std::string name;
   std::string input;
-  std::optional<std::string> output;  // none: no table, the file unchanged
+  std::optional<std::string> output;  // none: the file unchanged
+  std::string err = NoTableUtf8;      // standard error when the file is unchanged
+  int exitCode = 0;
 };
+
+std::string tooLong(int line) { return "Строка " + std::to_string(line) + " длиннее 1500 знаков: файл не изменён"; }
+std::string zeroByte(int line) { return "В строке " + std::to_string(line) + " нулевой байт: файл не изменён"; }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -47,7 +55,7 @@ TEST_P(HardInput, GetsItsAnswer) {
   TempDir dir;
   writeFile(dir.path() / "r.txt", c.input);
   const auto r = runProcess(NARROWTAB_EXE, {"r.txt"}, dir.path(), Env);
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, c.output ? 0 : c.exitCode);
   EXPECT_EQ(r.out, "");
   const std::string got = readFile(dir.path() / "r.txt");
   if (c.output) {
@@ -55,7 +63,7 @@ TEST_P(HardInput, GetsItsAnswer) {
     EXPECT_EQ(got, *c.output) << testing::utf8(got);
     EXPECT_TRUE(endsEveryLineInCrLf(got));
   } else {
-    EXPECT_EQ(r.err, NoTableUtf8);
+    EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(got, c.input);
   }
   EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"r.txt"});
@@ -106,14 +114,33 @@ std::vector<Case> cases() {
        crlfLines({"abcdefg┐", "┌──┬──", "│a │b  │", "├──┼───┤", "│c │d  │", "└──┴───┘"}),
        crlfLines({"abcdefg┐", "┌─┬─", "│a│b│", "├─┼─┤", "│c│d│", "└─┴─┘"})},
   };
-  for (size_t n : {1499, 1500, 1501}) {
+  // Lines up to 1500 bytes are rewritten whole; a longer one anywhere stops
+  // the run with the report as it was, naming the line.
+  for (size_t n : {1499, 1500}) {
     const std::string len = std::to_string(n);
-    const std::string kept(std::min<size_t>(n, 1500), 'x');
-    out.push_back(
-        {"LineOf" + len + "BeforeTheTable", std::string(n, 'x') + "\r\n" + Table, kept + "\r\n" + NarrowTable});
-    out.push_back({"LineOf" + len + "AfterTheTable", Table + std::string(n, 'x'), NarrowTable + kept + "\r\n"});
+    const std::string line(n, 'x');
+    out.push_back({"LineOf" + len + "BeforeTheTable", line + "\r\n" + Table, line + "\r\n" + NarrowTable});
+    out.push_back({"LineOf" + len + "AfterTheTable", Table + line, NarrowTable + line + "\r\n"});
     out.push_back({"LineOf" + len + "InTheTable", tableWithLongLine(n), narrowTableWithLongLine(n)});
   }
+  const std::string longLine(1501, 'x');
+  out.push_back({"LineOf1501BeforeTheTable", longLine + "\r\n" + Table, std::nullopt, tooLong(1), 65});
+  out.push_back({"LineOf1501AfterTheTable", Table + longLine, std::nullopt, tooLong(9), 65});
+  out.push_back({"LineOf1501InTheTable", tableWithLongLine(1501), std::nullopt, tooLong(5), 65});
+  out.push_back({"LineOf1501WithoutATable", "no table\r\n" + longLine + "\r\n", std::nullopt});
+  // Notes a script appended with LF line ends: to the line layer one line.
+  std::string notes;
+  for (int i = 1; i <= 50; ++i) notes += "note " + std::to_string(i) + ": checked by the night run\n";
+  out.push_back({"LfNotesPastTheLimit", Table + notes, std::nullopt, tooLong(9), 65});
+  out.push_back({"LfNotesWithinTheLimit", Table + "a\nb\nc\n", NarrowTable + "a\nb\nc\n\r\n"});
+  // A zero byte loses what follows it; zero bytes that only pad do not.
+  out.push_back({"ZeroByteAfterTheTable", Table + std::string("abc\0def\r\n", 9), std::nullopt, zeroByte(9), 65});
+  out.push_back({"ZeroByteInTheTable", crlfLines({"T", "┌──┬──┐"}) + std::string("\0x\r\n", 4) + Table, std::nullopt,
+                 zeroByte(3), 65});
+  out.push_back({"ZeroPaddingAfterTheTable", Table + std::string("abc\0\0\0\r\n", 8), NarrowTable + "abc\r\n"});
+  out.push_back({"ZeroByteWithoutATable", std::string("abc\0def\r\n", 9), std::nullopt});
+  // A long line that holds a zero byte too gets the long-line message.
+  out.push_back({"LongLineWithAZeroByte", Table + std::string(1, '\0') + longLine + "\r\n", std::nullopt, tooLong(9), 65});
   return out;
 }
 
@@ -121,18 +148,21 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HardInput, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name; });
 
 // Random bytes. Without a ┌ byte there is no table and the file is left as
-// it was; with a table after them (and no Ctrl-Z to end the text first) the
-// table is found and rewritten, one line for each line read, each made of
-// bytes of its own line, in order.
+// it was; with a table after them (and no Ctrl-Z to end the text first, nor
+// a zero byte or a length that would cut a line) the table is found and rewritten, one
+// line for each line read, each made of bytes of its own line, in order.
 TEST(HardInputBinary, RandomBytes) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     for (bool withTable : {false, true}) {
       SCOPED_TRACE("seed " + std::to_string(seed) + (withTable ? ", then a table" : ""));
       std::mt19937 random(seed);
       std::string input(20000, '\0');
-      for (char& b : input) {
+      for (size_t i = 0; i < input.size(); ++i) {
+        char& b = input[i];
         b = static_cast<char>(random() & 0xFF);
-        if (b == '\xDA' || b == '\x1A') b = ' ';
+        if (b == '\xDA' || b == '\x1A' || (withTable && b == '\0')) b = ' ';
+        // Nor a line so long that it would be cut.
+        if (withTable && i % 1000 == 999) b = '\r';
       }
       if (withTable) input += "\r\n" + Table;
       TempDir dir;
@@ -156,6 +186,30 @@ TEST(HardInputBinary, RandomBytes) {
       EXPECT_NE(got, input);
     }
   }
+}
+
+// Anything but a regular file is refused at the open with ESPIPE, before
+// anything is read or created: a FIFO with no writer at once, without
+// waiting for one; standard input fed by a pipe; a device.
+TEST(HardInputName, NotARegularFileFailsAtTheOpen) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  const std::string refused = "Runtime error 029 at 0001:0010.\r\n";
+  const auto start = std::chrono::steady_clock::now();
+  const auto fifo = runProcess(NARROWTAB_EXE, {"fifo"}, dir.path());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(fifo.exitCode, ESPIPE);
+  EXPECT_EQ(fifo.out, refused);
+  EXPECT_EQ(fifo.err, "");
+
+  const auto piped = runProcess("/bin/sh", {"-c", "printf 'T\\r\\n' | \"$0\" /dev/stdin", NARROWTAB_EXE}, dir.path());
+  EXPECT_EQ(piped.exitCode, ESPIPE);
+  EXPECT_EQ(piped.out, refused);
+
+  const auto device = runProcess(NARROWTAB_EXE, {"/dev/null"}, dir.path());
+  EXPECT_EQ(device.exitCode, ESPIPE);
+  EXPECT_EQ(device.out, refused);
+  EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"fifo"});
 }
 
 TEST(HardInputName, DirectoryFailsAtTheOpen) {

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/failure_line.h"
+#include "app/loss_message.h"
 #include "app/messages.h"
 #include "app/run.h"
 #include "app/usage.h"
@@ -46,7 +47,20 @@ int main(int argc, char** argv) {
   SystemFileSystem fs;
   auto run = std::make_unique<RunState>(fs);
   try {
-    if (runNarrowtab(*run, command.fileName) == RunOutcome::NoTable) console.writeMessage(NoTable);
+    const RunResult result = runNarrowtab(*run, command.fileName);
+    switch (result.outcome) {
+      case RunOutcome::Rewritten:
+        break;
+      case RunOutcome::NoTable:
+        console.writeMessage(NoTable);
+        break;
+      case RunOutcome::LineTooLong:
+      case RunOutcome::ZeroByte: {
+        const std::string message = lossMessage(result);
+        console.writeMessage({reinterpret_cast<const uint8_t*>(message.data()), message.size()});
+        return ExitDataError;
+      }
+    }
   } catch (const RunError& error) {
     const FailureLine line = formatFailureLine(error);
     writeStandardOutput({line.text.data(), line.length});

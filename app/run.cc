@@ -10,13 +10,13 @@
 
 namespace narrowtab {
 
-RunOutcome runNarrowtab(RunState& run, const char* fileName) {
+RunResult runNarrowtab(RunState& run, const char* fileName) {
   TextFile& src = run.source;
   TextFile& work = run.work;
 
   src.setFileName(fileName);
   src.openForReading(sites::OpenSource);
-  if (!locateTable(src, run.lineBuf, run.geometry)) return RunOutcome::NoTable;
+  if (!locateTable(src, run.lineBuf, run.geometry)) return {RunOutcome::NoTable};
 
   buildCellGrid(src, run.lineBuf, run.geometry, run.grid);
   traceCutChains(run.grid, run.geometry);
@@ -26,9 +26,20 @@ RunOutcome runNarrowtab(RunState& run, const char* fileName) {
   work.setFileName(WorkFileName);
   src.openForReading(sites::RewindSource);
   work.openForWriting(sites::CreateWork, CreateMode::Exclusive);
-  writeWorkFile(src, work, run.grid, run.geometry, run.lineBuf, run.outBuf, run.keptColumns);
+  // Created exclusively, so the work file is this run's own to erase.
+  OutputStop stop;
+  try {
+    stop = writeWorkFile(src, work, run.grid, run.geometry, run.lineBuf, run.outBuf, run.keptColumns);
+    if (stop.loss == LineLoss::None) work.syncFile(sites::SyncWork);
+  } catch (const RunError&) {
+    work.discardFile();
+    throw;
+  }
+  if (stop.loss != LineLoss::None) {
+    work.discardFile();
+    return {stop.loss == LineLoss::TooLong ? RunOutcome::LineTooLong : RunOutcome::ZeroByte, stop.lineNo};
+  }
 
-  work.syncFile(sites::SyncWork);
   work.openForReading(sites::ReopenWork);
   src.openForWriting(sites::EmptySource, CreateMode::Truncate);
   while (!work.atEnd(sites::CopyAtEnd)) {
@@ -39,7 +50,7 @@ RunOutcome runNarrowtab(RunState& run, const char* fileName) {
   src.closeFile(sites::CloseSource);
   // Still open for reading; the handle goes when the run ends.
   work.eraseFile(sites::EraseWork);
-  return RunOutcome::Rewritten;
+  return {RunOutcome::Rewritten};
 }
 
 }  // namespace narrowtab

@@ -21,7 +21,7 @@ const std::string Result = crlfLines({"Title", "┌──┬───┐", "│A
 
 TEST(RunNarrowtab, RewritesInPlaceAndErasesTheWorkFile) {
   RunFixture f(Report);
-  EXPECT_EQ(runNarrowtab(*f.run, "in.txt"), RunOutcome::Rewritten);
+  EXPECT_EQ(runNarrowtab(*f.run, "in.txt").outcome, RunOutcome::Rewritten);
   EXPECT_EQ(f.fs.get("in.txt"), Result);
   EXPECT_EQ(f.fs.names(), std::vector<std::string>{"in.txt"});
   // Both files reached the disk: the work file before the report was
@@ -31,7 +31,7 @@ TEST(RunNarrowtab, RewritesInPlaceAndErasesTheWorkFile) {
 
 TEST(RunNarrowtab, NoTableLeavesEverythingAlone) {
   RunFixture f(crlfLines({"no", "table", "here"}));
-  EXPECT_EQ(runNarrowtab(*f.run, "in.txt"), RunOutcome::NoTable);
+  EXPECT_EQ(runNarrowtab(*f.run, "in.txt").outcome, RunOutcome::NoTable);
   EXPECT_EQ(f.fs.get("in.txt"), crlfLines({"no", "table", "here"}));
   EXPECT_EQ(f.fs.names(), std::vector<std::string>{"in.txt"});
   EXPECT_EQ(f.fs.calls(MemoryFileSystem::Op::Create), 0);
@@ -57,6 +57,24 @@ TEST(RunNarrowtab, ExistingWorkFileIsNeverReplaced) {
   EXPECT_EQ(self.fs.get(WorkFileName), Report);
 }
 
+// A failure while the work file is written erases it; when that erase fails
+// too, the first failure is the one that ends the run.
+TEST(RunNarrowtab, FirstFailureIsReportedWhenTheEraseFailsToo) {
+  RunFixture f(Report);
+  f.fs.failOn(MemoryFileSystem::Op::Write, 1, EIO);
+  f.fs.failOn(MemoryFileSystem::Op::Remove, 1, EACCES);
+  try {
+    runNarrowtab(*f.run, "in.txt");
+    FAIL() << "no failure";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.code(), EIO);
+    EXPECT_EQ(e.unit(), 0x0001);
+    EXPECT_EQ(e.offset(), 0x0043);
+  }
+  EXPECT_EQ(f.fs.get("in.txt"), Report);
+  EXPECT_EQ(f.fs.calls(MemoryFileSystem::Op::Remove), 1);
+}
+
 // Many runs in one process: a run leaves nothing behind for the next. A
 // first run over a wider report with long lines fills its buffers and grid
 // with other bytes; the second run's result is that of a run on its own.
@@ -68,9 +86,9 @@ TEST(RunNarrowtab, RunsAreIndependent) {
   for (int i = 0; i < 30; ++i) wide += crlfLines({"│xxxxxxxxxxxxxxxxxxxx│yyyyyyyyyyyyyyyyyyyyyyyyyy│"});
   wide += crlfLines({"└────────────────────┴──────────────────────────┘"});
   RunFixture first(wide);
-  EXPECT_EQ(runNarrowtab(*first.run, "in.txt"), RunOutcome::Rewritten);
+  EXPECT_EQ(runNarrowtab(*first.run, "in.txt").outcome, RunOutcome::Rewritten);
   RunFixture second(Report);
-  EXPECT_EQ(runNarrowtab(*second.run, "in.txt"), RunOutcome::Rewritten);
+  EXPECT_EQ(runNarrowtab(*second.run, "in.txt").outcome, RunOutcome::Rewritten);
   EXPECT_EQ(second.fs.get("in.txt"), Result);
 }
 

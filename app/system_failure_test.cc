@@ -69,7 +69,10 @@ TEST_P(SystemFailure, EndsTheRunWithItsLine) {
   const std::string report = readFile(dir.path() / "in.txt");
   EXPECT_EQ(report, c.report == Case::Original ? Report : c.report == Case::Rewritten ? Result : "");
   const std::vector<std::string> left = listDir(dir.path());
-  if (c.report != Case::Original) {
+  if (c.report == Case::Original) {
+    // Until the work file holds the whole synced result, a failure erases it.
+    EXPECT_EQ(left, std::vector<std::string>{"in.txt"});
+  } else {
     // From the copy back on, the work file holds the complete result.
     EXPECT_EQ(left, (std::vector<std::string>{"in.txt", "report11.txt"}));
     EXPECT_EQ(readFile(dir.path() / "report11.txt"), Result);

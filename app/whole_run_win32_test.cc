@@ -67,6 +67,34 @@ TEST(WholeRunWindows, WideFileName) {
   EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
 }
 
+// A line that the line layer would cut stops the run before the report
+// changes, with the work file erased and exit code 65; a device is refused
+// at the open.
+TEST(WholeRunWindows, LineThatWouldBeCutLeavesTheReport) {
+  struct Case {
+    std::string report;
+    std::string message;  // CP866, as a redirected standard error gets it
+  };
+  const Case cases[] = {
+      {Table + std::string(1501, 'x') + "\r\n", testing::cp866("Строка 6 длиннее 1500 знаков: файл не изменён")},
+      {Table + std::string("ab\0cd\r\n", 7), testing::cp866("В строке 6 нулевой байт: файл не изменён")},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir.path() / "r.txt", c.report);
+    const auto r = runProcess(NARROWTAB_EXE, {"r.txt"}, dir.path());
+    EXPECT_EQ(r.exitCode, 65);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(readFile(dir.path() / "r.txt"), c.report);
+    EXPECT_FALSE(fs::exists(dir.path() / "report11.txt"));
+  }
+  TempDir dir;
+  const auto device = runProcess(NARROWTAB_EXE, {"NUL"}, dir.path());
+  EXPECT_EQ(device.exitCode, ERROR_BAD_FILE_TYPE);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST(WholeRunWindows, MissingPath) {
   TempDir dir;
   const auto r = runProcess(NARROWTAB_EXE, {"no\\such\\report.txt"}, dir.path());

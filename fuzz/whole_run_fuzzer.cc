@@ -63,7 +63,7 @@ void checkRun(const uint8_t* data, size_t size) {
   MemoryFileSystem fs;
   fs.put(Input, input);
   FreshRunState run(fs);
-  RunOutcome outcome;
+  RunResult outcome;
   try {
     outcome = runNarrowtab(*run, Input);
   } catch (const RunError&) {
@@ -73,11 +73,21 @@ void checkRun(const uint8_t* data, size_t size) {
   require(fs.names().size() == 1);
   const std::string result = *fs.get(Input);
 
-  if (outcome == RunOutcome::NoTable) {
+  if (outcome.outcome == RunOutcome::NoTable) {
     require(result == input);
     return;
   }
-  require(outcome == RunOutcome::Rewritten);
+  // A line that would be cut stops the run with the report as it was, and
+  // names the first such line.
+  const std::optional<testing::LineCut> cut = testing::firstCutLine(input);
+  if (outcome.outcome == RunOutcome::LineTooLong || outcome.outcome == RunOutcome::ZeroByte) {
+    require(result == input);
+    require(cut.has_value() && cut->lineNo == outcome.lineNo);
+    require(cut->tooLong == (outcome.outcome == RunOutcome::LineTooLong));
+    return;
+  }
+  require(outcome.outcome == RunOutcome::Rewritten);
+  require(!cut.has_value());
   // The analysis passes left the table's geometry in the run state; the
   // output pass only reads it.
   const TableGeometry& g = run->geometry;

@@ -19,6 +19,11 @@ using LineBuf = std::array<uint8_t, MaxLineLen + 1>;
 // a zero at MaxLineLen at the latest.
 size_t lineLength(const LineBuf& buf);
 
+// A zero byte stands among the first `stored` bytes with a byte other than
+// zero after it: writing the line, which ends at its first zero, would lose
+// that byte. Zero bytes that only pad the line lose nothing.
+bool holdsBytesAfterZero(const LineBuf& buf, size_t stored);
+
 // The byte at position p (0 to MaxLineLen), wherever it stands: past the
 // line's zero it is what an earlier, longer line left there. The passes that
 // judge a line by such bytes read them through this accessor, so that every

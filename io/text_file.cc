@@ -49,6 +49,14 @@ void TextFile::eraseFile(Site site) {
   if (int err = fs_.remove(name_)) throw RunError(err, site, FileOp::Erase);
 }
 
+void TextFile::discardFile() noexcept {
+  if (state_ != FileState::Closed) fs_.close(handle_);
+  state_ = FileState::Closed;
+  pos_ = 0;
+  count_ = 0;
+  fs_.remove(name_);
+}
+
 bool TextFile::refill(Site site) {
   if (eof_) return false;
   size_t got = 0;
@@ -71,7 +79,7 @@ size_t TextFile::lineEndWithin(size_t n) const {
   return cr != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(cr) - from) : limit;
 }
 
-void TextFile::readLine(LineBuf& buf, Site site) {
+size_t TextFile::readLine(LineBuf& buf, Site site) {
   size_t k = 0;
   for (;;) {
     if (pos_ == count_ && !refill(site)) break;
@@ -84,26 +92,32 @@ void TextFile::readLine(LineBuf& buf, Site site) {
     if (i < n || k == MaxLineLen) break;
   }
   buf[k] = 0;
-  skipRestOfLine(site);
+  lastLineCut_ = skipRestOfLine(site) > 0;
+  return k;
 }
 
 // Takes bytes up to and including the next CR and one LF right after it;
-// stops in front of Ctrl-Z and at the end of the file.
-void TextFile::skipRestOfLine(Site site) {
+// stops in front of Ctrl-Z and at the end of the file. Returns the number of
+// bytes passed over in front of the line end: the part of a long line that is
+// not stored.
+size_t TextFile::skipRestOfLine(Site site) {
+  size_t passed = 0;
   for (;;) {
-    if (pos_ == count_ && !refill(site)) return;
+    if (pos_ == count_ && !refill(site)) return passed;
     const uint8_t* from = transfer_.data() + pos_;
     const size_t n = count_ - pos_;
     // After a line shorter than MaxLineLen the CR is the next byte.
     const size_t i = from[0] == CR ? 0 : lineEndWithin(n);
     pos_ += i;
+    passed += i;
     if (i == n) continue;
-    if (from[i] == CtrlZ) return;
+    if (from[i] == CtrlZ) return passed;
     ++pos_;  // the CR
     break;
   }
-  if (pos_ == count_ && !refill(site)) return;
+  if (pos_ == count_ && !refill(site)) return passed;
   if (transfer_[pos_] == LF) ++pos_;
+  return passed;
 }
 
 bool TextFile::atEnd(Site site) {

@@ -54,8 +54,17 @@ class TextFile {
   void syncFile(Site site);
   // Removes the name; the state is neither tested nor changed.
   void eraseFile(Site site);
+  // Gives up a file this run made and that holds nothing of use: releases
+  // the handle without writing out pending bytes and removes the name.
+  // Never fails: what ended the run is the failure to report, and a file
+  // left behind holds no result.
+  void discardFile() noexcept;
 
-  void readLine(LineBuf& buf, Site site);
+  // Returns the number of bytes stored, zero bytes of the line included.
+  size_t readLine(LineBuf& buf, Site site);
+  // The line last read had more than MaxLineLen bytes in front of its line
+  // end: the rest was passed over, not stored.
+  bool lastLineCut() const { return lastLineCut_; }
   // True when no byte remains or the next byte is Ctrl-Z; takes no byte.
   bool atEnd(Site site);
   void writeLine(const LineBuf& buf, Site site);
@@ -68,7 +77,7 @@ class TextFile {
   // The offset from pos_ of the first CR or Ctrl-Z among the next n bytes of
   // the transfer buffer, or n.
   size_t lineEndWithin(size_t n) const;
-  void skipRestOfLine(Site site);
+  size_t skipRestOfLine(Site site);
   void put(const uint8_t* bytes, size_t n, Site site);
   void flush(Site site);
 
@@ -77,6 +86,7 @@ class TextFile {
   FileState state_ = FileState::Closed;
   FileSystem::Handle handle_ = 0;
   bool eof_ = false;
+  bool lastLineCut_ = false;
   size_t count_ = 0;  // bytes in the transfer buffer
   size_t pos_ = 0;    // next byte to take (reading) or to place (writing)
   size_t unsynced_ = 0;  // writing: bytes handed over since writeback was last started

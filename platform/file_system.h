@@ -9,6 +9,12 @@ namespace narrowtab {
 // failed for lack of space.
 inline constexpr int ErrDiskFull = 101;
 
+// Error number of an open for reading of anything but a regular file or a
+// directory (a pipe, a FIFO, a socket, a device): ESPIPE, "illegal seek", as
+// such a file cannot be read again from its start. POSIX's number; Windows
+// refuses with its own ERROR_BAD_FILE_TYPE.
+inline constexpr int ErrNotRegular = 29;
+
 enum class CreateMode : uint8_t {
   // Create the file, or empty it keeping its owner, mode, links and a
   // symbolic link's target.

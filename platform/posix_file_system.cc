@@ -19,7 +19,9 @@ int writeError(int err) {
 int PosixFileSystem::openRead(const char* name, Handle* handle) {
   int fd = -1;
   do {
-    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO without a writer is refused at once
+    // rather than waited on; it changes nothing for a regular file.
+    fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   // A directory opens for reading on POSIX but cannot be read as text; refuse
@@ -33,6 +35,12 @@ int PosixFileSystem::openRead(const char* name, Handle* handle) {
   if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     return EISDIR;
+  }
+  // A pipe, a FIFO, a socket or a device cannot be read again from its first
+  // byte, which every run needs.
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ErrNotRegular;
   }
   *handle = fd;
   return 0;

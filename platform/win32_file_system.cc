@@ -52,8 +52,17 @@ Win32FileSystem::Win32FileSystem() {
 
 // FILE_SHARE_DELETE on every handle that reads lets the run erase the work
 // file while it is still open; a directory fails with ERROR_ACCESS_DENIED.
+// A device or a pipe (NUL, CON, a named pipe) cannot be read again from its
+// first byte, which every run needs: refused with ERROR_BAD_FILE_TYPE.
 int Win32FileSystem::openRead(const char* name, Handle* handle) {
-  return openFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING, handle);
+  Handle h = 0;
+  if (int err = openFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING, &h)) return err;
+  if (GetFileType(toHandle(h)) != FILE_TYPE_DISK) {
+    CloseHandle(toHandle(h));
+    return ERROR_BAD_FILE_TYPE;
+  }
+  *handle = h;
+  return 0;
 }
 
 // Exclusive: CREATE_NEW fails with ERROR_FILE_EXISTS if anything of that name

@@ -7,7 +7,7 @@
 
 namespace narrowtab {
 
-void writeWorkFile(TextFile& source, TextFile& work, const CellGrid& grid, const TableGeometry& g, LineBuf& lb,
+OutputStop writeWorkFile(TextFile& source, TextFile& work, const CellGrid& grid, const TableGeometry& g, LineBuf& lb,
                    LineBuf& out, KeptColumns& kept) {
   const uint64_t topBorderLine = g.leadLines + 1;
   const uint64_t lastTableLine = g.leadLines + g.tableLines;
@@ -15,8 +15,10 @@ void writeWorkFile(TextFile& source, TextFile& work, const CellGrid& grid, const
   uint64_t lineNo = 0;
   uint16_t gridRow = 1;
   while (!source.atEnd(sites::OutputAtEnd)) {
-    source.readLine(lb, sites::OutputRead);
+    const size_t stored = source.readLine(lb, sites::OutputRead);
     ++lineNo;
+    if (source.lastLineCut()) return {LineLoss::TooLong, lineNo};
+    if (holdsBytesAfterZero(lb, stored)) return {LineLoss::ZeroByte, lineNo};
     if (lineNo >= topBorderLine && lineNo <= lastTableLine) {
       compactTableLine(lb, kept, gridRow, out);
       const uint8_t first = lb[0];
@@ -27,6 +29,7 @@ void writeWorkFile(TextFile& source, TextFile& work, const CellGrid& grid, const
     }
     work.writeLine(out, sites::OutputWrite);
   }
+  return {};
 }
 
 }  // namespace narrowtab

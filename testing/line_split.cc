@@ -21,6 +21,25 @@ std::vector<std::string_view> linesAsRead(std::string_view bytes) {
   return lines;
 }
 
+std::optional<LineCut> firstCutLine(std::string_view bytes) {
+  const size_t ctrlZ = bytes.find('\x1A');
+  if (ctrlZ != std::string_view::npos) bytes = bytes.substr(0, ctrlZ);
+  size_t pos = 0;
+  for (size_t lineNo = 1; pos < bytes.size(); ++lineNo) {
+    size_t end = bytes.find('\r', pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(pos, end - pos);
+    if (line.size() > MaxLineLen) return LineCut{lineNo, true};
+    const size_t zero = line.find('\0');
+    if (zero != std::string_view::npos && line.find_first_not_of('\0', zero) != std::string_view::npos) {
+      return LineCut{lineNo, false};
+    }
+    pos = end + 1;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::vector<std::string_view>> linesWritten(std::string_view bytes) {
   std::vector<std::string_view> lines;
   size_t pos = 0;
