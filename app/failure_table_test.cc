@@ -69,7 +69,7 @@ FileOp fileOpOf(Op op) {
 }
 
 const char* opName(Op op) {
-  static const char* const Names[] = {"open", "create", "read", "write", "sync", "close", "erase"};
+  static const char* const Names[] = {"open", "create", "read", "write", "sync", "close", "erase", "rename"};
   return Names[static_cast<size_t>(op)];
 }
 

@@ -3,12 +3,16 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/failure_line.h"
 #include "app/loss_message.h"
 #include "app/messages.h"
+#include "app/modern_options.h"
+#include "app/modern_run.h"
 #include "app/run.h"
 #include "app/usage.h"
 #include "platform/console.h"
@@ -23,12 +27,37 @@ int printText(std::string_view text) {
   return narrowtab::writeStandardOutput({text.data(), text.size()}) ? 0 : ExitOutputFailed;
 }
 
+// The modern invocation: every table of one report, in place or to -o.
+int runModernInvocation(const narrowtab::Console& console, const std::vector<std::string>& args) {
+  using namespace narrowtab;
+  const ModernCommand command = readModernCommand(args);
+  switch (command.action) {
+    case ModernCommand::Action::ShowHelp:
+      return printText(UsageText);
+    case ModernCommand::Action::ShowVersion:
+      return printText(VersionText);
+    case ModernCommand::Action::UsageError:
+      console.writeText("narrowtab: " + command.error + "\nTry 'narrowtab --help' for more information.\n");
+      return ExitUsage;
+    case ModernCommand::Action::Rewrite:
+      break;
+  }
+  SystemFileSystem fs;
+  const ModernOutcome outcome = runModern(fs, command);
+  if (!outcome.error) return 0;
+  console.writeText(modernFailureMessage(outcome, errorText(outcome.error->code())));
+  return ExitFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace narrowtab;
   installInterruptHandlers();
   const Console console;
+
+  const std::vector<std::string> args = commandArguments(argc, argv);
+  if (isModernCommandLine(args)) return runModernInvocation(console, args);
 
   const CommandArgument argument = firstCommandArgument(argc, argv);
   const Command command = readCommand(argument.present ? argument.name.c_str() : nullptr, argument.alone);

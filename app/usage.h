@@ -12,16 +12,25 @@ inline constexpr std::string_view VersionText = "narrowtab " NARROWTAB_VERSION "
 // What --help prints.
 inline constexpr std::string_view UsageText =
     "Usage: narrowtab FILE\n"
-    "       narrowtab --help | --version\n"
+    "       narrowtab [OPTION]... FILE\n"
     "\n"
-    "Makes the box-drawn table of the CP866 report FILE narrower and rewrites\n"
-    "FILE in place, through the work file report11.txt in the current\n"
-    "directory, which must not exist. Only the first argument is used.\n"
-    "A file named --help or --version is reached as ./--help or ./--version.\n"
+    "Makes the box-drawn tables of a text report narrower.\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "With no option, as the DOS tool did: the one table of the CP866 report\n"
+    "FILE is narrowed and FILE rewritten in place through the work file\n"
+    "report11.txt in the current directory, which must not exist.\n"
     "\n"
-    "See narrowtab(1).\n";
+    "With any option, every table of a CP866 or UTF-8 report, its line ends\n"
+    "kept; FILE is rewritten in place through a work file of its own beside\n"
+    "it, or the result is written elsewhere:\n"
+    "  -o, --output=OUT     write the result to OUT (- for standard output)\n"
+    "                       and only read FILE\n"
+    "  -e, --encoding=ENC   auto (the default), cp866 or utf-8\n"
+    "  -h, --help           show this text and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "  --                   end of options; ./--help reaches a file of that name\n"
+    "\n"
+    "Exit status: 0 done (a report without a table is left as it is),\n"
+    "1 a report failed, 2 wrong usage; without options see narrowtab(1).\n";
 
 }  // namespace narrowtab

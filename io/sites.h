@@ -39,4 +39,23 @@ inline constexpr Site OutputAtEnd{0x0005, 0x0010};
 inline constexpr Site OutputRead{0x0005, 0x0020};
 inline constexpr Site OutputWrite{0x0005, 0x0030};
 
+// The modern run: reading the report, the work file or the new output file,
+// the copy back.
+inline constexpr Site ModernOpenReport{0x0010, 0x0010};
+inline constexpr Site ModernReadReport{0x0010, 0x0020};
+inline constexpr Site ModernCreateWork{0x0010, 0x0030};
+inline constexpr Site ModernWriteWork{0x0010, 0x0040};
+inline constexpr Site ModernSyncWork{0x0010, 0x0050};
+inline constexpr Site ModernCloseWork{0x0010, 0x0060};
+inline constexpr Site ModernReopenWork{0x0010, 0x0070};
+inline constexpr Site ModernReadWork{0x0010, 0x0080};
+inline constexpr Site ModernEmptyReport{0x0010, 0x0090};
+inline constexpr Site ModernWriteReport{0x0010, 0x00A0};
+inline constexpr Site ModernSyncReport{0x0010, 0x00B0};
+inline constexpr Site ModernCloseReport{0x0010, 0x00C0};
+inline constexpr Site ModernEraseWork{0x0010, 0x00D0};
+inline constexpr Site ModernSetMode{0x0010, 0x00E0};
+inline constexpr Site ModernRename{0x0010, 0x00F0};
+inline constexpr Site ModernWriteOutput{0x0010, 0x0100};
+
 }  // namespace narrowtab::sites

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace narrowtab {
 
@@ -18,6 +19,11 @@ class Console {
   // otherwise. On Windows: through the console's own wide text when standard
   // error is a console, as the CP866 bytes when it is redirected.
   void writeMessage(std::span<const uint8_t> cp866) const;
+
+  // Shows text of the modern invocation on standard error: the bytes as they
+  // stand on POSIX (file names are shown as the system holds them); on a
+  // Windows console the UTF-8 text as wide text.
+  void writeText(std::string_view utf8) const;
 
  private:
   bool rawBytes_ = false;  // the CP866 bytes go out as they stand

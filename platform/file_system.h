@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace narrowtab {
 
@@ -52,6 +53,23 @@ class FileSystem {
   virtual int close(Handle handle) = 0;
   // Removes the name from its directory; an open handle stays usable.
   virtual int remove(const char* name) = 0;
+
+  // Creates a new file whose name is `name` with its last six characters
+  // (XXXXXX) replaced by random letters and digits, and stores that name in
+  // `name`: exclusively, readable and writable only by its owner, never
+  // through a link.
+  virtual int createUnique(std::string& name, Handle* handle) = 0;
+  // Gives the file `from` the name `to` in one step, replacing what `to`
+  // named.
+  virtual int rename(const char* from, const char* to) = 0;
+  // Whether `a` and `b` reach one file, by any path or link; false when
+  // either does not exist.
+  virtual bool sameFile(const char* a, const char* b) = 0;
+  // Gives the file open as `handle` the permissions of the file `like`, or,
+  // when there is none, those of a file made new (0666 less the umask).
+  virtual int copyMode(const char* like, Handle handle) = 0;
+  // Standard output, to be written as a file.
+  virtual Handle standardOutput() = 0;
 };
 
 }  // namespace narrowtab

@@ -44,6 +44,8 @@ void Console::writeMessage(std::span<const uint8_t> cp866) const {
   writeAll(STDERR_FILENO, utf8, n);
 }
 
+void Console::writeText(std::string_view utf8) const { writeAll(STDERR_FILENO, utf8.data(), utf8.size()); }
+
 bool writeStandardOutput(std::span<const char> text) { return writeAll(STDOUT_FILENO, text.data(), text.size()); }
 
 void installInterruptHandlers() {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 namespace narrowtab {
 
@@ -112,5 +114,48 @@ int PosixFileSystem::remove(const char* name) {
   if (::unlink(name) != 0) return errno;
   return 0;
 }
+
+// mkostemp makes the file with O_EXCL, mode 0600, and so never follows a link.
+int PosixFileSystem::createUnique(std::string& name, Handle* handle) {
+  std::vector<char> path(name.begin(), name.end());
+  path.push_back('\0');
+  int fd = -1;
+  do {
+    fd = ::mkostemp(path.data(), O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  name.assign(path.data());
+  *handle = fd;
+  return 0;
+}
+
+int PosixFileSystem::rename(const char* from, const char* to) {
+  if (::rename(from, to) != 0) return errno;
+  return 0;
+}
+
+bool PosixFileSystem::sameFile(const char* a, const char* b) {
+  struct stat sa;
+  struct stat sb;
+  if (::stat(a, &sa) != 0 || ::stat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int PosixFileSystem::copyMode(const char* like, Handle handle) {
+  struct stat st;
+  mode_t mode = 0;
+  if (::stat(like, &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    // The umask can only be read by setting it; it is put back at once.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(static_cast<int>(handle), mode) != 0) return errno;
+  return 0;
+}
+
+FileSystem::Handle PosixFileSystem::standardOutput() { return STDOUT_FILENO; }
 
 }  // namespace narrowtab

@@ -18,6 +18,11 @@ class PosixFileSystem final : public FileSystem {
   void startWriteback(Handle handle) override;
   int close(Handle handle) override;
   int remove(const char* name) override;
+  int createUnique(std::string& name, Handle* handle) override;
+  int rename(const char* from, const char* to) override;
+  bool sameFile(const char* a, const char* b) override;
+  int copyMode(const char* like, Handle handle) override;
+  Handle standardOutput() override;
 };
 
 }  // namespace narrowtab

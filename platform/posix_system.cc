@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstring>
+
 #include "platform/posix_command_line.h"
 #include "platform/system.h"
 
@@ -8,6 +11,18 @@ CommandArgument firstCommandArgument(int argc, char** argv) {
   const char* first = firstArgument(argc, argv);
   if (first == nullptr) return {};
   return {true, first, argc == 2};
+}
+
+std::vector<std::string> commandArguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) args.emplace_back(argv[i]);
+  return args;
+}
+
+std::string errorText(int code) {
+  if (code == ErrDiskFull) return std::strerror(ENOSPC);
+  if (code == ErrNotRegular) return "not a regular file";
+  return std::strerror(code);
 }
 
 }  // namespace narrowtab

@@ -3,6 +3,7 @@
 // What the entry point takes from the operating system it was built for.
 
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include "platform/win32_file_system.h"
@@ -29,5 +30,13 @@ struct CommandArgument {
 // split it, on Windows the raw command line split as the console tools of DOS
 // split it.
 CommandArgument firstCommandArgument(int argc, char** argv);
+
+// Every argument after the program's name, split GNU style: on POSIX argv
+// as the shell split it, on Windows the command line split by the rules of
+// the C runtime (quotes group, backslashes escape quotes), as UTF-8.
+std::vector<std::string> commandArguments(int argc, char** argv);
+
+// The system's own words for an error number that a file service returned.
+std::string errorText(int code);
 
 }  // namespace narrowtab

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "platform/console.h"
 #include "platform/cp866.h"
 
@@ -41,6 +43,19 @@ void Console::writeMessage(std::span<const uint8_t> cp866) const {
   const size_t n = cp866ToUtf16(cp866, wide);
   DWORD put = 0;
   WriteConsoleW(err, wide, static_cast<DWORD>(n), &put, nullptr);
+}
+
+void Console::writeText(std::string_view utf8) const {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (rawBytes_) {
+    writeAll(err, utf8.data(), utf8.size());
+    return;
+  }
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  DWORD put = 0;
+  WriteConsoleW(err, wide.data(), static_cast<DWORD>(wide.size()), &put, nullptr);
 }
 
 bool writeStandardOutput(std::span<const char> text) {

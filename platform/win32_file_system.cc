@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 namespace narrowtab {
@@ -118,6 +119,54 @@ int Win32FileSystem::remove(const char* name) {
   if (!wideName(name, &wide)) return ERROR_NO_UNICODE_TRANSLATION;
   if (!DeleteFileW(wide.c_str())) return lastError(false);
   return 0;
+}
+
+// CREATE_NEW refuses an existing name, a link included; another name is
+// drawn until one is free.
+int Win32FileSystem::createUnique(std::string& name, Handle* handle) {
+  static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  if (name.size() < 6) return ERROR_INVALID_NAME;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (size_t i = name.size() - 6; i < name.size(); ++i) name[i] = Alphabet[random() % (sizeof Alphabet - 1)];
+    const int err = openFile(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, handle);
+    if (err != ERROR_FILE_EXISTS) return err;
+  }
+  return ERROR_FILE_EXISTS;
+}
+
+int Win32FileSystem::rename(const char* from, const char* to) {
+  std::wstring wideFrom;
+  std::wstring wideTo;
+  if (!wideName(from, &wideFrom) || !wideName(to, &wideTo)) return ERROR_NO_UNICODE_TRANSLATION;
+  if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return lastError(false);
+  }
+  return 0;
+}
+
+bool Win32FileSystem::sameFile(const char* a, const char* b) {
+  BY_HANDLE_FILE_INFORMATION info[2];
+  const char* names[2] = {a, b};
+  for (int i = 0; i < 2; ++i) {
+    Handle h = 0;
+    if (openFile(names[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, &h) != 0) {
+      return false;
+    }
+    const BOOL ok = GetFileInformationByHandle(toHandle(h), &info[i]);
+    CloseHandle(toHandle(h));
+    if (!ok) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+// Windows keeps no permission bits of this kind: a new file takes its
+// directory's access control.
+int Win32FileSystem::copyMode(const char*, Handle) { return 0; }
+
+FileSystem::Handle Win32FileSystem::standardOutput() {
+  return reinterpret_cast<Handle>(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 }  // namespace narrowtab

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,40 @@ CommandArgument firstCommandArgument(int, char**) {
   CommandArgument argument{true, std::string(static_cast<size_t>(n), '\0'), alone};
   WideCharToMultiByte(CP_UTF8, 0, wide, wideLen, argument.name.data(), n, nullptr, nullptr);
   return argument;
+}
+
+namespace {
+
+std::string utf8Of(const wchar_t* wide, int n) {
+  const int len = WideCharToMultiByte(CP_UTF8, 0, wide, n, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(len > 0 ? len : 0), '\0');
+  if (len > 0) WideCharToMultiByte(CP_UTF8, 0, wide, n, out.data(), len, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> commandArguments(int, char**) {
+  int n = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n);
+  std::vector<std::string> args;
+  if (wide == nullptr) return args;
+  for (int i = 1; i < n; ++i) args.push_back(utf8Of(wide[i], -1).c_str());
+  LocalFree(wide);
+  return args;
+}
+
+std::string errorText(int code) {
+  DWORD error = static_cast<DWORD>(code);
+  if (code == ErrDiskFull) error = ERROR_DISK_FULL;
+  if (code >= ErrCriticalBase && code <= ErrCriticalBase + 12) error = ERROR_WRITE_PROTECT + (code - ErrCriticalBase);
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string out = n > 0 ? utf8Of(text, static_cast<int>(n)) : "error " + std::to_string(code);
+  if (text != nullptr) LocalFree(text);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.')) out.pop_back();
+  return out;
 }
 
 }  // namespace narrowtab

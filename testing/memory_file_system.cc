@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace narrowtab {
@@ -97,6 +98,30 @@ int MemoryFileSystem::close(Handle handle) {
 int MemoryFileSystem::remove(const char* name) {
   if (int err = count(Op::Remove, name)) return err;
   return files_.erase(name) != 0 ? 0 : ENOENT;
+}
+
+int MemoryFileSystem::createUnique(std::string& name, Handle* handle) {
+  if (name.size() < 6) return EINVAL;
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%06d", ++unique_ % 1000000);
+  name.replace(name.size() - 6, 6, digits);
+  return create(name.c_str(), CreateMode::Exclusive, handle);
+}
+
+int MemoryFileSystem::rename(const char* from, const char* to) {
+  if (int err = count(Op::Rename, from)) return err;
+  auto it = files_.find(from);
+  if (it == files_.end()) return ENOENT;
+  auto bytes = it->second;
+  files_.erase(it);
+  files_[to] = bytes;
+  return 0;
+}
+
+FileSystem::Handle MemoryFileSystem::standardOutput() {
+  const Handle h = nextHandle_++;
+  handles_[h] = OpenFile{stdout_, stdout_->size(), true, "(standard output)"};
+  return h;
 }
 
 }  // namespace narrowtab

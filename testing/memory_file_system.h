@@ -16,7 +16,7 @@ namespace narrowtab {
 // chosen error number.
 class MemoryFileSystem final : public FileSystem {
  public:
-  enum class Op { OpenRead, Create, Read, Write, Sync, Close, Remove, Count };
+  enum class Op { OpenRead, Create, Read, Write, Sync, Close, Remove, Rename, Count };
 
   void put(const std::string& name, std::string bytes);
   std::optional<std::string> get(const std::string& name) const;
@@ -49,6 +49,14 @@ class MemoryFileSystem final : public FileSystem {
   void startWriteback(Handle) override {}
   int close(Handle handle) override;
   int remove(const char* name) override;
+  // Names made unique with a counter: "…-000001", "…-000002", …
+  int createUnique(std::string& name, Handle* handle) override;
+  int rename(const char* from, const char* to) override;
+  bool sameFile(const char* a, const char* b) override { return exists(a) && std::string(a) == b; }
+  int copyMode(const char*, Handle) override { return 0; }
+  Handle standardOutput() override;
+  // What was written to standard output.
+  const std::string& standardOutputBytes() const { return *stdout_; }
 
  private:
   struct OpenFile {
@@ -67,6 +75,8 @@ class MemoryFileSystem final : public FileSystem {
   std::array<int, static_cast<size_t>(Op::Count)> failNth_{};
   std::array<int, static_cast<size_t>(Op::Count)> failErr_{};
   std::vector<Call> log_;
+  int unique_ = 0;
+  std::shared_ptr<std::string> stdout_ = std::make_shared<std::string>();
 };
 
 }  // namespace narrowtab

@@ -1,0 +1,103 @@
+#include "app/modern_options.h"
+
+#include <getopt.h>
+
+namespace narrowtab {
+
+bool isModernCommandLine(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a.size() > 1 && a[0] == '-') return true;
+  }
+  return false;
+}
+
+namespace {
+
+std::optional<Encoding> encodingNamed(const std::string& name) {
+  if (name == "auto") return Encoding::Auto;
+  if (name == "cp866" || name == "CP866" || name == "ibm866" || name == "IBM866") return Encoding::Cp866;
+  if (name == "utf-8" || name == "UTF-8" || name == "utf8" || name == "UTF8") return Encoding::Utf8;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// getopt_long keeps its place in globals of the C library; they are reset
+// here before each use, and nothing else in the program calls it.
+ModernCommand readModernCommand(const std::vector<std::string>& args) {
+  ModernCommand command;
+  std::vector<std::string> store;
+  store.reserve(args.size() + 1);
+  store.push_back("narrowtab");
+  store.insert(store.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : store) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  static const option Options[] = {
+      {"output", required_argument, nullptr, 'o'}, {"encoding", required_argument, nullptr, 'e'},
+      {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  bool help = false;
+  bool version = false;
+  std::string error;
+  opterr = 0;
+  optind = 0;
+  const int argc = static_cast<int>(store.size());
+  for (;;) {
+    const int c = getopt_long(argc, argv.data(), ":o:e:hV", Options, nullptr);
+    if (c == -1) break;
+    const std::string given = optind > 0 && optind <= argc ? store[static_cast<size_t>(optind - 1)] : "";
+    switch (c) {
+      case 'o':
+        command.output = optarg;
+        break;
+      case 'e':
+        if (auto e = encodingNamed(optarg)) {
+          command.encoding = *e;
+        } else if (error.empty()) {
+          error = "invalid encoding '" + std::string(optarg) + "' (auto, cp866 or utf-8)";
+        }
+        break;
+      case 'h':
+        help = true;
+        break;
+      case 'V':
+        version = true;
+        break;
+      case ':':
+        if (error.empty()) error = "option '" + given + "' requires a value";
+        break;
+      default:
+        if (error.empty()) {
+          error = optopt != 0 ? "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'"
+                              : "unrecognized option '" + given + "'";
+        }
+        break;
+    }
+  }
+  for (int i = optind; i < argc; ++i) command.reports.push_back(store[static_cast<size_t>(i)]);
+  optind = 0;
+
+  if (help) {
+    command.action = ModernCommand::Action::ShowHelp;
+  } else if (version) {
+    command.action = ModernCommand::Action::ShowVersion;
+  } else if (!error.empty()) {
+    command.action = ModernCommand::Action::UsageError;
+    command.error = error;
+  } else if (command.reports.empty()) {
+    command.action = ModernCommand::Action::UsageError;
+    command.error = "no report given";
+  } else if (command.output && command.reports.size() > 1) {
+    command.action = ModernCommand::Action::UsageError;
+    command.error = "-o takes one report, " + std::to_string(command.reports.size()) + " given";
+  } else if (command.reports.size() > 1) {
+    command.action = ModernCommand::Action::UsageError;
+    command.error = "one report at a time";
+  }
+  return command;
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/encoding.h"
+
+namespace narrowtab {
+
+// True when the command line asks for the modern invocation: some argument
+// is an option, that is it begins with '-' and is not "-" alone ("--"
+// included).
+bool isModernCommandLine(const std::vector<std::string>& args);
+
+struct ModernCommand {
+  enum class Action { Rewrite, ShowHelp, ShowVersion, UsageError };
+  Action action = Action::Rewrite;
+  std::vector<std::string> reports;
+  std::optional<std::string> output;  // -o FILE; "-" for standard output
+  Encoding encoding = Encoding::Auto;
+  std::string error;  // for UsageError: the reason, without the program's name
+};
+
+// Reads the options of the modern invocation, GNU style: options anywhere,
+// "--" ends them, long options may be abbreviated and take "=VALUE".
+// --help and --version win wherever they stand; otherwise an unknown
+// option, a missing or wrong value, no report, or -o with two reports is a
+// usage error. `args` are the arguments after the program's name.
+ModernCommand readModernCommand(const std::vector<std::string>& args);
+
+}  // namespace narrowtab

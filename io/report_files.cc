@@ -1,0 +1,185 @@
+#include "io/report_files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "io/sites.h"
+
+namespace narrowtab {
+
+namespace {
+
+// Bytes written between two starts of the disk's writeback.
+constexpr size_t WritebackStep = size_t{8} << 20;
+
+// An open file that is closed, its failure ignored, unless the run hands
+// it on: for the paths that end in an earlier failure.
+class OpenHandle {
+ public:
+  OpenHandle(FileSystem& fs, FileSystem::Handle h) : fs_(fs), h_(h) {}
+  OpenHandle(const OpenHandle&) = delete;
+  OpenHandle& operator=(const OpenHandle&) = delete;
+  ~OpenHandle() {
+    if (open_) fs_.close(h_);
+  }
+  FileSystem::Handle get() const { return h_; }
+  void close(Site site) {
+    open_ = false;
+    if (int err = fs_.close(h_)) throw RunError(err, site, FileOp::Close);
+  }
+
+ private:
+  FileSystem& fs_;
+  FileSystem::Handle h_;
+  bool open_ = true;
+};
+
+// Copies the file `from` into the open file `to`, then syncs it.
+void copyInto(FileSystem& fs, const std::string& from, FileSystem::Handle to) {
+  FileSystem::Handle h = 0;
+  if (int err = fs.openRead(from.c_str(), &h)) throw RunError(err, sites::ModernReopenWork, FileOp::Open);
+  OpenHandle in(fs, h);
+  FileSink out(fs, to, sites::ModernWriteReport, sites::ModernSyncReport);
+  std::vector<uint8_t> buf(FileSink::TransferSize);
+  for (;;) {
+    size_t got = 0;
+    if (int err = fs.read(in.get(), buf.data(), buf.size(), &got)) {
+      throw RunError(err, sites::ModernReadWork, FileOp::Read);
+    }
+    if (got == 0) break;
+    out.write(buf.data(), got);
+  }
+  out.sync();
+}
+
+}  // namespace
+
+FileSource::~FileSource() {
+  if (open_) fs_.close(handle_);
+}
+
+void FileSource::rewind() {
+  if (open_) {
+    open_ = false;
+    fs_.close(handle_);  // only read from: nothing of it is lost
+  }
+  if (int err = fs_.openRead(name_.c_str(), &handle_)) throw RunError(err, sites::ModernOpenReport, FileOp::Open);
+  open_ = true;
+}
+
+size_t FileSource::read(uint8_t* buf, size_t cap) {
+  if (!open_) rewind();
+  size_t got = 0;
+  if (int err = fs_.read(handle_, buf, cap, &got)) throw RunError(err, sites::ModernReadReport, FileOp::Read);
+  return got;
+}
+
+void FileSink::write(const uint8_t* bytes, size_t n) {
+  while (n > 0) {
+    const size_t take = std::min(n, buffer_.size() - pending_);
+    std::memcpy(buffer_.data() + pending_, bytes, take);
+    pending_ += take;
+    bytes += take;
+    n -= take;
+    if (pending_ == buffer_.size()) flush();
+  }
+}
+
+void FileSink::flush() {
+  if (pending_ == 0) return;
+  const size_t n = pending_;
+  pending_ = 0;
+  unsynced_ += n;
+  if (unsynced_ >= WritebackStep) {
+    fs_.startWriteback(handle_);
+    unsynced_ = 0;
+  }
+  if (int err = fs_.write(handle_, buffer_.data(), n)) throw RunError(err, writeSite_, FileOp::Write);
+}
+
+void FileSink::sync() {
+  flush();
+  if (int err = fs_.sync(handle_)) throw RunError(err, syncSite_, FileOp::Sync);
+}
+
+std::string workFileTemplate(const std::string& target) { return target + ".narrowtab-XXXXXX"; }
+
+RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const ResultWriter& writeResult) {
+  RewriteOutcome outcome;
+  std::string work = workFileTemplate(report);
+  FileSystem::Handle h = 0;
+  if (int err = fs.createUnique(work, &h)) {
+    outcome.error = RunError(err, sites::ModernCreateWork, FileOp::Create);
+    return outcome;
+  }
+  // The work file holds the complete, synced result once this is done.
+  try {
+    OpenHandle out(fs, h);
+    FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
+    writeResult(sink);
+    sink.sync();
+    out.close(sites::ModernCloseWork);
+  } catch (const RunError& e) {
+    fs.remove(work.c_str());  // this run's own, and no result
+    outcome.error = e;
+    return outcome;
+  }
+  // From here on the work file is the complete result and stays on failure.
+  try {
+    FileSystem::Handle r = 0;
+    if (int err = fs.create(report.c_str(), CreateMode::Truncate, &r)) {
+      throw RunError(err, sites::ModernEmptyReport, FileOp::Create);
+    }
+    OpenHandle target(fs, r);
+    copyInto(fs, work, target.get());
+    target.close(sites::ModernCloseReport);
+  } catch (const RunError& e) {
+    outcome.error = e;
+    outcome.resultIn = work;
+    return outcome;
+  }
+  if (int err = fs.remove(work.c_str())) {
+    // The report holds the result; so does the work file.
+    outcome.error = RunError(err, sites::ModernEraseWork, FileOp::Erase);
+    outcome.resultIn = work;
+  }
+  return outcome;
+}
+
+RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult) {
+  RewriteOutcome outcome;
+  std::string fresh = workFileTemplate(target);
+  FileSystem::Handle h = 0;
+  if (int err = fs.createUnique(fresh, &h)) {
+    outcome.error = RunError(err, sites::ModernCreateWork, FileOp::Create);
+    return outcome;
+  }
+  try {
+    OpenHandle out(fs, h);
+    if (int err = fs.copyMode(target.c_str(), out.get())) throw RunError(err, sites::ModernSetMode, FileOp::Create);
+    FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
+    writeResult(sink);
+    sink.sync();
+    out.close(sites::ModernCloseWork);
+    if (int err = fs.rename(fresh.c_str(), target.c_str())) throw RunError(err, sites::ModernRename, FileOp::Erase);
+  } catch (const RunError& e) {
+    fs.remove(fresh.c_str());
+    outcome.error = e;
+  }
+  return outcome;
+}
+
+RewriteOutcome writeToStandardOutput(FileSystem& fs, const ResultWriter& writeResult) {
+  RewriteOutcome outcome;
+  try {
+    FileSink sink(fs, fs.standardOutput(), sites::ModernWriteOutput, sites::ModernWriteOutput);
+    writeResult(sink);
+    sink.flush();
+  } catch (const RunError& e) {
+    outcome.error = e;
+  }
+  return outcome;
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "io/byte_stream.h"
+#include "io/run_error.h"
+#include "platform/file_system.h"
+
+namespace narrowtab {
+
+// A file read from its first byte as often as a pass needs: each rewind
+// opens it anew. Failures throw RunError with the sites of the modern run.
+class FileSource final : public ByteSource {
+ public:
+  FileSource(FileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  ~FileSource() override;
+
+  void rewind() override;
+  size_t read(uint8_t* buf, size_t cap) override;
+  const std::string& name() const { return name_; }
+
+ private:
+  FileSystem& fs_;
+  std::string name_;
+  bool open_ = false;
+  FileSystem::Handle handle_ = 0;
+};
+
+// Bytes written to an open file through a transfer buffer; the writeback is
+// started as it goes. Failures throw RunError.
+class FileSink final : public ByteSink {
+ public:
+  static constexpr size_t TransferSize = size_t{64} * 1024;
+
+  FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite)
+      : fs_(fs), handle_(handle), writeSite_(writeSite), syncSite_(syncSite) {}
+  void write(const uint8_t* bytes, size_t n) override;
+  // Writes out pending bytes.
+  void flush();
+  // Writes out pending bytes and waits until the file is on the disk.
+  void sync();
+
+ private:
+  FileSystem& fs_;
+  FileSystem::Handle handle_;
+  Site writeSite_;
+  Site syncSite_;
+  size_t pending_ = 0;
+  size_t unsynced_ = 0;
+  std::array<uint8_t, TransferSize> buffer_{};
+};
+
+// Writes a result into the sink it is handed.
+using ResultWriter = std::function<void(ByteSink&)>;
+
+// How a safe rewrite ended: with no error the result is where it was meant to
+// go; after an error, `resultIn` names the file that holds the complete
+// result, or is empty when the target is unchanged.
+struct RewriteOutcome {
+  std::optional<RunError> error;
+  std::string resultIn;
+};
+
+// The work file of a report: "NAME.narrowtab-XXXXXX" beside it.
+std::string workFileTemplate(const std::string& target);
+
+// Rewrites `report` in place: the result goes to a work file of this run's
+// own beside the report, which is synced, then copied back over the report
+// (which so keeps its inode, owner, mode, links and the link it is reached
+// through); the report is synced and the work file erased. A failure before
+// the copy back erases the work file and leaves the report unchanged.
+RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const ResultWriter& writeResult);
+
+// Writes the result to `target` without ever leaving it half-written: to a
+// new file beside it, synced, with the mode of the file it replaces (or that
+// of a new file), then renamed over it. A failure erases the new file and
+// leaves `target` as it was.
+RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult);
+
+// Writes the result to standard output.
+RewriteOutcome writeToStandardOutput(FileSystem& fs, const ResultWriter& writeResult);
+
+}  // namespace narrowtab
