@@ -1,0 +1,65 @@
+# The engine of the modern invocation: text/ (encodings, display columns,
+# lines) and layout/ (tables, the floor, the property checker, the plan and
+# the result). It reads and writes through io/byte_stream.h only.
+
+find_path(NARROWTAB_UTF8PROC_INCLUDE_DIR utf8proc.h)
+find_library(NARROWTAB_UTF8PROC_LIBRARY NAMES utf8proc)
+if(NOT NARROWTAB_UTF8PROC_INCLUDE_DIR OR NOT NARROWTAB_UTF8PROC_LIBRARY)
+  message(FATAL_ERROR "utf8proc not found: install libutf8proc-dev")
+endif()
+
+set(NARROWTAB_ENGINE_SOURCES
+  layout/filler_runs.cc
+  layout/floor.cc
+  layout/narrow_report.cc
+  layout/outside_lines.cc
+  layout/paragraphs.cc
+  layout/property_checker.cc
+  layout/report_walk.cc
+  text/char_class.cc
+  text/decoded_line.cc
+  text/detect_encoding.cc
+  text/encoding.cc
+  text/line_reader.cc
+)
+add_library(narrowtab_engine STATIC ${NARROWTAB_ENGINE_SOURCES})
+target_include_directories(narrowtab_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(narrowtab_engine PRIVATE ${NARROWTAB_UTF8PROC_INCLUDE_DIR})
+target_link_libraries(narrowtab_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY})
+
+if(BUILD_TESTING)
+  add_executable(narrowtab_engine_tests
+    layout/filler_runs_test.cc
+    layout/floor_test.cc
+    layout/golden_test.cc
+    layout/memory_test.cc
+    layout/narrow_report_test.cc
+    layout/outside_lines_test.cc
+    layout/paragraphs_test.cc
+    layout/property_checker_test.cc
+    text/char_class_test.cc
+    text/decoded_line_test.cc
+    text/detect_encoding_test.cc
+    text/encoding_test.cc
+    text/line_reader_test.cc
+    testing/recode.cc
+    testing/string_streams.cc
+  )
+  target_link_libraries(narrowtab_engine_tests PRIVATE narrowtab_engine GTest::gtest_main)
+  target_compile_definitions(narrowtab_engine_tests PRIVATE
+    NARROWTAB_ENGINE_TESTDATA="${test_path_prefix}${CMAKE_CURRENT_SOURCE_DIR}/layout/testdata")
+  gtest_discover_tests(narrowtab_engine_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 60)
+endif()
+
+# The libFuzzer target over the engine in memory; needs clang.
+if(NARROWTAB_FUZZ)
+  add_library(narrowtab_fuzz_engine STATIC ${NARROWTAB_ENGINE_SOURCES})
+  target_include_directories(narrowtab_fuzz_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(narrowtab_fuzz_engine PRIVATE ${NARROWTAB_UTF8PROC_INCLUDE_DIR})
+  target_link_libraries(narrowtab_fuzz_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY})
+  target_compile_options(narrowtab_fuzz_engine PRIVATE ${NARROWTAB_FUZZ_FLAGS})
+  add_executable(modern_fuzzer fuzz/modern_fuzzer.cc)
+  target_compile_options(modern_fuzzer PRIVATE ${NARROWTAB_FUZZ_FLAGS})
+  target_link_options(modern_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(modern_fuzzer PRIVATE narrowtab_fuzz_engine)
+endif()

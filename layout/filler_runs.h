@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "text/decoded_line.h"
+
+namespace narrowtab {
+
+// A run of filler on one line: the columns first..last, all blank or all
+// horizontal box characters, and how many of them any result must keep so
+// that the line stays readable:
+// - blanks between two pieces of text keep two, or the one there is (words
+//   never join);
+// - blanks between text and a divider, or at either end of the line, may all
+//   go (text may touch a divider);
+// - blanks between two box characters, or between text and a horizontal or
+//   diagonal box character, keep one;
+// - a run of horizontal box characters keeps one.
+struct FillerRun {
+  uint32_t first;
+  uint32_t last;
+  uint8_t keep;
+  bool horizontal;
+};
+
+// The filler runs of a line, left to right, into out (cleared first).
+void fillerRuns(const DecodedLine& line, std::vector<FillerRun>& out);
+
+// Whether a class is filler: blank or horizontal.
+inline bool isFiller(CharClass c) { return c == CharClass::Blank || c == CharClass::Horizontal; }
+
+}  // namespace narrowtab

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "layout/filler_runs.h"
+#include "text/decoded_line.h"
+
+namespace narrowtab {
+
+// The floor of a block of lines (a table, or a paragraph of outside lines):
+// the columns that every line of it loses. A column can go when it is
+// filler (blank, horizontal, or past the end) on every line and right of the
+// block's left bound; of those, as many go as the filler runs of every line
+// allow (see FillerRun), chosen for the most columns removed. Because the
+// choice removes the most columns there are, the result has no column left
+// that could go: the floor of a floor is nothing.
+//
+// Memory grows with the widest line, not with the number of lines.
+class FloorBuilder {
+ public:
+  void reset();
+  void addLine(const DecodedLine& line);
+
+  // The columns to remove, ascending, into removed. Only columns right of
+  // leftBound and left of the block's widest line (up to its last glyph that
+  // is not blank) are candidates; with allowed, only those it marks too.
+  void finish(uint32_t leftBound, const std::vector<uint8_t>* allowed, std::vector<uint32_t>& removed);
+
+  // Display columns up to the last glyph that is not blank, widest line.
+  uint32_t width() const { return width_; }
+  bool hasTab() const { return hasTab_; }
+  // The leftmost and rightmost column of a vertical box character, if any.
+  bool hasVertical() const { return left_ <= right_; }
+  uint32_t leftVertical() const { return left_; }
+  uint32_t rightVertical() const { return right_; }
+
+ private:
+  void grow(size_t columns);
+
+  std::vector<uint8_t> filler_;     // per column: filler on every line so far
+  std::vector<int32_t> keepOne_;    // per last column q: the largest first column of a run ending at q that keeps 1
+  std::vector<int32_t> keepTwo_;    // the same for runs that keep 2
+  std::vector<FillerRun> runs_;
+  uint32_t width_ = 0;
+  uint32_t left_ = UINT32_MAX;
+  uint32_t right_ = 0;
+  bool hasTab_ = false;
+};
+
+}  // namespace narrowtab

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "io/byte_stream.h"
+#include "layout/outside_lines.h"
+#include "text/encoding.h"
+
+namespace narrowtab {
+
+struct NarrowOptions {
+  Encoding encoding = Encoding::Auto;
+  // A target width is to come here: each table narrowed only as far as it
+  // needs to fit.
+};
+
+// What happens to one table.
+struct TablePlan {
+  uint64_t firstLine = 0;  // 1 for the report's first line
+  uint64_t lineCount = 0;
+  uint32_t widthBefore = 0;  // display columns of its widest line, to its last glyph that is not blank
+  uint32_t widthAfter = 0;
+  Extent extentBefore;  // the columns its verticals span
+  Extent extentAfter;
+  std::vector<uint32_t> removed;  // the display columns every line of it loses, ascending
+};
+
+// Everything decided about a report: what each table loses. Its size grows
+// with the tables' widths and their number, never with the report's lines.
+struct ReportPlan {
+  Encoding encoding = Encoding::Cp866;  // the one the report is read and written in
+  std::vector<TablePlan> tables;
+};
+
+// Reads the report (several times, from its first byte) and decides what
+// each table and the lines that follow it lose. Every table's result is
+// checked against the properties of the result before it is planned; a table
+// whose result fails is left as it is. Read failures of the source propagate.
+ReportPlan planReport(ByteSource& report, const NarrowOptions& options);
+
+// False when writeReport would write the report byte for byte as it is.
+bool changesReport(const ReportPlan& plan);
+
+// Reads the report from its first byte again and writes the result to out:
+// every line with its own line end, the tail from a Ctrl-Z on as it is. The
+// report must be the one the plan was made from.
+void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out);
+
+// What a run did, for a summary line.
+struct ReportSummary {
+  Encoding encoding = Encoding::Cp866;
+  size_t tables = 0;
+  uint32_t widestBefore = 0;  // the widest table line before and after, in display columns
+  uint32_t widestAfter = 0;
+};
+
+ReportSummary summarize(const ReportPlan& plan);
+
+}  // namespace narrowtab

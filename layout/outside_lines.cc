@@ -1,0 +1,66 @@
+#include "layout/outside_lines.h"
+
+#include <cstdlib>
+
+namespace narrowtab {
+
+uint32_t firstPrinted(const DecodedLine& line) {
+  for (const Glyph& g : line.glyphs()) {
+    if (g.cls != CharClass::Blank) return g.column;
+  }
+  return line.width();
+}
+
+bool isOnePiece(const DecodedLine& line) {
+  uint32_t blanks = 0;
+  bool started = false;
+  for (const Glyph& g : line.glyphs()) {
+    if (g.cls == CharClass::Blank) {
+      ++blanks;
+      continue;
+    }
+    if (g.cls != CharClass::Text) return false;
+    if (started && blanks >= 2) return false;
+    started = true;
+    blanks = 0;
+  }
+  return started;
+}
+
+bool isCentredOver(const DecodedLine& line, Extent table) {
+  if (table.right <= table.left || !isOnePiece(line)) return false;
+  int64_t a = firstPrinted(line), b = line.width();
+  if (a == table.left || a < table.left || b > table.right) return false;
+  return std::llabs((a + b) - (int64_t{table.left} + table.right)) <= 2;
+}
+
+bool isRuleOver(const DecodedLine& line, Extent table) {
+  if (table.right <= table.left) return false;
+  uint32_t a = firstPrinted(line), b = line.width();
+  if (a > table.left || b < table.right) return false;
+  for (const Glyph& g : line.glyphs()) {
+    if (g.column < a) continue;
+    if (g.column >= b) break;
+    if (g.cls != CharClass::Horizontal) return false;
+  }
+  return true;
+}
+
+OutsideKind outsideKind(const DecodedLine& line, Extent table) {
+  if (isCentredOver(line, table)) return OutsideKind::Centred;
+  if (isRuleOver(line, table)) return OutsideKind::Rule;
+  return OutsideKind::Plain;
+}
+
+uint32_t centredShift(const DecodedLine& line, Extent before, Extent after) {
+  int64_t a = firstPrinted(line), b = line.width();
+  int64_t delta = (int64_t{before.left} + before.right) - (int64_t{after.left} + after.right);
+  if (delta <= 0) return 0;
+  int64_t offset = (a + b) - (int64_t{before.left} + before.right);
+  int64_t low = delta / 2, high = (delta + 1) / 2;
+  int64_t d = std::llabs(offset + delta - 2 * low) <= std::llabs(offset + delta - 2 * high) ? low : high;
+  if (d > a) d = a;
+  return static_cast<uint32_t>(d);
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "text/decoded_line.h"
+
+namespace narrowtab {
+
+// The columns a table's verticals span: from its leftmost vertical to one
+// past its rightmost.
+struct Extent {
+  uint32_t left = 0;
+  uint32_t right = 0;
+};
+
+// How a line outside every table follows its reference table (the next
+// table below it, else the nearest above).
+enum class OutsideKind {
+  Plain,    // loses, with the other plain lines of its paragraph, the table's removed columns blank on all of them
+  Centred,  // one piece of text centred over the table: keeps its offset from the table's centre
+  Rule,     // only horizontal box characters, spanning the table: loses every column the table loses
+};
+
+// The first column that is not blank, or the line's width when none is.
+uint32_t firstPrinted(const DecodedLine& line);
+
+// One piece of text: no blank run of two or more between its glyphs, and no
+// box character.
+bool isOnePiece(const DecodedLine& line);
+
+// A line of one piece that lies within the table's extent, does not start at
+// its left edge, and whose centre is within a column of the table's centre.
+bool isCentredOver(const DecodedLine& line, Extent table);
+
+// Only horizontal box characters, contiguous, covering the table's extent.
+bool isRuleOver(const DecodedLine& line, Extent table);
+
+OutsideKind outsideKind(const DecodedLine& line, Extent table);
+
+// How many leading blanks a centred line loses when its table goes from
+// `before` to `after`: the shift that keeps it closest to the offset it had
+// from the table's centre, as far as its leading blanks allow.
+uint32_t centredShift(const DecodedLine& line, Extent before, Extent after);
+
+}  // namespace narrowtab

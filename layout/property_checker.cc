@@ -1,0 +1,360 @@
+#include "layout/property_checker.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "layout/paragraphs.h"
+#include "text/detect_encoding.h"
+#include "text/line_reader.h"
+
+namespace narrowtab {
+namespace {
+
+bool isPrinted(CharClass c) { return c == CharClass::Text || c == CharClass::Tab; }
+
+// A report held in memory, for checkReport.
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  void rewind() override { pos_ = 0; }
+  size_t read(uint8_t* buf, size_t cap) override {
+    size_t n = std::min(cap, bytes_.size() - pos_);
+    if (n) std::memcpy(buf, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;
+};
+
+class StringCollector : public ByteSink {
+ public:
+  void write(const uint8_t* bytes, size_t n) override { text.append(reinterpret_cast<const char*>(bytes), n); }
+  std::string text;
+};
+
+// A piece of text: kept glyphs k0..k1 (indices into the kept list), printed,
+// with at most one column between neighbours.
+template <typename Visit>
+void forEachPiece(const DecodedLine& line, const std::vector<uint32_t>& kept, Visit visit) {
+  const std::vector<Glyph>& g = line.glyphs();
+  size_t k = 0;
+  while (k < kept.size()) {
+    if (!isPrinted(g[kept[k]].cls)) {
+      ++k;
+      continue;
+    }
+    size_t end = k;
+    while (end + 1 < kept.size()) {
+      const Glyph& a = g[kept[end]];
+      const Glyph& b = g[kept[end + 1]];
+      if (!isPrinted(b.cls) || b.column > a.column + a.width + 1) break;
+      ++end;
+    }
+    visit(k, end);
+    k = end + 1;
+  }
+}
+
+uint32_t countBelow(const std::vector<uint32_t>& sorted, uint32_t column) {
+  return static_cast<uint32_t>(std::lower_bound(sorted.begin(), sorted.end(), column) - sorted.begin());
+}
+
+}  // namespace
+
+void LinePairChecker::segmentRuns(const DecodedLine& line, const std::vector<uint32_t>& kept,
+                                  std::vector<FillerRun>& runs, std::vector<SegmentRun>& out) {
+  fillerRuns(line, runs);
+  out.clear();
+  uint32_t segment = 0;
+  const std::vector<Glyph>& g = line.glyphs();
+  for (const FillerRun& r : runs) {
+    while (segment < kept.size() && g[kept[segment]].column < r.first) ++segment;
+    out.push_back({segment, r});
+  }
+}
+
+Violation LinePairChecker::check(const LinePair& p) {
+  const DecodedLine& b = *p.before;
+  const DecodedLine& a = *p.after;
+  if (b.prefixSize() != a.prefixSize() || std::memcmp(p.beforeBody, p.afterBody, b.prefixSize()) != 0) {
+    return {1, p.number, "the printer-control prefix changed"};
+  }
+  keptBefore_.clear();
+  keptAfter_.clear();
+  for (uint32_t i = 0; i < b.glyphs().size(); ++i) {
+    if (!isFiller(b.glyphs()[i].cls)) keptBefore_.push_back(i);
+  }
+  for (uint32_t i = 0; i < a.glyphs().size(); ++i) {
+    if (!isFiller(a.glyphs()[i].cls)) keptAfter_.push_back(i);
+  }
+  if (keptBefore_.size() != keptAfter_.size()) return {1, p.number, "characters were lost or added"};
+  for (size_t k = 0; k < keptBefore_.size(); ++k) {
+    const Glyph& gb = b.glyphs()[keptBefore_[k]];
+    const Glyph& ga = a.glyphs()[keptAfter_[k]];
+    if (gb.size != ga.size || std::memcmp(p.beforeBody + gb.byte, p.afterBody + ga.byte, gb.size) != 0) {
+      return {1, p.number, "a character changed"};
+    }
+  }
+  segmentRuns(b, keptBefore_, runs_, before_);
+  segmentRuns(a, keptAfter_, runs_, after_);
+  size_t y = 0;
+  for (const SegmentRun& r : before_) {
+    if (y < after_.size() && after_[y].segment == r.segment && after_[y].run.horizontal == r.run.horizontal) {
+      if (after_[y].run.last - after_[y].run.first + 1 < r.run.keep) {
+        return {4, p.number, r.run.horizontal ? "a run of horizontals went" : "a gap lost the blanks it keeps"};
+      }
+      ++y;
+    } else if (r.run.keep > 0 || r.run.horizontal) {
+      return {4, p.number, r.run.horizontal ? "a run of horizontals went" : "a gap lost the blanks it keeps"};
+    }
+  }
+  if (y < after_.size()) return {4, p.number, "filler appeared where there was none"};
+  return {};
+}
+
+void TableChecker::reset() {
+  clear(previous_);
+  clear(current_);
+  dataLeft_.clear();
+  dataRight_.clear();
+  boxedBefore_.clear();
+  boxedAfter_.clear();
+  removable_.clear();
+  left_ = UINT32_MAX;
+  leftAfter_ = UINT32_MAX;
+  rightAfter_ = 0;
+  widthBefore_ = widthAfter_ = 0;
+  hasTab_ = false;
+  first_ = true;
+}
+
+void TableChecker::clear(Edges& e) {
+  for (uint32_t c : e.touched) {
+    e.vertical[c] = e.left[c] = e.right[c] = -1;
+  }
+  e.touched.clear();
+}
+
+void TableChecker::set(std::vector<int64_t>& map, uint32_t at, int64_t value, std::vector<uint32_t>& touched) {
+  map[at] = value;
+  touched.push_back(at);
+}
+
+Violation TableChecker::addLine(const LinePair& p) {
+  if (Violation v = pair_.check(p)) return v;
+  const DecodedLine& b = *p.before;
+  const DecodedLine& a = *p.after;
+  widthBefore_ = std::max(widthBefore_, b.width());
+  widthAfter_ = std::max(widthAfter_, a.width());
+  if (b.hasTab()) hasTab_ = true;
+  size_t columns = b.glyphs().empty() ? 1 : b.glyphs().back().column + b.glyphs().back().width + 1;
+  for (Edges* e : {&previous_, &current_}) {
+    if (e->vertical.size() < columns) {
+      e->vertical.resize(columns, -1);
+      e->left.resize(columns, -1);
+      e->right.resize(columns, -1);
+    }
+  }
+  if (dataLeft_.size() < columns) {
+    dataLeft_.resize(columns, -1);
+    dataRight_.resize(columns, -1);
+  }
+  if (removable_.size() < columns) removable_.resize(columns, 1);
+
+  const std::vector<uint32_t>& kb = pair_.keptBefore();
+  const std::vector<uint32_t>& ka = pair_.keptAfter();
+  const std::vector<Glyph>& gb = b.glyphs();
+  const std::vector<Glyph>& ga = a.glyphs();
+  clear(current_);
+  bool boxed = b.hasVertical();
+  for (size_t k = 0; k < kb.size(); ++k) {
+    const Glyph& x = gb[kb[k]];
+    if (x.cls != CharClass::Vertical) continue;
+    uint32_t after = ga[ka[k]].column;
+    set(current_.vertical, x.column, after, current_.touched);
+    left_ = std::min(left_, x.column);
+    leftAfter_ = std::min(leftAfter_, after);
+    rightAfter_ = std::max(rightAfter_, after);
+  }
+  Violation v;
+  forEachPiece(b, kb, [&](size_t k0, size_t k1) {
+    if (v) return;
+    uint32_t first = gb[kb[k0]].column, end = gb[kb[k1]].column + gb[kb[k1]].width;
+    uint32_t firstAfter = ga[ka[k0]].column, endAfter = ga[ka[k1]].column + ga[ka[k1]].width;
+    set(current_.left, first, firstAfter, current_.touched);
+    set(current_.right, end, endAfter, current_.touched);
+    if (boxed) return;
+    if (countBelow(boxedBefore_, first) != countBelow(boxedAfter_, firstAfter) ||
+        countBelow(boxedBefore_, end) != countBelow(boxedAfter_, endAfter)) {
+      v = {2, p.number, "text left the cell it stood under"};
+      return;
+    }
+    if ((dataLeft_[first] >= 0 && dataLeft_[first] != firstAfter) ||
+        (dataRight_[end] >= 0 && dataRight_[end] != endAfter)) {
+      v = {2, p.number, "aligned text of the table's rows no longer aligns"};
+      return;
+    }
+    dataLeft_[first] = firstAfter;
+    dataRight_[end] = endAfter;
+  });
+  if (v) return v;
+  if (!first_) {
+    for (uint32_t c : current_.touched) {
+      if (c >= previous_.vertical.size()) continue;
+      if (current_.vertical[c] >= 0 && previous_.vertical[c] >= 0 && current_.vertical[c] != previous_.vertical[c]) {
+        return {2, p.number, "verticals in one column no longer are"};
+      }
+      if ((current_.left[c] >= 0 && previous_.left[c] >= 0 && current_.left[c] != previous_.left[c]) ||
+          (current_.right[c] >= 0 && previous_.right[c] >= 0 && current_.right[c] != previous_.right[c])) {
+        return {2, p.number, "aligned text edges no longer are"};
+      }
+    }
+  }
+  first_ = false;
+  std::swap(previous_, current_);
+  if (boxed) {
+    boxedBefore_.clear();
+    boxedAfter_.clear();
+    for (size_t k = 0; k < kb.size(); ++k) {
+      if (gb[kb[k]].cls != CharClass::Vertical) continue;
+      boxedBefore_.push_back(gb[kb[k]].column);
+      boxedAfter_.push_back(ga[ka[k]].column);
+    }
+  }
+  for (const Glyph& g : gb) {
+    if (isFiller(g.cls)) continue;
+    for (uint32_t c = g.column; c < g.column + g.width; ++c) removable_[c] = 0;
+  }
+  fillerRuns(b, runs_);
+  for (const FillerRun& r : runs_) {
+    if (r.last - r.first >= r.keep) continue;
+    for (uint32_t c = r.first; c <= r.last; ++c) removable_[c] = 0;
+  }
+  return {};
+}
+
+Violation TableChecker::finish(uint64_t firstLine) const {
+  if (hasTab_ || left_ == UINT32_MAX) return {};
+  for (uint32_t c = left_ + 1; c < widthBefore_ && c < removable_.size(); ++c) {
+    if (removable_[c] && widthAfter_ >= widthBefore_) return {3, firstLine, "a column of filler through the table stayed"};
+  }
+  return {};
+}
+
+Violation checkOutsideLine(LinePairChecker& pair, const LinePair& p, Extent before, Extent after) {
+  if (Violation v = pair.check(p)) return v;
+  const DecodedLine& b = *p.before;
+  const DecodedLine& a = *p.after;
+  if (b.empty()) return {};
+  int64_t firstAfter = firstPrinted(a), endAfter = a.width();
+  if (isCentredOver(b, before)) {
+    int64_t offset = (firstAfter + endAfter) - (int64_t{after.left} + after.right);
+    if (!(std::llabs(offset) <= 2 || (firstAfter == 0 && offset > 0))) {
+      return {5, p.number, "a centred line is no longer centred over its table"};
+    }
+  } else if (firstPrinted(b) == before.left && before.right > before.left && firstAfter != after.left) {
+    return {5, p.number, "a line at the table's left edge left it"};
+  }
+  if (isRuleOver(b, before) && (firstAfter > after.left || endAfter < after.right)) {
+    return {5, p.number, "a rule no longer spans its table"};
+  }
+  return {};
+}
+
+namespace {
+
+struct HeldLine {
+  std::string body, end;
+};
+
+std::vector<HeldLine> holdLines(std::string_view text, std::string& tail) {
+  MemorySource source(text);
+  LineReader reader(source);
+  std::vector<HeldLine> lines;
+  LineView v;
+  while (reader.next(v)) {
+    lines.push_back({std::string(reinterpret_cast<const char*>(v.body), v.bodySize),
+                     std::string(reinterpret_cast<const char*>(v.end), v.endSize)});
+  }
+  StringCollector rest;
+  reader.copyTail(rest);
+  tail = std::move(rest.text);
+  return lines;
+}
+
+const uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+}  // namespace
+
+Violation checkReport(std::string_view before, std::string_view after, Encoding encoding) {
+  if (encoding == Encoding::Auto) {
+    MemorySource source(before);
+    encoding = detectEncoding(source);
+  }
+  std::string tailBefore, tailAfter;
+  std::vector<HeldLine> b = holdLines(before, tailBefore);
+  std::vector<HeldLine> a = holdLines(after, tailAfter);
+  if (b.size() != a.size()) return {1, 0, "the number of lines changed"};
+  if (tailBefore != tailAfter) return {1, 0, "the tail from the Ctrl-Z changed"};
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (b[i].end != a[i].end) return {1, i + 1, "a line end changed"};
+  }
+  // The tables: their lines, and their extents before and after.
+  struct TableSpan {
+    size_t first = 0, last = 0;
+    Extent before, after;
+  };
+  std::vector<TableSpan> tables;
+  std::vector<LineRole> roles(b.size());
+  ParagraphTracker tracker;
+  DecodedLine db, da;
+  for (size_t i = 0; i < b.size(); ++i) {
+    db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
+    roles[i] = tracker.next(db);
+    if (tracker.startsTable()) tables.push_back({i, i, {}, {}});
+    if (roles[i] == LineRole::Table) tables.back().last = i;
+  }
+  TableChecker checker;
+  for (TableSpan& t : tables) {
+    checker.reset();
+    uint32_t left = UINT32_MAX, right = 0;
+    for (size_t i = t.first; i <= t.last; ++i) {
+      db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
+      da.decode(bytesOf(a[i].body), a[i].body.size(), encoding, i == 0);
+      for (const Glyph& g : db.glyphs()) {
+        if (g.cls != CharClass::Vertical) continue;
+        left = std::min(left, g.column);
+        right = std::max(right, g.column);
+      }
+      if (Violation v = checker.addLine({bytesOf(b[i].body), &db, bytesOf(a[i].body), &da, i + 1})) return v;
+    }
+    if (Violation v = checker.finish(t.first + 1)) return v;
+    t.before = {left, right + 1};
+    t.after = checker.extentAfter();
+  }
+  LinePairChecker pair;
+  size_t next = 0;  // the first table that starts after line i
+  for (size_t i = 0; i < b.size(); ++i) {
+    while (next < tables.size() && tables[next].first <= i) ++next;
+    if (roles[i] == LineRole::Table) continue;
+    db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
+    da.decode(bytesOf(a[i].body), a[i].body.size(), encoding, i == 0);
+    LinePair p{bytesOf(b[i].body), &db, bytesOf(a[i].body), &da, i + 1};
+    Violation v;
+    if (tables.empty()) {
+      v = pair.check(p);
+    } else {
+      const TableSpan& ref = next < tables.size() ? tables[next] : tables.back();
+      v = checkOutsideLine(pair, p, ref.before, ref.after);
+    }
+    if (v) return v;
+  }
+  return {};
+}
+
+}  // namespace narrowtab

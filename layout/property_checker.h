@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "layout/filler_runs.h"
+#include "layout/outside_lines.h"
+#include "text/decoded_line.h"
+#include "text/encoding.h"
+
+namespace narrowtab {
+
+// The first property a result breaks, and where: property 0 is none.
+// 1 nothing lost, 2 nothing sheared, 3 narrowed, 4 readable, 5 titles follow
+// their table. (6, stable, is a second run that changes nothing.)
+struct Violation {
+  int property = 0;
+  uint64_t line = 0;  // 1 for the first line; 0 for the report as a whole
+  const char* what = "";
+  explicit operator bool() const { return property != 0; }
+};
+
+// A line before and after, as the checker compares them.
+struct LinePair {
+  const uint8_t* beforeBody;
+  const DecodedLine* before;
+  const uint8_t* afterBody;
+  const DecodedLine* after;
+  uint64_t number;
+};
+
+// Properties 1 and 4 of one line: the same prefix, the same characters
+// other than blanks and horizontal box characters in the same order, every
+// filler run keeps what it must, and no filler where there was none.
+class LinePairChecker {
+ public:
+  Violation check(const LinePair& line);
+  // After a check that passed: the glyphs that are not filler, by index into
+  // the line's glyphs, before and after, in order.
+  const std::vector<uint32_t>& keptBefore() const { return keptBefore_; }
+  const std::vector<uint32_t>& keptAfter() const { return keptAfter_; }
+
+ private:
+  struct SegmentRun {
+    uint32_t segment;
+    FillerRun run;
+  };
+  static void segmentRuns(const DecodedLine& line, const std::vector<uint32_t>& kept, std::vector<FillerRun>& runs,
+                          std::vector<SegmentRun>& out);
+
+  std::vector<uint32_t> keptBefore_, keptAfter_;
+  std::vector<FillerRun> runs_;
+  std::vector<SegmentRun> before_, after_;
+};
+
+// Checks one table line by line, its lines given in order, with memory that
+// grows with the table's width only.
+class TableChecker {
+ public:
+  void reset();
+  // Properties 1, 2 and 4 on this line and against the line above it.
+  Violation addLine(const LinePair& line);
+  // Property 3, once every line is in. `firstLine` is where the table starts.
+  Violation finish(uint64_t firstLine) const;
+  // The extent of the table's verticals after (the result's extent).
+  Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
+
+ private:
+  struct Edges {
+    std::vector<int64_t> vertical, left, right;  // after column by before column, -1 for none
+    std::vector<uint32_t> touched;
+  };
+  void clear(Edges& e);
+  static void set(std::vector<int64_t>& map, uint32_t at, int64_t value, std::vector<uint32_t>& touched);
+
+  Edges previous_, current_;
+  std::vector<int64_t> dataLeft_, dataRight_;  // edges of pieces on unboxed lines, the whole table
+  std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
+  std::vector<uint8_t> removable_;  // per column: filler that could go alone on every line so far
+  LinePairChecker pair_;
+  std::vector<FillerRun> runs_;
+  uint32_t left_ = UINT32_MAX;
+  uint32_t leftAfter_ = UINT32_MAX, rightAfter_ = 0;
+  uint32_t widthBefore_ = 0, widthAfter_ = 0;
+  bool hasTab_ = false;
+  bool first_ = true;
+};
+
+// Properties 1 and 4 of any line, and property 5 of a line outside every
+// table against its reference table's extent before and after.
+Violation checkOutsideLine(LinePairChecker& pair, const LinePair& line, Extent before, Extent after);
+
+
+// Properties 1 to 5 of a whole result against the report it came from, both
+// in memory: the same lines and line ends, the same tail, and every table and
+// outside line checked as above. For tests and the fuzzer.
+Violation checkReport(std::string_view before, std::string_view after, Encoding encoding);
+
+}  // namespace narrowtab

@@ -1,0 +1,289 @@
+#include "layout/report_walk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "layout/floor.h"
+#include "layout/outside_lines.h"
+
+namespace narrowtab {
+namespace {
+
+// A run of outside lines longer than this is not read ahead: its plain lines
+// stay as they are.
+constexpr size_t kWindowLines = 64;
+constexpr size_t kWindowBytes = 1 << 18;
+constexpr size_t kNone = SIZE_MAX;
+
+// A line copied out of the reader.
+struct HeldLine {
+  size_t offset;  // into the window's bytes
+  size_t bodySize;
+  size_t endSize;
+  uint64_t number;
+};
+
+class Walker {
+ public:
+  Walker(ByteSource& report, const ReportPlan& plan, LineConsumer& out)
+      : reader_(report), plan_(plan), out_(out) {}
+
+  void run() {
+    while (fetch()) {
+      switch (role_) {
+        case LineRole::Table:
+          if (startsTable_) enterTable(nextTable_++);
+          emit(LineRole::Table, current_, view_, line_, tableMask_);
+          break;
+        case LineRole::Empty:
+          out_.line(LineRole::Empty, kNone, view_, line_, view_.body, view_.bodySize);
+          break;
+        case LineRole::Outside:
+          outside();
+          break;
+      }
+    }
+    out_.end(reader_);
+  }
+
+ private:
+  // The next line into view_ and line_, with its role: the held-back one
+  // first, else the reader's next.
+  bool fetch() {
+    if (pending_) {
+      pending_ = false;
+      view_ = {pendingBytes_.data(), pendingBody_, pendingBytes_.data() + pendingBody_, pendingEnd_, pendingNumber_};
+      line_.decode(view_.body, view_.bodySize, plan_.encoding, view_.number == 1);
+      role_ = pendingRole_;
+      startsTable_ = pendingStartsTable_;
+      startsRun_ = pendingStartsRun_;
+      return true;
+    }
+    return readNext();
+  }
+
+  bool readNext() {
+    if (!reader_.next(view_)) return false;
+    line_.decode(view_.body, view_.bodySize, plan_.encoding, view_.number == 1);
+    role_ = tracker_.next(line_);
+    startsTable_ = tracker_.startsTable();
+    startsRun_ = tracker_.startsOutsideRun();
+    return true;
+  }
+
+  // Keeps the line just read for the next fetch.
+  void holdBack() {
+    pendingBytes_.assign(view_.body, view_.body + view_.bodySize);
+    pendingBytes_.insert(pendingBytes_.end(), view_.end, view_.end + view_.endSize);
+    pendingBody_ = view_.bodySize;
+    pendingEnd_ = view_.endSize;
+    pendingNumber_ = view_.number;
+    pendingRole_ = role_;
+    pendingStartsTable_ = startsTable_;
+    pendingStartsRun_ = startsRun_;
+    pending_ = true;
+  }
+
+  static void fillMask(std::vector<uint8_t>& mask, const std::vector<uint32_t>& columns) {
+    mask.assign(columns.empty() ? 0 : columns.back() + 1, 0);
+    for (uint32_t c : columns) mask[c] = 1;
+  }
+
+  void enterTable(size_t index) {
+    current_ = index < plan_.tables.size() ? index : kNone;
+    if (current_ == kNone) {
+      tableMask_.clear();
+      return;
+    }
+    fillMask(tableMask_, plan_.tables[current_].removed);
+  }
+
+  // The line without the glyphs of the masked columns.
+  void emit(LineRole role, size_t table, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask) {
+    const uint8_t* result = v.body;
+    size_t size = v.bodySize;
+    if (!mask.empty()) {
+      body_.clear();
+      body_.insert(body_.end(), v.body, v.body + d.prefixSize());
+      bool removed = false;
+      for (const Glyph& g : d.glyphs()) {
+        if (g.column < mask.size() && mask[g.column] && isFillerWidthOne(g)) {
+          removed = true;
+          continue;
+        }
+        body_.insert(body_.end(), v.body + g.byte, v.body + g.byte + g.size);
+      }
+      if (removed) {
+        result = body_.data();
+        size = body_.size();
+      }
+    }
+    out_.line(role, table, v, d, result, size);
+  }
+
+  static bool isFillerWidthOne(const Glyph& g) {
+    return g.width == 1 && (g.cls == CharClass::Blank || g.cls == CharClass::Horizontal);
+  }
+
+  // The reference table of an outside line: the next table below, else the
+  // nearest above.
+  size_t referenceTable() const {
+    if (plan_.tables.empty()) return kNone;
+    return std::min(nextTable_, plan_.tables.size() - 1);
+  }
+
+  void outside() {
+    size_t ref = referenceTable();
+    if (ref == kNone || plan_.tables[ref].removed.empty()) {
+      out_.line(LineRole::Outside, ref, view_, line_, view_.body, view_.bodySize);
+      return;
+    }
+    if (!startsRun_) {  // the rest of a run too long to read ahead
+      followAlone(ref, view_, line_);
+      return;
+    }
+    referenceMask(ref);
+    window_.clear();
+    windowBytes_.clear();
+    hold();
+    for (;;) {
+      if (!readNext()) break;
+      if (role_ != LineRole::Outside || startsRun_) {
+        holdBack();
+        break;
+      }
+      if (window_.size() >= kWindowLines || windowBytes_.size() + view_.bodySize + view_.endSize > kWindowBytes) {
+        for (const HeldLine& h : window_) {
+          LineView v = heldView(h);
+          held_.decode(v.body, v.bodySize, plan_.encoding, v.number == 1);
+          followAlone(ref, v, held_);
+        }
+        followAlone(ref, view_, line_);
+        return;  // the run's further lines come through fetch, not starting a run
+      }
+      hold();
+    }
+    followAsUnit(ref);
+  }
+
+  void referenceMask(size_t ref) {
+    if (maskTable_ == ref) return;
+    fillMask(referenceMask_, plan_.tables[ref].removed);
+    maskTable_ = ref;
+  }
+
+  void hold() {
+    window_.push_back({windowBytes_.size(), view_.bodySize, view_.endSize, view_.number});
+    windowBytes_.insert(windowBytes_.end(), view_.body, view_.body + view_.bodySize);
+    windowBytes_.insert(windowBytes_.end(), view_.end, view_.end + view_.endSize);
+  }
+
+  LineView heldView(const HeldLine& h) const {
+    const uint8_t* body = windowBytes_.data() + h.offset;
+    return {body, h.bodySize, body + h.bodySize, h.endSize, h.number};
+  }
+
+  // A line of a run too long to read ahead: a centred line and a rule follow
+  // the table; any other stays.
+  void followAlone(size_t ref, const LineView& v, const DecodedLine& d) {
+    referenceMask(ref);
+    const TablePlan& t = plan_.tables[ref];
+    switch (d.hasTab() ? OutsideKind::Plain : outsideKind(d, t.extentBefore)) {
+      case OutsideKind::Centred:
+        shiftMask(d, t);
+        emit(LineRole::Outside, ref, v, d, lineMask_);
+        break;
+      case OutsideKind::Rule:
+        emit(LineRole::Outside, ref, v, d, referenceMask_);
+        break;
+      case OutsideKind::Plain:
+        out_.line(LineRole::Outside, ref, v, d, v.body, v.bodySize);
+        break;
+    }
+  }
+
+  void shiftMask(const DecodedLine& d, const TablePlan& t) {
+    uint32_t shift = centredShift(d, t.extentBefore, t.extentAfter);
+    uint32_t first = firstPrinted(d);
+    lineMask_.assign(first, 0);
+    std::fill(lineMask_.begin() + (first - shift), lineMask_.end(), 1);
+    if (shift == 0) lineMask_.clear();
+  }
+
+  // A whole run in the window: its plain lines lose, together, the columns
+  // of the table's that are filler on all of them and that their filler runs
+  // let go.
+  void followAsUnit(size_t ref) {
+    const TablePlan& t = plan_.tables[ref];
+    bool tab = false;
+    for (const HeldLine& h : window_) {
+      LineView v = heldView(h);
+      held_.decode(v.body, v.bodySize, plan_.encoding, v.number == 1);
+      if (held_.hasTab()) tab = true;
+    }
+    if (!tab) {
+      floor_.reset();
+      for (const HeldLine& h : window_) {
+        LineView v = heldView(h);
+        held_.decode(v.body, v.bodySize, plan_.encoding, v.number == 1);
+        if (outsideKind(held_, t.extentBefore) == OutsideKind::Plain) floor_.addLine(held_);
+      }
+      floor_.finish(t.extentBefore.left, &referenceMask_, unitColumns_);
+      fillMask(unitMask_, unitColumns_);
+    }
+    for (const HeldLine& h : window_) {
+      LineView v = heldView(h);
+      held_.decode(v.body, v.bodySize, plan_.encoding, v.number == 1);
+      if (tab) {
+        out_.line(LineRole::Outside, ref, v, held_, v.body, v.bodySize);
+        continue;
+      }
+      switch (outsideKind(held_, t.extentBefore)) {
+        case OutsideKind::Centred:
+          shiftMask(held_, t);
+          emit(LineRole::Outside, ref, v, held_, lineMask_);
+          break;
+        case OutsideKind::Rule:
+          emit(LineRole::Outside, ref, v, held_, referenceMask_);
+          break;
+        case OutsideKind::Plain:
+          emit(LineRole::Outside, ref, v, held_, unitMask_);
+          break;
+      }
+    }
+  }
+
+  LineReader reader_;
+  const ReportPlan& plan_;
+  LineConsumer& out_;
+  ParagraphTracker tracker_;
+  DecodedLine line_, held_;
+  LineView view_;
+  LineRole role_ = LineRole::Empty;
+  bool startsTable_ = false, startsRun_ = false;
+  size_t nextTable_ = 0;
+  size_t current_ = kNone;
+  std::vector<uint8_t> tableMask_, referenceMask_, unitMask_, lineMask_;
+  size_t maskTable_ = kNone;
+  std::vector<uint32_t> unitColumns_;
+  FloorBuilder floor_;
+  std::vector<uint8_t> body_;
+  std::vector<HeldLine> window_;
+  std::vector<uint8_t> windowBytes_;
+  bool pending_ = false;
+  std::vector<uint8_t> pendingBytes_;
+  size_t pendingBody_ = 0, pendingEnd_ = 0;
+  uint64_t pendingNumber_ = 0;
+  LineRole pendingRole_ = LineRole::Empty;
+  bool pendingStartsTable_ = false, pendingStartsRun_ = false;
+};
+
+}  // namespace
+
+void walkReport(ByteSource& report, const ReportPlan& plan, LineConsumer& out) {
+  Walker walker(report, plan, out);
+  walker.run();
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "io/byte_stream.h"
+#include "layout/narrow_report.h"
+#include "layout/paragraphs.h"
+#include "text/decoded_line.h"
+#include "text/line_reader.h"
+
+namespace narrowtab {
+
+// Receives every line of a report with what it becomes.
+class LineConsumer {
+ public:
+  virtual ~LineConsumer() = default;
+  // `table` is the line's table, or for an outside line its reference table,
+  // or SIZE_MAX. The result keeps the line's prefix and line end; `after` is
+  // its new body, and is `before.body` itself when the line is unchanged.
+  virtual void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded,
+                    const uint8_t* after, size_t afterSize) = 0;
+  // After the last line; the reader is at the tail.
+  virtual void end(LineReader& reader) = 0;
+};
+
+// Goes through the report from its first byte and applies the plan: every
+// line of a table loses the table's removed columns; a run of outside lines
+// follows its reference table (see OutsideKind), as a unit when it is short
+// enough to be read ahead (a bounded window), line by line otherwise.
+void walkReport(ByteSource& report, const ReportPlan& plan, LineConsumer& out);
+
+}  // namespace narrowtab

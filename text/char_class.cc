@@ -1,0 +1,58 @@
+#include "text/char_class.h"
+
+#include <utf8proc.h>
+
+#include <string_view>
+
+namespace narrowtab {
+namespace {
+
+constexpr char32_t kSpace = 0x20;
+constexpr char32_t kTabChar = 0x09;
+constexpr char32_t kDelete = 0x7F;
+constexpr char32_t kBoxFirst = 0x2500;  // ─
+constexpr char32_t kBoxLast = 0x257F;   // ╿
+
+// The arms of U+2500 to U+257F, 16 a row: V has an up or a down arm, H has
+// neither (it draws a horizontal line or a half of one), D is a diagonal.
+// Derived from the characters' Unicode names.
+constexpr std::string_view kBoxArms =
+    "HHVVHHVVVVVVVVVV"
+    "VVVVVVVVVVVVVVVV"
+    "VVVVVVVVVVVVVVVV"
+    "VVVVVVVVVVVVVVVV"
+    "VVVVVVVVVVVVHHVV"
+    "HVVVVVVVVVVVVVVV"
+    "VVVVVVVVVVVVVVVV"
+    "VDDDHVHVHVHVHVHV";
+static_assert(kBoxArms.size() == kBoxLast - kBoxFirst + 1);
+
+}  // namespace
+
+bool isBoxChar(char32_t cp) { return cp >= kBoxFirst && cp <= kBoxLast; }
+
+CharClass classify(char32_t cp) {
+  if (cp == kSpace) return CharClass::Blank;
+  if (cp == kTabChar) return CharClass::Tab;
+  if (isBoxChar(cp)) {
+    switch (kBoxArms[cp - kBoxFirst]) {
+      case 'V':
+        return CharClass::Vertical;
+      case 'H':
+        return CharClass::Horizontal;
+      default:
+        return CharClass::BoxOther;
+    }
+  }
+  return displayWidth(cp) == 0 ? CharClass::Control : CharClass::Text;
+}
+
+int displayWidth(char32_t cp) {
+  if (cp == kTabChar) return 1;
+  if (cp < kSpace || (cp >= kDelete && cp < 0xA0)) return 0;
+  if (cp < kDelete) return 1;
+  int w = utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
+  return w < 0 ? 0 : (w > 2 ? 2 : w);
+}
+
+}  // namespace narrowtab

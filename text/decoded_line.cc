@@ -1,0 +1,148 @@
+#include "text/decoded_line.h"
+
+#include <array>
+#include <cstring>
+
+namespace narrowtab {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kFormFeed = 0x0C;
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kSpaceByte = 0x20;
+constexpr uint8_t kBom[3] = {0xEF, 0xBB, 0xBF};
+constexpr char32_t kInvalidBase = 0xDC00;  // an invalid byte b is U+DC00 + b
+// Longest ESC sequence taken as one control: PCL's ESC ( s 16.66 H and the like.
+constexpr size_t kMaxEscape = 32;
+
+// What a CP866 byte is, once for all 256.
+struct Cp866Glyph {
+  char32_t cp;
+  uint8_t width;
+  CharClass cls;
+};
+
+std::array<Cp866Glyph, 256> makeCp866Glyphs() {
+  std::array<Cp866Glyph, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    char32_t cp = cp866ToUnicode(static_cast<uint8_t>(b));
+    table[b] = {cp, static_cast<uint8_t>(displayWidth(cp)), classify(cp)};
+  }
+  return table;
+}
+
+const std::array<Cp866Glyph, 256>& cp866Glyphs() {
+  static const std::array<Cp866Glyph, 256> table = makeCp866Glyphs();
+  return table;
+}
+
+// ESC followed by one of these takes one parameter byte (ESC/P).
+bool escTakesParameter(uint8_t b) { return std::memchr("!xlQCJAWwkp3U-", b, 14) != nullptr; }
+
+// ESC followed by one of these is a parametrised sequence that ends with a
+// capital letter (PCL).
+bool escIsParametrised(uint8_t b) { return b == '(' || b == ')' || b == '&' || b == '*'; }
+
+}  // namespace
+
+size_t printerPrefixSize(const uint8_t* body, size_t size, bool& formFeed) {
+  formFeed = false;
+  size_t i = 0;
+  while (i < size) {
+    uint8_t b = body[i];
+    if (b == kEsc) {
+      if (i + 1 >= size) return i + 1;
+      uint8_t c = body[i + 1];
+      if (escIsParametrised(c)) {
+        size_t j = i + 2;
+        size_t limit = i + kMaxEscape < size ? i + kMaxEscape : size;
+        while (j < limit && !(body[j] >= '@' && body[j] <= 'Z')) ++j;
+        i = j < limit ? j + 1 : limit;
+      } else if (escTakesParameter(c)) {
+        i = i + 3 < size ? i + 3 : size;
+      } else {
+        i += 2;
+      }
+    } else if (b < kSpaceByte && b != kTab) {
+      if (b == kFormFeed) formFeed = true;
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bool firstLine) {
+  glyphs_.clear();
+  hasTab_ = hasVertical_ = false;
+  empty_ = true;
+  width_ = 0;
+  size_t i = 0;
+  bool utf8 = encoding == Encoding::Utf8;
+  if (utf8 && firstLine && size >= 3 && std::memcmp(body, kBom, 3) == 0) i = 3;
+  bool ff = false;
+  i += printerPrefixSize(body + i, size - i, ff);
+  formFeed_ = ff;
+  uint32_t column = 0;
+  const auto& table = cp866Glyphs();
+  auto add = [&](size_t start, size_t len, char32_t cp, int width, CharClass cls) {
+    if (width == 0) {
+      if (glyphs_.empty()) return;  // folded into the prefix
+      Glyph& last = glyphs_.back();
+      last.size = static_cast<uint32_t>(start + len - last.byte);
+      if (last.cls == CharClass::Blank || last.cls == CharClass::Horizontal) {
+        // No longer filler: removing it would lose what is folded in.
+        bool control = cp < kSpaceByte || (cp >= 0x7F && cp < 0xA0);
+        if (last.cls == CharClass::Horizontal || !control) {
+          empty_ = false;
+          width_ = last.column + last.width;
+        }
+        last.cls = CharClass::Text;
+      }
+      return;
+    }
+    glyphs_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(len), column,
+                       static_cast<uint8_t>(width), cls, cp});
+    column += static_cast<uint32_t>(width);
+    if (cls == CharClass::Tab) {
+      hasTab_ = true;
+    } else if (cls != CharClass::Blank) {
+      empty_ = false;
+      width_ = column;
+      if (cls == CharClass::Vertical) hasVertical_ = true;
+    }
+  };
+  size_t prefixEnd = i;
+  prefixSize_ = prefixEnd;
+  if (!utf8) {
+    for (; i < size; ++i) {
+      const Cp866Glyph& g = table[body[i]];
+      add(i, 1, g.cp, g.width, g.cls);
+      if (glyphs_.empty()) prefixSize_ = i + 1;
+    }
+  } else {
+    while (i < size) {
+      size_t start = i;
+      uint8_t b = body[i];
+      if (b < 0x80) {
+        const Cp866Glyph& g = table[b];
+        ++i;
+        add(start, 1, g.cp, g.width, g.cls);
+      } else {
+        char32_t cp;
+        size_t len = decodeUtf8(body + i, size - i, cp);
+        if (len == 0) {
+          ++i;
+          add(start, 1, kInvalidBase + b, 1, CharClass::Text);
+        } else {
+          i += len;
+          add(start, len, cp, displayWidth(cp), classify(cp));
+        }
+      }
+      if (glyphs_.empty()) prefixSize_ = i;
+    }
+  }
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,53 @@
+#include "text/detect_encoding.h"
+
+#include <cstring>
+#include <vector>
+
+#include "text/char_class.h"
+
+namespace narrowtab {
+namespace {
+
+constexpr uint8_t kCtrlZ = 0x1A;
+constexpr size_t kReadSize = 1 << 18;
+constexpr size_t kLongestSequence = 4;
+
+}  // namespace
+
+Encoding detectEncoding(ByteSource& report) {
+  report.rewind();
+  std::vector<uint8_t> buf(kReadSize + kLongestSequence);
+  size_t held = 0;  // bytes of an unfinished sequence carried over
+  bool sawBox = false;
+  bool end = false;
+  while (!end) {
+    size_t n = report.read(buf.data() + held, kReadSize);
+    end = n == 0;
+    size_t size = held + n;
+    const uint8_t* zed = static_cast<const uint8_t*>(std::memchr(buf.data(), kCtrlZ, size));
+    if (zed) {
+      size = static_cast<size_t>(zed - buf.data());
+      end = true;
+    }
+    size_t i = 0;
+    while (i < size) {
+      if (buf[i] < 0x80) {
+        ++i;
+        continue;
+      }
+      char32_t cp;
+      size_t len = decodeUtf8(buf.data() + i, size - i, cp);
+      if (len == 0) {
+        if (!end && size - i < kLongestSequence) break;  // may finish in the next read
+        return Encoding::Cp866;
+      }
+      if (isBoxChar(cp)) sawBox = true;
+      i += len;
+    }
+    held = size - i;
+    if (held) std::memmove(buf.data(), buf.data() + i, held);
+  }
+  return sawBox ? Encoding::Utf8 : Encoding::Cp866;
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,86 @@
+#include "text/line_reader.h"
+
+#include <cstring>
+
+namespace narrowtab {
+namespace {
+
+constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kCtrlZ = 0x1A;  // the end of DOS text
+constexpr size_t kReadSize = 1 << 18;
+
+}  // namespace
+
+LineReader::LineReader(ByteSource& source) : source_(source) {
+  source_.rewind();
+  buf_.resize(2 * kReadSize);
+}
+
+bool LineReader::fill() {
+  if (eof_) return false;
+  if (start_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + start_, size_ - start_);
+    size_ -= start_;
+    start_ = 0;
+  }
+  if (buf_.size() - size_ < kReadSize) buf_.resize(size_ + kReadSize);
+  size_t n = source_.read(buf_.data() + size_, buf_.size() - size_);
+  if (n == 0) {
+    eof_ = true;
+    return false;
+  }
+  size_ += n;
+  return true;
+}
+
+bool LineReader::next(LineView& line) {
+  if (atTail_) return false;
+  size_t scanned = 0;  // bytes after start_ known to hold no line end
+  for (;;) {
+    const uint8_t* base = buf_.data() + start_;
+    size_t avail = size_ - start_;
+    size_t i = scanned;
+    while (i < avail && base[i] != kLf && base[i] != kCr && base[i] != kCtrlZ) ++i;
+    if (i == avail) {
+      scanned = avail;
+      if (fill()) continue;
+      if (avail == 0) return false;
+      line = {base, avail, base + avail, 0, ++number_};
+      start_ = size_;
+      return true;
+    }
+    if (base[i] == kCtrlZ) {
+      atTail_ = true;
+      size_t bodySize = i;
+      start_ += i;  // the tail starts at the Ctrl-Z
+      if (bodySize == 0) return false;
+      line = {base, bodySize, base + bodySize, 0, ++number_};
+      return true;
+    }
+    size_t endSize = 1;
+    if (base[i] == kCr) {
+      if (i + 1 == avail) {
+        scanned = i;
+        if (fill()) continue;
+      } else if (base[i + 1] == kLf) {
+        endSize = 2;
+      }
+    }
+    line = {base, i, base + i, endSize, ++number_};
+    start_ += i + endSize;
+    return true;
+  }
+}
+
+void LineReader::copyTail(ByteSink& out) {
+  if (!atTail_) return;
+  if (size_ > start_) out.write(buf_.data() + start_, size_ - start_);
+  start_ = size_;
+  while (fill()) {
+    out.write(buf_.data() + start_, size_ - start_);
+    start_ = size_;
+  }
+}
+
+}  // namespace narrowtab
