@@ -48,7 +48,8 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   for (;;) {
     const int c = getopt_long(argc, argv.data(), ":o:e:hV", Options, nullptr);
     if (c == -1) break;
-    const std::string given = optind > 0 && optind <= argc ? store[static_cast<size_t>(optind - 1)] : "";
+    // getopt_long moves the pointers in argv, not the strings in store.
+    const std::string given = optind > 0 && optind <= argc ? argv[static_cast<size_t>(optind - 1)] : "";
     switch (c) {
       case 'o':
         command.output = optarg;
@@ -77,7 +78,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
         break;
     }
   }
-  for (int i = optind; i < argc; ++i) command.reports.push_back(store[static_cast<size_t>(i)]);
+  for (int i = optind; i < argc; ++i) command.reports.emplace_back(argv[static_cast<size_t>(i)]);
   optind = 0;
 
   if (help) {

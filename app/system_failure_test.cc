@@ -26,9 +26,15 @@ const std::string Report = crlfLines({"T", "┌──┬──┐", "│a │b �
 const std::string Result = crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘"});
 constexpr char Strace[] = "/usr/bin/strace";
 
+// strace's options that make the `when`th call of `call` on the file `file`
+// of the run's directory fail with `error`. The path is given whole: strace
+// matches a file made during the run by the path the system gives it.
 struct Case {
   const char* name;
-  std::vector<std::string> fault;  // strace's options that make one call fail
+  std::string file;
+  std::string call;
+  int when;
+  std::string error;
   int exitCode;
   std::string line;
   enum Holds { Original, Emptied, Rewritten } report;  // what the report holds after the run
@@ -36,20 +42,16 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// A report small enough for one write to each file: the work file's write
-// and sync come first, then the report's, then the report's close (the
-// fourth close of a descriptor on it) and the work file's erase.
+// A report small enough for one write to each file; the report's close is
+// the fourth close of a descriptor on it.
 const Case Cases[] = {
-    {"WorkFileWriteOverQuota", {"-e", "trace=write", "-e", "inject=write:error=EDQUOT:when=1"}, 101,
-     "Runtime error 101 at 0001:0043.\r\n", Case::Original},
-    {"ReportWriteOnAFullDisk", {"-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=2"}, 101,
-     "Runtime error 101 at 0001:00A3.\r\n", Case::Emptied},
-    {"WorkFileSyncFails", {"-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=1"}, 5,
-     "Runtime error 005 at 0001:0044.\r\n", Case::Original},
-    {"ReportSyncFails", {"-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2"}, 5,
-     "Runtime error 005 at 0001:00A4.\r\n", Case::Rewritten},
-    {"ReportCloseFails", {"-P", "in.txt", "-e", "trace=close", "-e", "inject=close:error=EIO:when=4"}, 5,
-     "Runtime error 005 at 0001:00B5.\r\n", Case::Rewritten},
+    {"WorkFileWriteOverQuota", "report11.txt", "write", 1, "EDQUOT", 101, "Runtime error 101 at 0001:0043.\r\n",
+     Case::Original},
+    {"ReportWriteOnAFullDisk", "in.txt", "write", 1, "ENOSPC", 101, "Runtime error 101 at 0001:00A3.\r\n",
+     Case::Emptied},
+    {"WorkFileSyncFails", "report11.txt", "fsync", 1, "EIO", 5, "Runtime error 005 at 0001:0044.\r\n", Case::Original},
+    {"ReportSyncFails", "in.txt", "fsync", 1, "EIO", 5, "Runtime error 005 at 0001:00A4.\r\n", Case::Rewritten},
+    {"ReportCloseFails", "in.txt", "close", 4, "EIO", 5, "Runtime error 005 at 0001:00B5.\r\n", Case::Rewritten},
 };
 
 class SystemFailure : public ::testing::TestWithParam<Case> {};
@@ -59,9 +61,10 @@ TEST_P(SystemFailure, EndsTheRunWithItsLine) {
   const Case& c = GetParam();
   TempDir dir;
   writeFile(dir.path() / "in.txt", Report);
-  std::vector<std::string> args = {"-qq", "-o", "/dev/null"};
-  args.insert(args.end(), c.fault.begin(), c.fault.end());
-  args.insert(args.end(), {NARROWTAB_EXE, "in.txt"});
+  const std::vector<std::string> args = {"-qq", "-o", "/dev/null", "-P", (dir.path() / c.file).string(),
+                                         "-e", "trace=" + c.call, "-e",
+                                         "inject=" + c.call + ":error=" + c.error + ":when=" + std::to_string(c.when),
+                                         NARROWTAB_EXE, "in.txt"};
   const auto r = runProcess(Strace, args, dir.path());
   if (r.exitCode == 1 && r.out.empty()) GTEST_SKIP() << "strace cannot trace here: " << r.err;
   EXPECT_EQ(r.exitCode, c.exitCode);

@@ -118,8 +118,8 @@ TEST(WholeRun, LastLineWithoutLineEndAndCtrlZ) {
   }
 }
 
-// Alone, --help and --version print on standard output and touch no file, not
-// even reports that carry those names.
+// --help and --version print on standard output and touch no file, not even
+// reports that carry those names.
 TEST(WholeRun, HelpAndVersion) {
   const std::string report = readFile(TestData / "sample_balance.in");
   for (const std::string& word : {std::string("--help"), std::string("--version")}) {
@@ -151,21 +151,6 @@ TEST(WholeRun, DotSlashReachesAReportNamedLikeAnOption) {
     EXPECT_EQ(r.out, "") << name;
     EXPECT_EQ(readFile(dir.path() / name), readFile(TestData / "sample_balance.out")) << name;
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{name});
-  }
-}
-
-// With anything after it, or in any other spelling, an option word is the
-// name of the report, here a missing one.
-TEST(WholeRun, OptionWordsThatAreFileNames) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--help", "extra"}, {"--version", "--help"}, {"-h"}, {"--HELP"}, {"-V"}};
-  for (const auto& args : cases) {
-    TempDir dir;
-    const auto r = runProcess(NARROWTAB_EXE, args, dir.path());
-    EXPECT_EQ(r.exitCode, 2) << args[0];
-    EXPECT_EQ(r.out, "Runtime error 002 at 0001:0010.\r\n") << args[0];
-    EXPECT_EQ(r.err, "") << args[0];
-    EXPECT_TRUE(fs::is_empty(dir.path())) << args[0];
   }
 }
 

@@ -1,0 +1,193 @@
+// Whole runs of the real executable in the modern invocation: a table of
+// command lines with the files before and after, the exit code, and what
+// standard output and standard error show.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testing/report_text.h"
+#include "testing/run_process.h"
+
+namespace narrowtab {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::listDir;
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+using testing::writeFile;
+
+const std::string Sample = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "sample" / "balance.txt");
+const std::string NoTable = testing::crlfLines({"Справка", "", "Остатков нет."});
+
+// The result the engine gives for the sample, through standard output: the
+// other ways of writing it must give the same bytes.
+const std::string& sampleResult() {
+  static const std::string result = [] {
+    TempDir dir;
+    writeFile(dir.path() / "b.txt", Sample);
+    return runProcess(NARROWTAB_EXE, {"-o", "-", "b.txt"}, dir.path()).out;
+  }();
+  return result;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> before;  // files in the directory
+  int exitCode;
+  // Standard output: the exact bytes, or, when it starts with '^', a prefix.
+  std::string out;
+  std::string errHas;                          // a part standard error must hold; "" for empty
+  std::map<std::string, std::string> changed;  // files that must hold new bytes ("=result": the sample's result)
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const std::string Result = "=result";
+
+const Case Cases[] = {
+    // --help and --version win wherever they stand and touch nothing.
+    {"HelpWithMore", {"--help", "extra"}, {{"--help", Sample}, {"extra", Sample}}, 0, "^Usage: narrowtab FILE\n", "", {}},
+    {"HelpAfterVersion", {"--version", "--help"}, {}, 0, "^Usage: ", "", {}},
+    {"ShortHelp", {"-h"}, {}, 0, "^Usage: ", "", {}},
+    {"ShortVersion", {"-V"}, {}, 0, "narrowtab " NARROWTAB_PROJECT_VERSION "\n", "", {}},
+    {"HelpAfterAReport", {"b.txt", "--help"}, {{"b.txt", Sample}}, 0, "^Usage: ", "", {}},
+    // Usage errors: the reason and a pointer to --help, exit code 2, nothing
+    // touched.
+    {"UnknownLongOption", {"--HELP", "b.txt"}, {{"b.txt", Sample}}, 2, "", "unrecognized option '--HELP'", {}},
+    {"UnknownShortOption", {"-x", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid option -- 'x'", {}},
+    {"MissingValue", {"b.txt", "-o"}, {{"b.txt", Sample}}, 2, "", "requires a value", {}},
+    {"UnknownEncoding", {"-e", "latin1", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid encoding 'latin1'", {}},
+    {"NoReport", {"-e", "cp866"}, {}, 2, "", "Try 'narrowtab --help'", {}},
+    {"OutputWithTwoReports", {"-o", "out.txt", "a.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 2, "",
+     "-o takes one report", {}},
+    // Rewriting in place and writing elsewhere give the same result.
+    {"InPlace", {"-e", "cp866", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
+    {"OptionsAnywhere", {"b.txt", "--encoding=auto"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
+    {"ToAFile", {"--output=out.txt", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"out.txt", Result}}},
+    {"ReplacingAFile", {"-o", "out.txt", "b.txt"}, {{"b.txt", Sample}, {"out.txt", "old"}}, 0, "", "",
+     {{"out.txt", Result}}},
+    {"OutputIsTheReport", {"-o", "./b.txt", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
+    {"ReportNamedLikeAnOption", {"-e", "cp866", "--", "-b.txt"}, {{"-b.txt", Sample}}, 0, "", "",
+     {{"-b.txt", Result}}},
+    {"DotSlashReachesIt", {"-e", "cp866", "./--help"}, {{"--help", Sample}}, 0, "", "", {{"--help", Result}}},
+    // A report without a table: left alone in place, passed through by -o.
+    {"NoTableInPlace", {"-e", "cp866", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {}},
+    {"NoTableToStandardOutput", {"-o", "-", "n.txt"}, {{"n.txt", NoTable}}, 0, NoTable, "", {}},
+    {"NoTableToAFile", {"-o", "out.txt", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {{"out.txt", NoTable}}},
+    // Failures: one line naming the report and what holds the result.
+    {"MissingReport", {"-e", "cp866", "none.txt"}, {}, 1, "", "narrowtab: none.txt: No such file or directory; the report is unchanged", {}},
+    {"OutputInAMissingDirectory", {"-o", "no/out.txt", "b.txt"}, {{"b.txt", Sample}}, 1, "",
+     "narrowtab: b.txt: No such file or directory; the report is unchanged", {}},
+};
+
+class ModernWholeRun : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ModernWholeRun, GetsItsAnswer) {
+  const Case& c = GetParam();
+  TempDir dir;
+  for (const auto& [name, bytes] : c.before) writeFile(dir.path() / name, bytes);
+  const auto r = runProcess(NARROWTAB_EXE, c.args, dir.path(), {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  if (!c.out.empty() && c.out[0] == '^') {
+    EXPECT_TRUE(r.out.starts_with(c.out.substr(1))) << r.out;
+  } else {
+    EXPECT_EQ(r.out, c.out);
+  }
+  if (c.errHas.empty()) {
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
+  }
+  // Every file holds what it held, or its new bytes; no other file is left.
+  std::vector<std::string> want;
+  for (const auto& [name, bytes] : c.before) want.push_back(name);
+  for (const auto& [name, bytes] : c.changed) {
+    if (!c.before.count(name)) want.push_back(name);
+  }
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(listDir(dir.path()), want);
+  for (const auto& [name, bytes] : c.before) {
+    if (!c.changed.count(name)) {
+      EXPECT_EQ(readFile(dir.path() / name), bytes) << name;
+    }
+  }
+  for (const auto& [name, bytes] : c.changed) {
+    const std::string expected = bytes == Result ? sampleResult() : bytes;
+    EXPECT_EQ(readFile(dir.path() / name), expected) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ModernWholeRun, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sample is narrowed, and a second run changes nothing.
+TEST(ModernWholeRunResult, NarrowsAndIsStable) {
+  const std::string& once = sampleResult();
+  ASSERT_FALSE(once.empty());
+  EXPECT_NE(once, Sample);
+  EXPECT_LT(once.size(), Sample.size());
+  TempDir dir;
+  writeFile(dir.path() / "b.txt", once);
+  const auto r = runProcess(NARROWTAB_EXE, {"-o", "-", "b.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, once);
+}
+
+// In place the report keeps its own file: its inode, mode and hard links.
+// A new -o file gets the mode of a new file; a replaced one keeps its own.
+TEST(ModernWholeRunFiles, InodeModeAndLinksStay) {
+  TempDir dir;
+  const fs::path report = dir.path() / "b.txt";
+  writeFile(report, Sample);
+  ASSERT_EQ(chmod(report.c_str(), 0640), 0);
+  ASSERT_EQ(link(report.c_str(), (dir.path() / "link.txt").c_str()), 0);
+  struct stat before;
+  ASSERT_EQ(stat(report.c_str(), &before), 0);
+  ASSERT_EQ(runProcess(NARROWTAB_EXE, {"-e", "cp866", "b.txt"}, dir.path()).exitCode, 0);
+  struct stat after;
+  ASSERT_EQ(stat(report.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(readFile(dir.path() / "link.txt"), sampleResult());
+
+  writeFile(dir.path() / "old.txt", "old");
+  ASSERT_EQ(chmod((dir.path() / "old.txt").c_str(), 0604), 0);
+  ASSERT_EQ(runProcess(NARROWTAB_EXE, {"-o", "old.txt", "link.txt"}, dir.path()).exitCode, 0);
+  ASSERT_EQ(runProcess(NARROWTAB_EXE, {"-o", "new.txt", "link.txt"}, dir.path()).exitCode, 0);
+  struct stat st;
+  ASSERT_EQ(stat((dir.path() / "old.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  ASSERT_EQ(stat((dir.path() / "new.txt").c_str(), &st), 0);
+  const mode_t mask = umask(022);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+// Anything but a regular file is refused before it is read; a FIFO with no
+// writer at once.
+TEST(ModernWholeRunFiles, NotARegularFile) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  const auto r = runProcess(NARROWTAB_EXE, {"-e", "cp866", "fifo"}, dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "narrowtab: fifo: not a regular file; the report is unchanged\n");
+  fs::create_directory(dir.path() / "folder");
+  const auto d = runProcess(NARROWTAB_EXE, {"-e", "cp866", "folder"}, dir.path());
+  EXPECT_EQ(d.exitCode, 1);
+  EXPECT_EQ(d.err, "narrowtab: folder: Is a directory; the report is unchanged\n");
+  EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"fifo", "folder"}));
+}
+
+}  // namespace
+}  // namespace narrowtab

@@ -1,0 +1,102 @@
+#include "io/report_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "testing/memory_file_system.h"
+
+namespace narrowtab {
+namespace {
+
+using Op = MemoryFileSystem::Op;
+
+const std::string Original = "original report\r\n";
+const std::string Result = "the result\r\n";
+
+void writeTheResult(ByteSink& out) { out.write(reinterpret_cast<const uint8_t*>(Result.data()), Result.size()); }
+
+struct Case {
+  const char* name;
+  Op op;
+  int nth;             // the call of `op` that fails, counted over the whole rewrite
+  bool resultKept;     // the work file holds the complete result afterwards
+  const char* report;  // what the report holds afterwards: "original", "result" or "empty"
+};
+
+// The in-place rewrite with each step failing: before the copy back the
+// work file goes and the report stays; from then on the work file stays
+// with the complete result and is named.
+TEST(RewriteInPlace, EachStepFailing) {
+  const Case cases[] = {
+      {"create the work file", Op::Create, 1, false, "original"},
+      {"write the work file", Op::Write, 1, false, "original"},
+      {"sync the work file", Op::Sync, 1, false, "original"},
+      {"close the work file", Op::Close, 1, false, "original"},
+      {"empty the report", Op::Create, 2, true, "original"},
+      {"reopen the work file", Op::OpenRead, 1, true, "empty"},
+      {"read the work file", Op::Read, 1, true, "empty"},
+      {"write the report", Op::Write, 2, true, "empty"},
+      {"sync the report", Op::Sync, 2, true, "result"},
+      {"erase the work file", Op::Remove, 1, true, "result"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.put("r.txt", Original);
+    fs.failOn(c.op, c.nth, EIO);
+    const RewriteOutcome out = rewriteInPlace(fs, "r.txt", writeTheResult);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->code(), EIO);
+    const std::string report = *fs.get("r.txt");
+    EXPECT_EQ(report, std::string(c.report) == "original" ? Original : std::string(c.report) == "result" ? Result : "");
+    if (c.resultKept) {
+      EXPECT_EQ(out.resultIn, "r.txt.narrowtab-000001");
+      EXPECT_EQ(fs.get(out.resultIn), Result);
+      EXPECT_EQ(fs.names(), (std::vector<std::string>{"r.txt", "r.txt.narrowtab-000001"}));
+    } else {
+      EXPECT_EQ(out.resultIn, "");
+      EXPECT_EQ(fs.names(), std::vector<std::string>{"r.txt"});
+    }
+    // Every handle is released (a close that fails changes nothing in the
+    // double, where the system would still release it).
+    if (c.op != Op::Close) {
+      EXPECT_EQ(fs.openHandles(), 0);
+    }
+  }
+}
+
+TEST(RewriteInPlace, Succeeds) {
+  MemoryFileSystem fs;
+  fs.put("r.txt", Original);
+  const RewriteOutcome out = rewriteInPlace(fs, "r.txt", writeTheResult);
+  EXPECT_FALSE(out.error);
+  EXPECT_EQ(fs.get("r.txt"), Result);
+  EXPECT_EQ(fs.names(), std::vector<std::string>{"r.txt"});
+  EXPECT_EQ(fs.calls(Op::Sync), 2);
+}
+
+// The output file is never half-written: a failure at any step leaves it as
+// it was and no new file behind.
+TEST(WriteReplacing, EachStepFailing) {
+  for (Op op : {Op::Create, Op::Write, Op::Sync, Op::Close, Op::Rename}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    MemoryFileSystem fs;
+    fs.put("out.txt", Original);
+    fs.failOn(op, 1, EIO);
+    const RewriteOutcome out = writeReplacing(fs, "out.txt", writeTheResult);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.resultIn, "");
+    EXPECT_EQ(fs.get("out.txt"), Original);
+    EXPECT_EQ(fs.names(), std::vector<std::string>{"out.txt"});
+  }
+  MemoryFileSystem fs;
+  fs.put("out.txt", Original);
+  EXPECT_FALSE(writeReplacing(fs, "out.txt", writeTheResult).error);
+  EXPECT_EQ(fs.get("out.txt"), Result);
+  EXPECT_EQ(fs.names(), std::vector<std::string>{"out.txt"});
+}
+
+}  // namespace
+}  // namespace narrowtab
