@@ -18,7 +18,10 @@ ModernOutcome runModern(FileSystem& fs, const ModernCommand& command) {
     outcome.error = e;
     return outcome;
   }
-  const ResultWriter write = [&](ByteSink& out) { writeReport(source, plan, out); };
+  const ResultWriter write = [&](ByteSink& out) {
+    writeReport(source, plan, out);
+    source.close();
+  };
   RewriteOutcome done;
   if (command.output && *command.output == "-") {
     done = writeToStandardOutput(fs, write);

@@ -95,6 +95,27 @@ TEST(WholeRunWindows, LineThatWouldBeCutLeavesTheReport) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// The modern invocation: arguments split by the C runtime's rules (quotes
+// group), in place through a work file beside the report, -o through a new
+// file renamed over the old, both giving the same bytes.
+TEST(WholeRunWindows, ModernInvocation) {
+  TempDir dir;
+  writeFile(dir.path() / "my report.txt", Table);
+  writeFile(dir.path() / "out.txt", "old");
+  const auto toFile = runProcess(NARROWTAB_EXE, {"-o", "out.txt", "\"my report.txt\""}, dir.path());
+  EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
+  EXPECT_EQ(readFile(dir.path() / "my report.txt"), Table);
+  const auto inPlace = runProcess(NARROWTAB_EXE, {"-e", "cp866", "\"my report.txt\""}, dir.path());
+  EXPECT_EQ(inPlace.exitCode, 0) << inPlace.err;
+  const std::string result = readFile(dir.path() / "my report.txt");
+  EXPECT_NE(result, Table);
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), result);
+  EXPECT_EQ(testing::listDir(dir.path()), (std::vector<std::string>{"my report.txt", "out.txt"}));
+  const auto usage = runProcess(NARROWTAB_EXE, {"--bogus"}, dir.path());
+  EXPECT_EQ(usage.exitCode, 2);
+  EXPECT_NE(usage.err.find("unrecognized option '--bogus'"), std::string::npos) << usage.err;
+}
+
 TEST(WholeRunWindows, MissingPath) {
   TempDir dir;
   const auto r = runProcess(NARROWTAB_EXE, {"no\\such\\report.txt"}, dir.path());

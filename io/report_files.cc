@@ -59,11 +59,15 @@ FileSource::~FileSource() {
   if (open_) fs_.close(handle_);
 }
 
-void FileSource::rewind() {
+void FileSource::close() {
   if (open_) {
     open_ = false;
     fs_.close(handle_);  // only read from: nothing of it is lost
   }
+}
+
+void FileSource::rewind() {
+  close();
   if (int err = fs_.openRead(name_.c_str(), &handle_)) throw RunError(err, sites::ModernOpenReport, FileOp::Open);
   open_ = true;
 }

@@ -24,6 +24,9 @@ class FileSource final : public ByteSource {
 
   void rewind() override;
   size_t read(uint8_t* buf, size_t cap) override;
+  // Releases the file, so that it can be written (Windows refuses to open a
+  // file for writing that is open for reading); a later read opens it again.
+  void close();
   const std::string& name() const { return name_; }
 
  private:
