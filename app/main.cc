@@ -15,7 +15,9 @@
 #include "app/modern_run.h"
 #include "app/run.h"
 #include "app/usage.h"
+#include "io/report_files.h"
 #include "platform/console.h"
+#include "platform/stop_request.h"
 #include "platform/system.h"
 
 namespace {
@@ -27,7 +29,9 @@ int printText(std::string_view text) {
   return narrowtab::writeStandardOutput({text.data(), text.size()}) ? 0 : ExitOutputFailed;
 }
 
-// The modern invocation: every table of one report, in place or to -o.
+// The modern invocation: each report in turn, in place, to -o or, for "-",
+// from standard input to standard output. A failed report gets its line and
+// the run goes on; a stop request ends it after the report at hand.
 int runModernInvocation(const narrowtab::Console& console, const std::vector<std::string>& args) {
   using namespace narrowtab;
   const ModernCommand command = readModernCommand(args);
@@ -42,11 +46,35 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
     case ModernCommand::Action::Rewrite:
       break;
   }
+  installStopRequestHandlers();
   SystemFileSystem fs;
-  const ModernOutcome outcome = runModern(fs, command);
-  if (!outcome.error) return 0;
-  console.writeText(modernFailureMessage(outcome, errorText(outcome.error->code())));
-  return ExitFailure;
+  bool failed = false;
+  for (const std::string& report : command.reports) {
+    if (fs.stopRequested()) break;
+    ModernOutcome outcome;
+    if (report == "-") {
+      std::string copy;
+      try {
+        copy = copyStandardInput(fs, temporaryDirectory());
+        outcome = runModernReport(fs, command, report, copy, std::string("-"));
+      } catch (const RunError& e) {
+        outcome.report = report;
+        outcome.error = e;
+      }
+      if (!copy.empty()) fs.remove(copy.c_str());
+    } else {
+      outcome = runModernReport(fs, command, report, report, command.output);
+    }
+    if (outcome.error) {
+      failed = true;
+      const int code = outcome.error->code();
+      console.writeText(modernFailureMessage(outcome, code == ErrInterrupted ? "interrupted" : errorText(code)));
+    } else if ((command.verbose || command.dryRun) && outcome.summary) {
+      console.writeText(summaryLine(report, *outcome.summary));
+    }
+  }
+  if (fs.stopRequested()) return ExitInterrupted;
+  return failed ? ExitFailure : 0;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
 
   static const option Options[] = {
       {"output", required_argument, nullptr, 'o'}, {"encoding", required_argument, nullptr, 'e'},
+      {"dry-run", no_argument, nullptr, 'n'},      {"verbose", no_argument, nullptr, 'v'},
       {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   };
@@ -46,7 +47,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   optind = 0;
   const int argc = static_cast<int>(store.size());
   for (;;) {
-    const int c = getopt_long(argc, argv.data(), ":o:e:hV", Options, nullptr);
+    const int c = getopt_long(argc, argv.data(), ":o:e:nvhV", Options, nullptr);
     if (c == -1) break;
     // getopt_long moves the pointers in argv, not the strings in store.
     const std::string given = optind > 0 && optind <= argc ? argv[static_cast<size_t>(optind - 1)] : "";
@@ -60,6 +61,12 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
         } else if (error.empty()) {
           error = "invalid encoding '" + std::string(optarg) + "' (auto, cp866 or utf-8)";
         }
+        break;
+      case 'n':
+        command.dryRun = true;
+        break;
+      case 'v':
+        command.verbose = true;
         break;
       case 'h':
         help = true;
@@ -94,9 +101,6 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   } else if (command.output && command.reports.size() > 1) {
     command.action = ModernCommand::Action::UsageError;
     command.error = "-o takes one report, " + std::to_string(command.reports.size()) + " given";
-  } else if (command.reports.size() > 1) {
-    command.action = ModernCommand::Action::UsageError;
-    command.error = "one report at a time";
   }
   return command;
 }

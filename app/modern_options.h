@@ -16,17 +16,19 @@ bool isModernCommandLine(const std::vector<std::string>& args);
 struct ModernCommand {
   enum class Action { Rewrite, ShowHelp, ShowVersion, UsageError };
   Action action = Action::Rewrite;
-  std::vector<std::string> reports;
+  std::vector<std::string> reports;   // "-" is standard input
   std::optional<std::string> output;  // -o FILE; "-" for standard output
   Encoding encoding = Encoding::Auto;
-  std::string error;  // for UsageError: the reason, without the program's name
+  bool dryRun = false;   // -n: read every report, write nothing, summarise
+  bool verbose = false;  // -v: a summary line after each report
+  std::string error;     // for UsageError: the reason, without the program's name
 };
 
 // Reads the options of the modern invocation, GNU style: options anywhere,
 // "--" ends them, long options may be abbreviated and take "=VALUE".
 // --help and --version win wherever they stand; otherwise an unknown
-// option, a missing or wrong value, no report, or -o with two reports is a
-// usage error. `args` are the arguments after the program's name.
+// option, a missing or wrong value, no report, or -o with more than one
+// report is a usage error. `args` are the arguments after the program's name.
 ModernCommand readModernCommand(const std::vector<std::string>& args);
 
 }  // namespace narrowtab

@@ -1,37 +1,60 @@
 #include "app/modern_run.h"
 
 #include "io/report_files.h"
-#include "layout/narrow_report.h"
+#include "io/sites.h"
 
 namespace narrowtab {
 
-ModernOutcome runModern(FileSystem& fs, const ModernCommand& command) {
+namespace {
+
+// The lock of a report, held for the whole of its run.
+class ReportLock {
+ public:
+  ReportLock(FileSystem& fs, const std::string& name) : fs_(fs) {
+    if (int err = fs.lock(name.c_str(), &handle_)) throw RunError(err, sites::ModernOpenReport, FileOp::Open);
+  }
+  ReportLock(const ReportLock&) = delete;
+  ReportLock& operator=(const ReportLock&) = delete;
+  ~ReportLock() { fs_.unlock(handle_); }
+
+ private:
+  FileSystem& fs_;
+  FileSystem::Handle handle_ = 0;
+};
+
+}  // namespace
+
+ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, const std::string& report,
+                              const std::string& path, const std::optional<std::string>& output) {
   ModernOutcome outcome;
-  outcome.report = command.reports.front();
-  FileSource source(fs, outcome.report);
-  NarrowOptions options;
-  options.encoding = command.encoding;
-  ReportPlan plan;
+  outcome.report = report;
   try {
-    plan = planReport(source, options);
+    FileSource source(fs, path);
+    // Opened first, so that a pipe or a directory is refused before the lock.
+    source.rewind();
+    const ReportLock lock(fs, path);
+    NarrowOptions options;
+    options.encoding = command.encoding;
+    const ReportPlan plan = planReport(source, options);
+    outcome.summary = summarize(plan);
+    if (command.dryRun) return outcome;
+    const ResultWriter write = [&](ByteSink& out) {
+      writeReport(source, plan, out);
+      source.close();
+    };
+    RewriteOutcome done;
+    if (output && *output == "-") {
+      done = writeToStandardOutput(fs, write);
+    } else if (output && !fs.sameFile(path.c_str(), output->c_str())) {
+      done = writeReplacing(fs, *output, write);
+    } else if (changesReport(plan)) {
+      done = rewriteInPlace(fs, path, write);
+    }
+    outcome.error = done.error;
+    outcome.resultIn = done.resultIn;
   } catch (const RunError& e) {
     outcome.error = e;
-    return outcome;
   }
-  const ResultWriter write = [&](ByteSink& out) {
-    writeReport(source, plan, out);
-    source.close();
-  };
-  RewriteOutcome done;
-  if (command.output && *command.output == "-") {
-    done = writeToStandardOutput(fs, write);
-  } else if (command.output && !fs.sameFile(outcome.report.c_str(), command.output->c_str())) {
-    done = writeReplacing(fs, *command.output, write);
-  } else if (changesReport(plan)) {
-    done = rewriteInPlace(fs, outcome.report, write);
-  }
-  outcome.error = done.error;
-  outcome.resultIn = done.resultIn;
   return outcome;
 }
 
@@ -43,6 +66,12 @@ std::string modernFailureMessage(const ModernOutcome& outcome, const std::string
     message += "; the complete result is in " + outcome.resultIn;
   }
   return message + "\n";
+}
+
+std::string summaryLine(const std::string& report, const ReportSummary& summary) {
+  if (summary.tables == 0) return report + ": no table\n";
+  return report + ": " + std::to_string(summary.tables) + (summary.tables == 1 ? " table, " : " tables, ") +
+         std::to_string(summary.widestBefore) + " -> " + std::to_string(summary.widestAfter) + " columns\n";
 }
 
 }  // namespace narrowtab

@@ -5,6 +5,7 @@
 
 #include "app/modern_options.h"
 #include "io/run_error.h"
+#include "layout/narrow_report.h"
 #include "platform/file_system.h"
 
 namespace narrowtab {
@@ -12,24 +13,33 @@ namespace narrowtab {
 // Exit codes of the modern invocation.
 inline constexpr int ExitFailure = 1;
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitInterrupted = 130;
 
-// How a modern run of one report ended: `error` is the first failure, and
+// How the run of one report ended: `error` is the first failure, and
 // `resultIn` names the file that holds the complete result after it (empty
-// when the report, or the output file, is as it was).
+// when the report, or the output file, is as it was). `summary` is there
+// once the report was read.
 struct ModernOutcome {
-  std::string report;
+  std::string report;  // as the command line names it
   std::optional<RunError> error;
   std::string resultIn;
+  std::optional<ReportSummary> summary;
 };
 
-// Narrows every table of the report of `command` (which must be a Rewrite
-// with one report): in place, or to the output file, or to standard output.
-// In place, a report whose result is the report itself is left untouched;
-// -o naming the report itself, by any path, is the in-place rewrite.
-ModernOutcome runModern(FileSystem& fs, const ModernCommand& command);
+// Narrows every table of one report, read from `path` (the report itself,
+// or the copy of standard input for "-"): in place, to the output file or to
+// standard output, or, for a dry run, nowhere. The report is locked against
+// other runs from the first read to the end of its rewrite. In place, a
+// report whose result is the report itself is left untouched; -o naming the
+// report itself, by any path, is the in-place rewrite.
+ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, const std::string& report,
+                              const std::string& path, const std::optional<std::string>& output);
 
 // "narrowtab: NAME: " and the reason: the system's message for the error
 // (`errorText`), then what holds the result.
 std::string modernFailureMessage(const ModernOutcome& outcome, const std::string& errorText);
+
+// "NAME: 2 tables, 69 -> 51 columns", or "NAME: no table", with a line end.
+std::string summaryLine(const std::string& report, const ReportSummary& summary);
 
 }  // namespace narrowtab

@@ -74,6 +74,7 @@ void FileSource::rewind() {
 
 size_t FileSource::read(uint8_t* buf, size_t cap) {
   if (!open_) rewind();
+  if (fs_.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
   size_t got = 0;
   if (int err = fs_.read(handle_, buf, cap, &got)) throw RunError(err, sites::ModernReadReport, FileOp::Read);
   return got;
@@ -92,6 +93,7 @@ void FileSink::write(const uint8_t* bytes, size_t n) {
 
 void FileSink::flush() {
   if (pending_ == 0) return;
+  if (fs_.stopRequested()) throw RunError(ErrInterrupted, writeSite_, FileOp::Write);
   const size_t n = pending_;
   pending_ = 0;
   unsynced_ += n;
@@ -172,6 +174,32 @@ RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const R
     outcome.error = e;
   }
   return outcome;
+}
+
+std::string copyStandardInput(FileSystem& fs, const std::string& directory) {
+  std::string name = directory + "/narrowtab-stdin-XXXXXX";
+  FileSystem::Handle h = 0;
+  if (int err = fs.createUnique(name, &h)) throw RunError(err, sites::ModernCreateWork, FileOp::Create);
+  try {
+    OpenHandle out(fs, h);
+    FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
+    std::vector<uint8_t> buf(FileSink::TransferSize);
+    for (;;) {
+      if (fs.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
+      size_t got = 0;
+      if (int err = fs.read(fs.standardInput(), buf.data(), buf.size(), &got)) {
+        throw RunError(err, sites::ModernReadReport, FileOp::Read);
+      }
+      if (got == 0) break;
+      sink.write(buf.data(), got);
+    }
+    sink.flush();
+    out.close(sites::ModernCloseWork);
+  } catch (const RunError&) {
+    fs.remove(name.c_str());
+    throw;
+  }
+  return name;
 }
 
 RewriteOutcome writeToStandardOutput(FileSystem& fs, const ResultWriter& writeResult) {

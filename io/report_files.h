@@ -87,6 +87,11 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
 // leaves `target` as it was.
 RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult);
 
+// Copies standard input, read once, into a new file of this run's own in
+// `directory`, so that the passes can read it as often as they need, and
+// returns its name; the caller erases it. A failure erases it and throws.
+std::string copyStandardInput(FileSystem& fs, const std::string& directory);
+
 // Writes the result to standard output.
 RewriteOutcome writeToStandardOutput(FileSystem& fs, const ResultWriter& writeResult);
 

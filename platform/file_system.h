@@ -16,6 +16,10 @@ inline constexpr int ErrDiskFull = 101;
 // refuses with its own ERROR_BAD_FILE_TYPE.
 inline constexpr int ErrNotRegular = 29;
 
+// Error number of a file service refused because the user asked the run to
+// stop (Ctrl-C, SIGTERM, SIGHUP): EINTR's number on both systems.
+inline constexpr int ErrInterrupted = 4;
+
 enum class CreateMode : uint8_t {
   // Create the file, or empty it keeping its owner, mode, links and a
   // symbolic link's target.
@@ -68,8 +72,17 @@ class FileSystem {
   // Gives the file open as `handle` the permissions of the file `like`, or,
   // when there is none, those of a file made new (0666 less the umask).
   virtual int copyMode(const char* like, Handle handle) = 0;
-  // Standard output, to be written as a file.
+  // Standard output, to be written as a file; standard input, to be read.
   virtual Handle standardOutput() = 0;
+  virtual Handle standardInput() = 0;
+  // Takes the lock of the file `name` that rewrites of it share, waiting for
+  // another process that holds it; released by unlock. Advisory: it keeps
+  // out only other runs of the tool.
+  virtual int lock(const char* name, Handle* lock) = 0;
+  virtual void unlock(Handle lock) = 0;
+  // The user asked the run to stop; long transfers look at it between
+  // blocks and then fail with ErrInterrupted.
+  virtual bool stopRequested() = 0;
 };
 
 }  // namespace narrowtab

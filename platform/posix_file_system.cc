@@ -1,6 +1,9 @@
 #include "platform/posix_file_system.h"
 
+#include "platform/stop_request.h"
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +74,7 @@ int PosixFileSystem::read(Handle handle, uint8_t* buf, size_t cap, size_t* got) 
   ssize_t n = 0;
   do {
     n = ::read(static_cast<int>(handle), buf, cap);
-  } while (n < 0 && errno == EINTR);
+  } while (n < 0 && errno == EINTR && !stopRequested());
   if (n < 0) return errno;
   *got = static_cast<size_t>(n);
   return 0;
@@ -157,5 +160,30 @@ int PosixFileSystem::copyMode(const char* like, Handle handle) {
 }
 
 FileSystem::Handle PosixFileSystem::standardOutput() { return STDOUT_FILENO; }
+
+FileSystem::Handle PosixFileSystem::standardInput() { return STDIN_FILENO; }
+
+// flock locks the open file, so every path and link to the report shares
+// it, and the copy back, which keeps the report's inode, keeps it too.
+int PosixFileSystem::lock(const char* name, Handle* lock) {
+  int fd = -1;
+  do {
+    fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR && !stopRequested());
+  if (fd < 0) return errno;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR || stopRequested()) {
+      const int err = errno == EINTR ? ErrInterrupted : errno;
+      ::close(fd);
+      return err;
+    }
+  }
+  *lock = fd;
+  return 0;
+}
+
+void PosixFileSystem::unlock(Handle lock) { ::close(static_cast<int>(lock)); }
+
+bool PosixFileSystem::stopRequested() { return narrowtab::stopRequested(); }
 
 }  // namespace narrowtab

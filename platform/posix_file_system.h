@@ -23,6 +23,10 @@ class PosixFileSystem final : public FileSystem {
   bool sameFile(const char* a, const char* b) override;
   int copyMode(const char* like, Handle handle) override;
   Handle standardOutput() override;
+  Handle standardInput() override;
+  int lock(const char* name, Handle* lock) override;
+  void unlock(Handle lock) override;
+  bool stopRequested() override;
 };
 
 }  // namespace narrowtab

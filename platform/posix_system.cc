@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/posix_command_line.h"
@@ -17,6 +18,11 @@ std::vector<std::string> commandArguments(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) args.emplace_back(argv[i]);
   return args;
+}
+
+std::string temporaryDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
 }
 
 std::string errorText(int code) {

@@ -36,6 +36,10 @@ CommandArgument firstCommandArgument(int argc, char** argv);
 // the C runtime (quotes group, backslashes escape quotes), as UTF-8.
 std::vector<std::string> commandArguments(int argc, char** argv);
 
+// The directory for temporary files: TMPDIR (on Windows TEMP) or the
+// system's own.
+std::string temporaryDirectory();
+
 // The system's own words for an error number that a file service returned.
 std::string errorText(int code);
 

@@ -1,8 +1,11 @@
 #include "platform/win32_file_system.h"
 
+#include "platform/stop_request.h"
+
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <random>
 #include <string>
 
@@ -168,5 +171,47 @@ int Win32FileSystem::copyMode(const char*, Handle) { return 0; }
 FileSystem::Handle Win32FileSystem::standardOutput() {
   return reinterpret_cast<Handle>(GetStdHandle(STD_OUTPUT_HANDLE));
 }
+
+FileSystem::Handle Win32FileSystem::standardInput() {
+  return reinterpret_cast<Handle>(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+// A byte-range lock on Windows would keep out the run's own writes through
+// other handles, so the lock is a named mutex that every process sees, named
+// after the file's identity (its volume and file index), so that every path
+// and link to the report shares it.
+int Win32FileSystem::lock(const char* name, Handle* lock) {
+  Handle h = 0;
+  if (int err = openFile(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, &h)) {
+    return err;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const BOOL ok = GetFileInformationByHandle(toHandle(h), &info);
+  const int infoError = ok ? 0 : lastError(false);
+  CloseHandle(toHandle(h));
+  if (!ok) return infoError;
+  wchar_t mutexName[96];
+  swprintf(mutexName, 96, L"Local\\narrowtab-%08lx-%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
+           info.nFileIndexLow);
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName);
+  if (mutex == nullptr) return lastError(false);
+  for (;;) {
+    const DWORD waited = WaitForSingleObject(mutex, 200);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) break;
+    if (waited != WAIT_TIMEOUT || stopRequested()) {
+      CloseHandle(mutex);
+      return waited == WAIT_TIMEOUT ? ErrInterrupted : lastError(false);
+    }
+  }
+  *lock = reinterpret_cast<Handle>(mutex);
+  return 0;
+}
+
+void Win32FileSystem::unlock(Handle lock) {
+  ReleaseMutex(toHandle(lock));
+  CloseHandle(toHandle(lock));
+}
+
+bool Win32FileSystem::stopRequested() { return narrowtab::stopRequested(); }
 
 }  // namespace narrowtab

@@ -49,6 +49,15 @@ std::vector<std::string> commandArguments(int, char**) {
   return args;
 }
 
+std::string temporaryDirectory() {
+  wchar_t path[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, path);
+  if (n == 0 || n > MAX_PATH) return ".";
+  std::string dir = utf8Of(path, static_cast<int>(n));
+  while (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+  return dir;
+}
+
 std::string errorText(int code) {
   DWORD error = static_cast<DWORD>(code);
   if (code == ErrDiskFull) error = ERROR_DISK_FULL;

@@ -30,6 +30,7 @@ void MemoryFileSystem::failOn(Op op, int nth, int err) {
 
 int MemoryFileSystem::count(Op op, const std::string& name) {
   if (keepLog) log_.push_back(Call{op, name});
+  ++totalCalls_;
   const size_t i = static_cast<size_t>(op);
   ++calls_[i];
   return calls_[i] == failNth_[i] ? failErr_[i] : 0;
@@ -115,6 +116,20 @@ int MemoryFileSystem::rename(const char* from, const char* to) {
   auto bytes = it->second;
   files_.erase(it);
   files_[to] = bytes;
+  return 0;
+}
+
+FileSystem::Handle MemoryFileSystem::standardInput() {
+  stdin_ = std::make_shared<std::string>(standardInputBytes);
+  const Handle h = nextHandle_++;
+  handles_[h] = OpenFile{stdin_, 0, false, "(standard input)"};
+  return h;
+}
+
+int MemoryFileSystem::lock(const char* name, Handle* lock) {
+  if (!exists(name)) return ENOENT;
+  *lock = nextHandle_++;
+  locks_[*lock] = name;
   return 0;
 }
 

@@ -55,6 +55,15 @@ class MemoryFileSystem final : public FileSystem {
   bool sameFile(const char* a, const char* b) override { return exists(a) && std::string(a) == b; }
   int copyMode(const char*, Handle) override { return 0; }
   Handle standardOutput() override;
+  Handle standardInput() override;
+  int lock(const char* name, Handle* lock) override;
+  void unlock(Handle lock) override { locks_.erase(lock); }
+  // A stop is asked for once `stopAfterCalls` calls have been made.
+  bool stopRequested() override { return totalCalls_ >= stopAfterCalls; }
+  int stopAfterCalls = 1 << 30;
+  // Bytes that standard input holds.
+  std::string standardInputBytes;
+  int locksHeld() const { return static_cast<int>(locks_.size()); }
   // What was written to standard output.
   const std::string& standardOutputBytes() const { return *stdout_; }
 
@@ -76,6 +85,9 @@ class MemoryFileSystem final : public FileSystem {
   std::array<int, static_cast<size_t>(Op::Count)> failErr_{};
   std::vector<Call> log_;
   int unique_ = 0;
+  int totalCalls_ = 0;
+  std::map<Handle, std::string> locks_;
+  std::shared_ptr<std::string> stdin_;
   std::shared_ptr<std::string> stdout_ = std::make_shared<std::string>();
 };
 
