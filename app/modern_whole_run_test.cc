@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,19 @@ const Case Cases[] = {
     {"NoTableToAFile", {"-o", "out.txt", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {{"out.txt", NoTable}}},
     // Failures: one line naming the report and what holds the result.
     {"MissingReport", {"-e", "cp866", "none.txt"}, {}, 1, "", "narrowtab: none.txt: No such file or directory; the report is unchanged", {}},
+    // Many reports: each in turn; one that fails gets its line and the run
+    // goes on, ending with 1.
+    {"ManyReports", {"-e", "cp866", "a.txt", "n.txt", "b.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}, {"b.txt", Sample}},
+     0, "", "", {{"a.txt", Result}, {"b.txt", Result}}},
+    {"OneOfManyFails", {"-e", "cp866", "a.txt", "none.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 1, "",
+     "narrowtab: none.txt: No such file or directory; the report is unchanged\n", {{"a.txt", Result}, {"b.txt", Result}}},
+    // -v: a line for each report; -n: the same lines, nothing written.
+    {"Verbose", {"-v", "a.txt", "n.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}}, 0, "", "n.txt: no table\n",
+     {{"a.txt", Result}}},
+    {"DryRun", {"-n", "a.txt", "n.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}}, 0, "", "a.txt: 1 table, ", {}},
+    {"DryRunOfAMissingReport", {"--dry-run", "none.txt"}, {}, 1, "", "none.txt: No such file", {}},
+    {"OutputWithManyReports", {"-o", "-", "a.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 2, "",
+     "-o takes one report, 2 given", {}},
     {"OutputInAMissingDirectory", {"-o", "no/out.txt", "b.txt"}, {{"b.txt", Sample}}, 1, "",
      "narrowtab: b.txt: No such file or directory; the report is unchanged", {}},
 };
@@ -130,6 +144,88 @@ TEST_P(ModernWholeRun, GetsItsAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ModernWholeRun, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "-" is standard input, read once to a temporary file that is erased at
+// the end; its result goes to standard output.
+TEST(ModernWholeRunPipes, StandardInputToStandardOutput) {
+  TempDir dir;
+  TempDir tmp;
+  writeFile(dir.path() / "in.txt", Sample);
+  const std::string tmpVar = "TMPDIR=" + tmp.path().string();
+  const auto r = runProcess("/bin/sh", {"-c", "\"$0\" -e cp866 - <in.txt", NARROWTAB_EXE}, dir.path(), {tmpVar});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, sampleResult());
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"in.txt"});
+  EXPECT_EQ(listDir(tmp.path()), std::vector<std::string>{});
+  // Through a pipe, with -v, and a file named "-" reached as ./-.
+  writeFile(dir.path() / "-", NoTable);
+  const auto p = runProcess("/bin/sh", {"-c", "cat in.txt | \"$0\" -v - ./-", NARROWTAB_EXE}, dir.path(), {tmpVar});
+  EXPECT_EQ(p.exitCode, 0) << p.err;
+  EXPECT_EQ(p.out, sampleResult());
+  EXPECT_NE(p.err.find("-: 1 table, "), std::string::npos) << p.err;
+  EXPECT_NE(p.err.find("./-: no table\n"), std::string::npos) << p.err;
+  EXPECT_EQ(listDir(tmp.path()), std::vector<std::string>{});
+}
+
+// A dry run leaves every byte and every directory entry as it was, the
+// times of the files included.
+TEST(ModernWholeRunDryRun, TouchesNothing) {
+  TempDir dir;
+  writeFile(dir.path() / "a.txt", Sample);
+  writeFile(dir.path() / "n.txt", NoTable);
+  struct stat before;
+  ASSERT_EQ(stat((dir.path() / "a.txt").c_str(), &before), 0);
+  const auto r = runProcess(NARROWTAB_EXE, {"-n", "a.txt", "n.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.substr(0, r.err.find(',')), "a.txt: 1 table");
+  EXPECT_NE(r.err.find("\nn.txt: no table\n"), std::string::npos) << r.err;
+  EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"a.txt", "n.txt"}));
+  EXPECT_EQ(readFile(dir.path() / "a.txt"), Sample);
+  struct stat after;
+  ASSERT_EQ(stat((dir.path() / "a.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// Many runs at once: 16 processes over 64 reports of one directory, and
+// eight processes on one larger report, all succeed, and every report holds
+// a complete result: the runs on one report wait for each other, and each
+// after the first finds it narrowed already.
+TEST(ModernWholeRunParallel, RunsAtOnce) {
+  TempDir dir;
+  std::vector<std::string> names;
+  for (int i = 0; i < 64; ++i) {
+    names.push_back(std::to_string(i) + ".txt");
+    writeFile(dir.path() / names.back(), Sample);
+  }
+  const std::string shared = testing::accountsReport(100000);
+  writeFile(dir.path() / "shared.txt", shared);
+  std::vector<std::unique_ptr<testing::ChildProcess>> children;
+  for (int p = 0; p < 16; ++p) {
+    std::vector<std::string> args = {"-e", "cp866"};
+    for (int k = 0; k < 4; ++k) args.push_back(names[static_cast<size_t>(p * 4 + k)]);
+    children.push_back(std::make_unique<testing::ChildProcess>(NARROWTAB_EXE, args, dir.path()));
+  }
+  for (int p = 0; p < 8; ++p) {
+    children.push_back(
+        std::make_unique<testing::ChildProcess>(NARROWTAB_EXE, std::vector<std::string>{"-e", "cp866", "shared.txt"},
+                                                dir.path()));
+  }
+  for (auto& child : children) {
+    const auto r = child->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+  for (const std::string& name : names) EXPECT_EQ(readFile(dir.path() / name), sampleResult()) << name;
+  writeFile(dir.path() / "alone.txt", shared);
+  ASSERT_EQ(runProcess(NARROWTAB_EXE, {"-e", "cp866", "alone.txt"}, dir.path()).exitCode, 0);
+  EXPECT_TRUE(readFile(dir.path() / "shared.txt") == readFile(dir.path() / "alone.txt"));
+  fs::remove(dir.path() / "alone.txt");
+  EXPECT_EQ(listDir(dir.path()).size(), names.size() + 1);
+}
 
 // The sample is narrowed, and a second run changes nothing.
 TEST(ModernWholeRunResult, NarrowsAndIsStable) {

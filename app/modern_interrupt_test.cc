@@ -1,0 +1,123 @@
+// A modern run of three reports stopped with a signal in each phase of the
+// second, a large one: the first stays complete, the third untouched, and
+// the second is left as the phase allows, the run ending with exit code 130.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testing/report_text.h"
+#include "testing/run_process.h"
+
+namespace narrowtab {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::listDir;
+using testing::readFile;
+using testing::TempDir;
+
+enum class Phase { Reading, WritingResult, CopyingBack };
+
+struct Case {
+  const char* name;
+  int sig;
+  Phase phase;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::uintmax_t sizeOf(const fs::path& p) {
+  std::error_code ec;
+  const auto n = fs::file_size(p, ec);
+  return ec ? 0 : n;
+}
+
+// The work file of the large report, if there is one.
+std::optional<fs::path> workFileIn(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().starts_with("big.txt.narrowtab-")) return entry.path();
+  }
+  return std::nullopt;
+}
+
+class ModernInterrupt : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ModernInterrupt, LeavesEveryReportWhole) {
+  const Case& c = GetParam();
+  TempDir dir;
+  if (fs::space(dir.path()).available < (std::uintmax_t{1} << 30)) GTEST_SKIP() << "less than 1 GiB free";
+  const std::string small = testing::accountsReport(50);
+  testing::writeFile(dir.path() / "first.txt", small);
+  testing::writeFile(dir.path() / "third.txt", small);
+  {
+    std::ofstream out(dir.path() / "big.txt", std::ios::binary);
+    testing::writeAccountsReport(out, 4000000);
+  }
+  const auto full = fs::file_size(dir.path() / "big.txt");
+  TempDir other;
+  testing::writeFile(other.path() / "first.txt", small);
+  ASSERT_EQ(testing::runProcess(NARROWTAB_EXE, {"-e", "cp866", "first.txt"}, other.path()).exitCode, 0);
+  const std::string smallResult = readFile(other.path() / "first.txt");
+  ASSERT_NE(smallResult, small);
+
+  // Reading: a while after the first report is done, before any work file
+  // of the second (its reading takes seconds).
+  std::optional<std::chrono::steady_clock::time_point> firstDone;
+  auto reached = [&] {
+    if (readFile(dir.path() / "first.txt") != smallResult) return false;
+    if (!firstDone) firstDone = std::chrono::steady_clock::now();
+    const auto work = workFileIn(dir.path());
+    switch (c.phase) {
+      case Phase::Reading:
+        return !work.has_value() && std::chrono::steady_clock::now() - *firstDone > std::chrono::milliseconds(300);
+      case Phase::WritingResult:
+        return work.has_value() && sizeOf(*work) >= (8u << 20);
+      case Phase::CopyingBack:
+        return work.has_value() && sizeOf(dir.path() / "big.txt") < full;
+    }
+    return false;
+  };
+  testing::ChildProcess child(NARROWTAB_EXE, {"-e", "cp866", "first.txt", "big.txt", "third.txt"}, dir.path());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+  while (!reached() && !child.ended() && std::chrono::steady_clock::now() < deadline) usleep(200);
+  ASSERT_FALSE(child.ended()) << "the run ended before the moment came";
+  ASSERT_EQ(kill(child.pid(), c.sig), 0);
+  const auto r = child.wait();
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, 130);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(dir.path() / "first.txt"), smallResult);
+  EXPECT_EQ(readFile(dir.path() / "third.txt"), small);
+  const auto work = workFileIn(dir.path());
+  if (c.phase == Phase::CopyingBack) {
+    // The complete result stays in the work file, and the message names it.
+    ASSERT_TRUE(work.has_value());
+    EXPECT_EQ(r.err, "narrowtab: big.txt: interrupted; the complete result is in " + work->filename().string() + "\n");
+    EXPECT_LT(sizeOf(*work), full);
+  } else {
+    EXPECT_FALSE(work.has_value());
+    EXPECT_EQ(r.err, "narrowtab: big.txt: interrupted; the report is unchanged\n");
+    EXPECT_EQ(sizeOf(dir.path() / "big.txt"), full);
+  }
+  EXPECT_EQ(listDir(dir.path()).size(), work ? 4u : 3u);
+}
+
+const Case Cases[] = {
+    {"SigtermWhileReading", SIGTERM, Phase::Reading},
+    {"CtrlCWhileTheResultIsWritten", SIGINT, Phase::WritingResult},
+    {"SighupWhileCopyingBack", SIGHUP, Phase::CopyingBack},
+};
+
+INSTANTIATE_TEST_SUITE_P(Phases, ModernInterrupt, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace narrowtab
