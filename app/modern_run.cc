@@ -29,10 +29,11 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
   ModernOutcome outcome;
   outcome.report = report;
   try {
-    FileSource source(fs, path);
-    // Opened first, so that a pipe or a directory is refused before the lock.
-    source.rewind();
+    // The lock first: a run waiting for it holds the report open in no other
+    // way, which on Windows would keep the run that has it from writing.
     const ReportLock lock(fs, path);
+    FileSource source(fs, path);
+    source.rewind();
     NarrowOptions options;
     options.encoding = command.encoding;
     const ReportPlan plan = planReport(source, options);

@@ -116,6 +116,25 @@ TEST(WholeRunWindows, ModernInvocation) {
   EXPECT_NE(usage.err.find("unrecognized option '--bogus'"), std::string::npos) << usage.err;
 }
 
+// Many reports, each in turn; -v and -n summarise each; a failed one gets
+// its line and the run ends with 1.
+TEST(WholeRunWindows, ManyReportsAndSummaries) {
+  TempDir dir;
+  writeFile(dir.path() / "a.txt", Table);
+  writeFile(dir.path() / "b.txt", Table);
+  const auto dry = runProcess(NARROWTAB_EXE, {"-n", "a.txt", "b.txt"}, dir.path());
+  EXPECT_EQ(dry.exitCode, 0);
+  EXPECT_NE(dry.err.find("a.txt: 1 table, "), std::string::npos) << dry.err;
+  EXPECT_EQ(readFile(dir.path() / "a.txt"), Table);
+  const auto run = runProcess(NARROWTAB_EXE, {"-v", "a.txt", "none.txt", "b.txt"}, dir.path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("narrowtab: none.txt: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("b.txt: 1 table, "), std::string::npos) << run.err;
+  EXPECT_NE(readFile(dir.path() / "a.txt"), Table);
+  EXPECT_EQ(readFile(dir.path() / "b.txt"), readFile(dir.path() / "a.txt"));
+  EXPECT_EQ(testing::listDir(dir.path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 TEST(WholeRunWindows, MissingPath) {
   TempDir dir;
   const auto r = runProcess(NARROWTAB_EXE, {"no\\such\\report.txt"}, dir.path());
