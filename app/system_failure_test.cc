@@ -37,13 +37,22 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // A report small enough for one write to each file: the work file's write
-// and sync come first, then the report's, then the report's close (the
-// fourth close of a descriptor on it) and the work file's erase.
+// and sync come first, then the report's (one kernel copy, or, where that
+// copy is refused, one write), then the report's close (the fourth close of
+// a descriptor on it) and the work file's erase.
 const Case Cases[] = {
     {"WorkFileWriteOverQuota", {"-e", "trace=write", "-e", "inject=write:error=EDQUOT:when=1"}, 101,
      "Runtime error 101 at 0001:0043.\r\n", Case::Original},
-    {"ReportWriteOnAFullDisk", {"-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=2"}, 101,
-     "Runtime error 101 at 0001:00A3.\r\n", Case::Emptied},
+    {"ReportWriteOnAFullDisk",
+     {"-e", "trace=write,copy_file_range", "-e", "inject=copy_file_range:error=ENOSYS", "-e",
+      "inject=write:error=ENOSPC:when=2"},
+     101, "Runtime error 101 at 0001:00A3.\r\n", Case::Emptied},
+    {"ReportCopyOnAFullDisk", {"-e", "trace=copy_file_range", "-e", "inject=copy_file_range:error=ENOSPC"}, 101,
+     "Runtime error 101 at 0001:00D7.\r\n", Case::Emptied},
+    {"ReportCopyOverQuota", {"-e", "trace=copy_file_range", "-e", "inject=copy_file_range:error=EDQUOT"}, 101,
+     "Runtime error 101 at 0001:00D7.\r\n", Case::Emptied},
+    {"ReportCopyFails", {"-e", "trace=copy_file_range", "-e", "inject=copy_file_range:error=EIO"}, 5,
+     "Runtime error 005 at 0001:00D7.\r\n", Case::Emptied},
     {"WorkFileSyncFails", {"-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=1"}, 5,
      "Runtime error 005 at 0001:0044.\r\n", Case::Original},
     {"ReportSyncFails", {"-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2"}, 5,
@@ -81,6 +90,28 @@ TEST_P(SystemFailure, EndsTheRunWithItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(Calls, SystemFailure, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a kernel, a file system or a pair of files without the kernel copy
+// answers to it: the report is copied back line by line instead.
+class RefusedKernelCopy : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RefusedKernelCopy, CopiesTheLinesInstead) {
+  if (access(Strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  TempDir dir;
+  writeFile(dir.path() / "in.txt", Report);
+  const std::string inject = std::string("inject=copy_file_range:error=") + GetParam();
+  const auto r = runProcess(Strace,
+                            {"-qq", "-o", "/dev/null", "-e", "trace=copy_file_range", "-e", inject, NARROWTAB_EXE, "in.txt"},
+                            dir.path());
+  if (r.exitCode == 1 && r.out.empty()) GTEST_SKIP() << "strace cannot trace here: " << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(dir.path() / "in.txt"), Result);
+  EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"in.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, RefusedKernelCopy, ::testing::Values("EXDEV", "ENOSYS", "EOPNOTSUPP", "EINVAL"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace narrowtab
