@@ -81,6 +81,22 @@ size_t TextFile::lineEndWithin(size_t n) const {
 }
 
 size_t TextFile::readLine(LineBuf& buf, Site site) {
+  // Most lines lie whole in the transfer buffer, their CR and the byte after
+  // it included: such a line is taken in one step. Any other line, and one
+  // that ends in Ctrl-Z, goes the long way, from the same place.
+  if (pos_ < count_) {
+    const uint8_t* from = transfer_.data() + pos_;
+    const size_t avail = std::min(count_ - pos_, MaxLineLen);
+    const size_t i = lineEndWithin(avail);
+    if (i < avail && from[i] == CR && pos_ + i + 1 < count_) {
+      std::memcpy(buf.data(), from, i);
+      buf[i] = 0;
+      pos_ += i + 1;
+      if (transfer_[pos_] == LF) ++pos_;
+      lastLineCut_ = false;
+      return i;
+    }
+  }
   size_t k = 0;
   for (;;) {
     if (pos_ == count_ && !refill(site)) break;
