@@ -37,8 +37,8 @@ void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumn
 // Writes into `out` the line in `lb` without its characters at the Cut
 // columns of `gridRow`, followed by the characters after column rightCol
 // unchanged, and a zero. Stops at the line's own end: bytes earlier lines left
-// past it are never copied. Returns the number of bytes written before the
-// zero.
+// past it never reach the written line (out's positions past its zero are
+// scratch). Returns the number of bytes written before the zero.
 size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gridRow, LineBuf& out);
 
 }  // namespace narrowtab
