@@ -38,14 +38,15 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // A report small enough for one write to each file: the work file's write
 // and sync come first, then the report's (one kernel copy, or, where that
-// copy is refused, one write), then the report's close (the fourth close of
-// a descriptor on it) and the work file's erase.
+// copy is refused, one write, told apart by the report's name), then the
+// report's close (the fourth close of a descriptor on it) and the work
+// file's erase.
 const Case Cases[] = {
     {"WorkFileWriteOverQuota", {"-e", "trace=write", "-e", "inject=write:error=EDQUOT:when=1"}, 101,
      "Runtime error 101 at 0001:0043.\r\n", Case::Original},
     {"ReportWriteOnAFullDisk",
-     {"-e", "trace=write,copy_file_range", "-e", "inject=copy_file_range:error=ENOSYS", "-e",
-      "inject=write:error=ENOSPC:when=2"},
+     {"-P", "in.txt", "-e", "trace=write,copy_file_range", "-e", "inject=copy_file_range:error=ENOSYS", "-e",
+      "inject=write:error=ENOSPC:when=1"},
      101, "Runtime error 101 at 0001:00A3.\r\n", Case::Emptied},
     {"ReportCopyOnAFullDisk", {"-e", "trace=copy_file_range", "-e", "inject=copy_file_range:error=ENOSPC"}, 101,
      "Runtime error 101 at 0001:00D7.\r\n", Case::Emptied},
