@@ -11,7 +11,8 @@
 # Environment: BUILD_DIR (default build-bench in the worktree), BENCH_DIR
 # (default a fresh directory under ${TMPDIR:-/tmp}), LINES (body lines of the
 # large report, default 1900000), SMALL_LINES (default 19000), RUNS
-# (default 10), WARMUP (default 2), SEED (default 866), JOBS (parallel build
+# (timed runs on the large report, default 10), SMALL_RUNS (on the small one,
+# default 30), WARMUP (default 2), SEED (default 866), JOBS (parallel build
 # jobs, default 8), MODERN (a second command line to time, see below).
 set -euo pipefail
 
@@ -20,6 +21,9 @@ build="${BUILD_DIR:-$root/build-bench}"
 lines="${LINES:-1900000}"
 small_lines="${SMALL_LINES:-19000}"
 runs="${RUNS:-10}"
+# The small report's runs take milliseconds, where a sync's wait on a shared
+# disk spreads widely: more of them.
+small_runs="${SMALL_RUNS:-30}"
 warmup="${WARMUP:-2}"
 seed="${SEED:-866}"
 
@@ -65,28 +69,29 @@ floor='dd if=report.txt of=work.txt bs=64K conv=fsync status=none && dd if=work.
 # A one-pass column remover: drops filler bytes of six columns, about as many
 # per line as narrowtab.
 cut_cmd='cut --complement -b 17-18,34-37,47-48,62-65,79-82,96-99 report.txt > cut.txt'
-# The second command line of narrowtab, timed beside the original one when
-# set: the modern invocation, for example
-#   modern="$exe -o - report.txt > out.txt"
-# (or in place with its option). Empty: not timed.
+# ---- the modern invocation ----
+# The second command line of narrowtab, timed beside the original one on both
+# reports (and its ratio to the floor printed) once it exists: give it in
+# MODERN, or uncomment the line below. Empty: not timed.
 modern="${MODERN:-}"
+# modern="$exe -o - report.txt > out.txt"
 
 # Times narrowtab, the floor (and cut -b and the modern invocation where
 # given) on a fresh copy of the report $1 before every run, with nothing
-# dirty pending; the results go to times-$2.json.
+# dirty pending, $3 timed runs each; the results go to times-$2.json.
 time_report() {
-  local report="$1" tag="$2"
-  shift 2
+  local report="$1" tag="$2" n="$3"
+  shift 3
   local prepare="cp $report report.txt && rm -f report11.txt work.txt cut.txt out.txt && sync"
   local cmds=(-n narrowtab "$exe report.txt" -n floor "$floor")
   [ -n "$modern" ] && cmds+=(-n modern "$modern")
   cmds+=("$@")
-  echo "== time $report: $warmup warm-up and $runs timed runs each"
-  hyperfine --style basic --warmup "$warmup" --runs "$runs" --prepare "$prepare" \
+  echo "== time $report: $warmup warm-up and $n timed runs each"
+  hyperfine --style basic --warmup "$warmup" --runs "$n" --prepare "$prepare" \
     --export-json "times-$tag.json" "${cmds[@]}"
 }
-time_report large.txt large -n cut "$cut_cmd"
-time_report small.txt small
+time_report large.txt large "$runs" -n cut "$cut_cmd"
+time_report small.txt small "$small_runs"
 
 # Peak resident memory of one whole run on a fresh copy of each report.
 peak_kib() {

@@ -45,13 +45,14 @@ size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gri
   const ColumnRun* end = run + kept.count[gridRow - 1];
   size_t outLen = 0;
   // The runs stop at the line's end: nothing an earlier line left past it
-  // reaches the line. A short run is moved as one block of ShortRun bytes,
-  // where both buffers have room: what it carries past the run lies beyond
-  // the line's end, where the next run or the zero overwrites it.
+  // reaches the line. A short run is moved as one block of ShortRun bytes
+  // where the buffers have room (outLen never passes run->from, as no run
+  // grows): what it carries past the run lies beyond the line's end, where
+  // the next run or the zero overwrites it.
   constexpr size_t ShortRun = 16;
   for (; run != end && run->from < n; ++run) {
     const size_t take = std::min<size_t>(run->length, n - run->from);
-    if (take <= ShortRun && run->from + ShortRun <= lb.size() && outLen + ShortRun <= out.size()) {
+    if (take <= ShortRun && run->from + ShortRun <= lb.size()) {
       std::memcpy(out.data() + outLen, lb.data() + run->from, ShortRun);
     } else {
       std::memcpy(out.data() + outLen, lb.data() + run->from, take);
