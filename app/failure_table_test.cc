@@ -1,7 +1,8 @@
 // Every file operation of a whole run made to fail in turn, in memory: the
 // first open, each read, each create, each write, each sync, each close, each
-// piece of a copy back done by the system and the erase. Whatever fails, the failure names that operation, and the report
-// holds the original or "report11.txt" holds the complete result.
+// piece of a copy back done by the system and the erase. Whatever fails, the
+// failure names that operation, and the report holds the original or
+// "report11.txt" holds the complete result.
 
 #include <gtest/gtest.h>
 
@@ -186,8 +187,8 @@ const std::map<Op, std::vector<std::string>> FixedLines = {
 // Every place that reads or writes a file, each seen failing with its own
 // site.
 const std::set<std::string> TransferSites = {
-    "0002:0012", "0002:0022", "0002:0032", "0003:0012", "0003:0022", "0004:0012", "0005:0012",
-    "0005:0022", "0001:0072", "0001:0082", "0005:0033", "0001:0043", "0001:0093", "0001:00A3", "0001:00D7",
+    "0002:0012", "0002:0022", "0002:0032", "0003:0012", "0003:0022", "0004:0012", "0005:0012", "0005:0022",
+    "0001:0072", "0001:0082", "0005:0033", "0001:0043", "0001:0093", "0001:00A3", "0001:00D7",
 };
 
 std::string siteOf(const std::string& line) { return line.substr(line.find(" at ") + 4, 9); }

@@ -110,8 +110,7 @@ TEST(RunNarrowtab, KernelCopyAndLineLoopGiveTheSameBytes) {
     std::string report;
   } Reports[] = {
       {"crlf", Report},
-      {"lf only notes and a lone cr",
-       Report + "note one\nnote two\n\rlast\r\nafter the cr\r" + crlfLines({"", "end"})},
+      {"lf only notes and a lone cr", Report + "note one\nnote two\n\rlast\r\nafter the cr\r" + crlfLines({"", "end"})},
       {"ctrl-z tail", Report + "tail\r\n\x1a" + "dropped\r\n"},
       {"zero padding and a full-length line", Report + zeroPadded + "\r\n" + longLine + "\r\n"},
       {"several pieces", testing::accountsReport(3000)},
