@@ -1,7 +1,8 @@
 // Every file operation of a whole run made to fail in turn, in memory: the
-// first open, each read, each create, each write, each sync, each close and
-// the erase. Whatever fails, the failure names that operation, and the report
-// holds the original or "report11.txt" holds the complete result.
+// first open, each read, each create, each write, each sync, each close, each
+// piece of a copy back done by the system and the erase. Whatever fails, the
+// failure names that operation, and the report holds the original or
+// "report11.txt" holds the complete result.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ struct Config {
   const char* name;
   std::string report;
   size_t readChunk;
+  bool kernelCopy;  // the system copies the work file back
 };
 
 FileOp fileOpOf(Op op) {
@@ -63,13 +65,15 @@ FileOp fileOpOf(Op op) {
       return FileOp::Sync;
     case Op::Close:
       return FileOp::Close;
+    case Op::Copy:
+      return FileOp::Copy;
     default:
       return FileOp::Erase;
   }
 }
 
 const char* opName(Op op) {
-  static const char* const Names[] = {"open", "create", "read", "write", "sync", "close", "erase", "rename"};
+  static const char* const Names[] = {"open", "create", "read", "write", "sync", "close", "erase", "copy", "rename"};
   return Names[static_cast<size_t>(op)];
 }
 
@@ -86,6 +90,7 @@ template <typename Setup>
 Outcome runWith(const Config& config, Setup setup) {
   RunFixture f(config.report);
   f.fs.readChunk = config.readChunk;
+  f.fs.kernelCopy = config.kernelCopy;
   f.fs.keepLog = true;
   f.fs.put(Bystander, "keep");
   setup(f.fs);
@@ -144,7 +149,24 @@ struct Milestones {
 };
 
 std::vector<Config> configs() {
-  return {{"one byte per read", smallReport(), 1}, {"several transfers", largeReport(), 4096}};
+  return {{"one byte per read", smallReport(), 1, false},
+          {"several transfers", largeReport(), 4096, false},
+          {"one byte per copy", smallReport(), 1, true},
+          {"several copied pieces", largeReport(), 4096, true}};
+}
+
+// The first and the last call that puts bytes into `name`: a write or a
+// piece of a copy.
+size_t firstStoreIn(const std::vector<MemoryFileSystem::Call>& log, const std::string& name) {
+  return std::min(firstCallOn(log, Op::Write, name), firstCallOn(log, Op::Copy, name));
+}
+
+size_t lastStoreIn(const std::vector<MemoryFileSystem::Call>& log, const std::string& name) {
+  const size_t write = lastCallOn(log, Op::Write, name);
+  const size_t copy = lastCallOn(log, Op::Copy, name);
+  if (write == log.size()) return copy;
+  if (copy == log.size()) return write;
+  return std::max(write, copy);
 }
 
 // The failure lines of the operations that a run asks for a fixed number of
@@ -165,8 +187,8 @@ const std::map<Op, std::vector<std::string>> FixedLines = {
 // Every place that reads or writes a file, each seen failing with its own
 // site.
 const std::set<std::string> TransferSites = {
-    "0002:0012", "0002:0022", "0002:0032", "0003:0012", "0003:0022", "0004:0012", "0005:0012",
-    "0005:0022", "0001:0072", "0001:0082", "0005:0033", "0001:0043", "0001:0093", "0001:00A3",
+    "0002:0012", "0002:0022", "0002:0032", "0003:0012", "0003:0022", "0004:0012", "0005:0012", "0005:0022",
+    "0001:0072", "0001:0082", "0005:0033", "0001:0043", "0001:0093", "0001:00A3", "0001:00D7",
 };
 
 std::string siteOf(const std::string& line) { return line.substr(line.find(" at ") + 4, 9); }
@@ -185,8 +207,10 @@ TEST(FailureTable, BothFilesReachTheDiskBeforeTheNextStep) {
     EXPECT_LT(m.syncWork, m.createSource);
     // The report is written only after it is emptied and not after its sync;
     // the work file is erased only after that sync.
-    EXPECT_LT(m.createSource, firstCallOn(clean.log, Op::Write, Source));
-    EXPECT_LT(lastCallOn(clean.log, Op::Write, Source), m.syncSource);
+    EXPECT_LT(m.createSource, firstStoreIn(clean.log, Source));
+    EXPECT_LT(lastStoreIn(clean.log, Source), m.syncSource);
+    // The report is written by the one way the configuration gives.
+    EXPECT_EQ(firstCallOn(clean.log, Op::Write, Source) == clean.log.size(), config.kernelCopy);
     EXPECT_LT(m.syncSource, m.eraseWork);
     EXPECT_EQ(clean.names, (std::vector<std::string>{Source, Bystander}));
   }
@@ -207,7 +231,8 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
     struct Case {
       Op op;
       int nth;
-      size_t capacity;  // 0: the call fails with EIO instead
+      size_t capacity;  // 0: the call fails with `err` instead
+      int err = EIO;
     };
     std::vector<Case> cases;
     std::map<Op, int> counts;
@@ -230,19 +255,22 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
       const size_t block = std::min(TextFile::TransferSize, result.size() - before);
       cases.push_back({Op::Write, k, before + block / 2});
     }
+    // The disk fills up in a piece the system copies back.
+    for (int n = 1; n <= counts[Op::Copy]; ++n) cases.push_back({Op::Copy, n, 0, ErrDiskFull});
 
     std::map<std::pair<Op, int>, std::string> eioSites;
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(opName(c.op)) + " " + std::to_string(c.nth) + (c.capacity ? " (disk full)" : ""));
+      const bool diskFull = c.capacity != 0 || c.err == ErrDiskFull;
+      SCOPED_TRACE(std::string(opName(c.op)) + " " + std::to_string(c.nth) + (diskFull ? " (disk full)" : ""));
       const Outcome out = runWith(config, [&](MemoryFileSystem& fs) {
         if (c.capacity) {
           fs.capacity = c.capacity;
         } else {
-          fs.failOn(c.op, c.nth, EIO);
+          fs.failOn(c.op, c.nth, c.err);
         }
       });
       ASSERT_TRUE(out.error);
-      const int code = c.capacity ? ErrDiskFull : EIO;
+      const int code = diskFull ? ErrDiskFull : EIO;
       EXPECT_EQ(out.error->code(), code);
       EXPECT_EQ(out.error->offset() & 0xF, static_cast<int>(fileOpOf(c.op)));
       char head[32];
@@ -268,7 +296,7 @@ TEST(FailureTable, EveryOperationFailsInTurn) {
       }
       const std::string& file = clean.log[at].name;
 
-      if (c.capacity) {
+      if (diskFull) {
         EXPECT_EQ(site, eioSites[std::make_pair(c.op, c.nth)]);
       } else {
         eioSites[std::make_pair(c.op, c.nth)] = site;

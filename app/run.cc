@@ -40,11 +40,19 @@ RunResult runNarrowtab(RunState& run, const char* fileName) {
     return {stop.loss == LineLoss::TooLong ? RunOutcome::LineTooLong : RunOutcome::ZeroByte, stop.lineNo};
   }
 
+  const uint64_t workSize = work.bytesWritten();
   work.openForReading(sites::ReopenWork);
   src.openForWriting(sites::EmptySource, CreateMode::Truncate);
-  while (!work.atEnd(sites::CopyAtEnd)) {
-    work.readLine(run.lineBuf, sites::CopyRead);
-    src.writeLine(run.lineBuf, sites::CopyWrite);
+  // The copy back: done by the system where it can, line by line otherwise.
+  // Both give the same bytes: the work file is exactly the output lines,
+  // each ending in CR LF, with no CR, Ctrl-Z or zero byte inside a line and
+  // none longer than MaxLineLen, so the line loop writes back every byte it
+  // reads, unchanged.
+  if (!src.copyFrom(work, workSize, sites::CopyKernel)) {
+    while (!work.atEnd(sites::CopyAtEnd)) {
+      work.readLine(run.lineBuf, sites::CopyRead);
+      src.writeLine(run.lineBuf, sites::CopyWrite);
+    }
   }
   src.syncFile(sites::SyncSource);
   src.closeFile(sites::CloseSource);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "testing/report_text.h"
@@ -90,6 +91,49 @@ TEST(RunNarrowtab, RunsAreIndependent) {
   RunFixture second(Report);
   EXPECT_EQ(runNarrowtab(*second.run, "in.txt").outcome, RunOutcome::Rewritten);
   EXPECT_EQ(second.fs.get("in.txt"), Result);
+}
+
+}  // namespace
+}  // namespace narrowtab
+
+namespace narrowtab {
+namespace {
+
+// The copy back by the system and the copy back line by line leave the same
+// bytes in the report, whatever line ends, padding and lengths the report
+// came with.
+TEST(RunNarrowtab, KernelCopyAndLineLoopGiveTheSameBytes) {
+  const std::string longLine(MaxLineLen, 'x');
+  const std::string zeroPadded = std::string("padded") + std::string(3, '\0');
+  const struct {
+    const char* name;
+    std::string report;
+  } Reports[] = {
+      {"crlf", Report},
+      {"lf only notes and a lone cr", Report + "note one\nnote two\n\rlast\r\nafter the cr\r" + crlfLines({"", "end"})},
+      {"ctrl-z tail", Report + "tail\r\n\x1a" + "dropped\r\n"},
+      {"zero padding and a full-length line", Report + zeroPadded + "\r\n" + longLine + "\r\n"},
+      {"several pieces", testing::accountsReport(3000)},
+  };
+  for (const auto& r : Reports) {
+    SCOPED_TRACE(r.name);
+    std::optional<std::string> results[2];
+    for (bool kernel : {false, true}) {
+      RunFixture f(r.report);
+      f.fs.kernelCopy = kernel;
+      f.fs.readChunk = 4096;
+      f.fs.keepLog = true;
+      ASSERT_EQ(runNarrowtab(*f.run, "in.txt").outcome, RunOutcome::Rewritten);
+      // Each way really is taken: the report is written, or copied into.
+      int writes = 0;
+      for (const auto& call : f.fs.log()) writes += call.op == MemoryFileSystem::Op::Write && call.name == "in.txt";
+      EXPECT_EQ(writes == 0, kernel);
+      results[kernel] = f.fs.get("in.txt");
+    }
+    ASSERT_TRUE(results[0]);
+    EXPECT_NE(*results[0], r.report);
+    EXPECT_EQ(results[0], results[1]);
+  }
 }
 
 }  // namespace

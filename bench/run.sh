@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Times narrowtab on a large generated report against the I/O floor of the
-# same job, and measures its peak resident memory on a small and a large
-# report. Builds narrowtab (Release) first. Nothing it writes is kept unless
-# BENCH_DIR names a directory to work in.
+# Times narrowtab on a large and a small generated report against the I/O
+# floor of the same job, prints the ratios of the medians of each hyperfine
+# run, and measures its peak resident memory on both reports. Builds
+# narrowtab (Release) first. Nothing it writes is kept unless BENCH_DIR names
+# a directory to work in.
 #
-#   bench/run.sh                 # 200 MB report, 10 timed runs after 2 warm-ups
+#   bench/run.sh                 # 200 MB and 2 MB reports, 10 timed runs after 2 warm-ups
 #   RUNS=5 LINES=500000 bench/run.sh
 #
 # Environment: BUILD_DIR (default build-bench in the worktree), BENCH_DIR
 # (default a fresh directory under ${TMPDIR:-/tmp}), LINES (body lines of the
 # large report, default 1900000), SMALL_LINES (default 19000), RUNS
-# (default 10), WARMUP (default 2), SEED (default 866).
+# (timed runs on the large report, default 10), SMALL_RUNS (on the small one,
+# default 30), WARMUP (default 2), SEED (default 866), JOBS (parallel build
+# jobs, default 8), MODERN (a second command line to time, see below).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,6 +21,9 @@ build="${BUILD_DIR:-$root/build-bench}"
 lines="${LINES:-1900000}"
 small_lines="${SMALL_LINES:-19000}"
 runs="${RUNS:-10}"
+# The small report's runs take milliseconds, where a sync's wait on a shared
+# disk spreads widely: more of them.
+small_runs="${SMALL_RUNS:-30}"
 warmup="${WARMUP:-2}"
 seed="${SEED:-866}"
 
@@ -33,7 +39,7 @@ fi
 
 echo "== build (Release) in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target narrowtab -j "$(nproc)" >/dev/null
+cmake --build "$build" --target narrowtab -j "${JOBS:-8}" >/dev/null
 exe="$build/narrowtab"
 
 if [ -n "${BENCH_DIR:-}" ]; then
@@ -63,13 +69,29 @@ floor='dd if=report.txt of=work.txt bs=64K conv=fsync status=none && dd if=work.
 # A one-pass column remover: drops filler bytes of six columns, about as many
 # per line as narrowtab.
 cut_cmd='cut --complement -b 17-18,34-37,47-48,62-65,79-82,96-99 report.txt > cut.txt'
-# Each run starts from a fresh copy of the report, with nothing dirty pending.
-prepare='cp large.txt report.txt && rm -f report11.txt work.txt cut.txt && sync'
+# ---- the modern invocation ----
+# The second command line of narrowtab, timed beside the original one on both
+# reports (and its ratio to the floor printed) once it exists: give it in
+# MODERN, or uncomment the line below. Empty: not timed.
+modern="${MODERN:-}"
+# modern="$exe -o - report.txt > out.txt"
 
-echo "== time: $warmup warm-up and $runs timed runs each"
-hyperfine --style basic --warmup "$warmup" --runs "$runs" --prepare "$prepare" \
-  --export-json times.json \
-  -n narrowtab "$exe report.txt" -n floor "$floor" -n cut "$cut_cmd"
+# Times narrowtab, the floor (and cut -b and the modern invocation where
+# given) on a fresh copy of the report $1 before every run, with nothing
+# dirty pending, $3 timed runs each; the results go to times-$2.json.
+time_report() {
+  local report="$1" tag="$2" n="$3"
+  shift 3
+  local prepare="cp $report report.txt && rm -f report11.txt work.txt cut.txt out.txt && sync"
+  local cmds=(-n narrowtab "$exe report.txt" -n floor "$floor")
+  [ -n "$modern" ] && cmds+=(-n modern "$modern")
+  cmds+=("$@")
+  echo "== time $report: $warmup warm-up and $n timed runs each"
+  hyperfine --style basic --warmup "$warmup" --runs "$n" --prepare "$prepare" \
+    --export-json "times-$tag.json" "${cmds[@]}"
+}
+time_report large.txt large "$runs" -n cut "$cut_cmd"
+time_report small.txt small "$small_runs"
 
 # Peak resident memory of one whole run on a fresh copy of each report.
 peak_kib() {
@@ -81,18 +103,25 @@ peak_kib() {
 rss_small="$(peak_kib small.txt)"
 rss_large="$(peak_kib large.txt)"
 
-echo "== results"
-python3 - "$rss_small" "$rss_large" <<'EOF'
+echo "== results (load average now: $(cut -d' ' -f1-3 /proc/loadavg))"
+python3 - "$rss_small" "$rss_large" <<'PY'
 import json, sys
-med = {r["command"]: r["median"] for r in json.load(open("times.json"))["results"]}
 rss_small, rss_large = (int(v) for v in sys.argv[1:3])
-ratio = med["narrowtab"] / med["floor"]
-print("median wall time: narrowtab %.3f s, floor %.3f s, cut -b %.3f s"
-      % (med["narrowtab"], med["floor"], med["cut"]))
-print("narrowtab / floor: %.2f (target <= 1.5: %s)" % (ratio, "met" if ratio <= 1.5 else "MISSED"))
-print("narrowtab / cut -b: %.2f" % (med["narrowtab"] / med["cut"]))
+target = 1.2
+for tag in ("large", "small"):
+    results = json.load(open("times-%s.json" % tag))["results"]
+    med = {r["command"]: r["median"] for r in results}
+    cpu = {r["command"]: (r["user"], r["system"]) for r in results}
+    print("%s report, median wall time: %s" % (tag, ", ".join("%s %.3f s" % (k, v) for k, v in med.items())))
+    print("  narrowtab user / system CPU (mean): %.3f s / %.3f s" % cpu["narrowtab"])
+    for cmd in ("narrowtab", "modern"):
+        if cmd in med:
+            ratio = med[cmd] / med["floor"]
+            print("  %s / floor: %.2f (target <= %.1f: %s)" % (cmd, ratio, target, "met" if ratio <= target else "MISSED"))
+    if "cut" in med:
+        print("  narrowtab / cut -b: %.2f" % (med["narrowtab"] / med["cut"]))
 limit = 4 * 1024
 for name, kib in (("small", rss_small), ("large", rss_large)):
     print("peak RSS, %s report: %d KiB (%.2f MiB, target <= 4 MiB: %s)"
           % (name, kib, kib / 1024, "met" if kib <= limit else "MISSED"))
-EOF
+PY

@@ -16,7 +16,7 @@ struct Site {
 
 // The operating-system services behind the line operations, as added to a
 // site's offset.
-enum class FileOp : uint16_t { Open = 0, Create = 1, Read = 2, Write = 3, Sync = 4, Close = 5, Erase = 6 };
+enum class FileOp : uint16_t { Open = 0, Create = 1, Read = 2, Write = 3, Sync = 4, Close = 5, Erase = 6, Copy = 7 };
 
 // The first failed file operation of a run. It ends the run: nothing more is
 // written, closed or erased, and only the entry point turns it into the

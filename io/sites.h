@@ -20,6 +20,7 @@ inline constexpr Site CopyWrite{0x0001, 0x0090};
 inline constexpr Site SyncSource{0x0001, 0x00A0};
 inline constexpr Site CloseSource{0x0001, 0x00B0};
 inline constexpr Site EraseWork{0x0001, 0x00C0};
+inline constexpr Site CopyKernel{0x0001, 0x00D0};
 
 // Table location.
 inline constexpr Site LocateRead{0x0002, 0x0010};

@@ -30,6 +30,7 @@ void TextFile::openForWriting(Site site, CreateMode mode) {
   count_ = 0;
   pos_ = 0;
   unsynced_ = 0;
+  written_ = 0;
   if (int err = fs_.create(name_, mode, &handle_)) throw RunError(err, site, FileOp::Create);
   state_ = FileState::Writing;
 }
@@ -80,6 +81,22 @@ size_t TextFile::lineEndWithin(size_t n) const {
 }
 
 size_t TextFile::readLine(LineBuf& buf, Site site) {
+  // Most lines lie whole in the transfer buffer, their CR and the byte after
+  // it included: such a line is taken in one step. Any other line, and one
+  // that ends in Ctrl-Z, goes the long way, from the same place.
+  if (pos_ < count_) {
+    const uint8_t* from = transfer_.data() + pos_;
+    const size_t avail = std::min(count_ - pos_, MaxLineLen);
+    const size_t i = lineEndWithin(avail);
+    if (i < avail && from[i] == CR && pos_ + i + 1 < count_) {
+      std::memcpy(buf.data(), from, i);
+      buf[i] = 0;
+      pos_ += i + 1;
+      if (transfer_[pos_] == LF) ++pos_;
+      lastLineCut_ = false;
+      return i;
+    }
+  }
   size_t k = 0;
   for (;;) {
     if (pos_ == count_ && !refill(site)) break;
@@ -125,10 +142,34 @@ bool TextFile::atEnd(Site site) {
   return transfer_[pos_] == CtrlZ;
 }
 
-void TextFile::writeLine(const LineBuf& buf, Site site) {
+void TextFile::writeLine(const LineBuf& buf, size_t n, Site site) {
   static constexpr uint8_t LineEnd[] = {CR, LF};
-  put(buf.data(), lineLength(buf), site);
+  if (transfer_.size() - pos_ > n + sizeof LineEnd) {
+    uint8_t* to = transfer_.data() + pos_;
+    std::memcpy(to, buf.data(), n);
+    to[n] = CR;
+    to[n + 1] = LF;
+    pos_ += n + sizeof LineEnd;
+    return;
+  }
+  put(buf.data(), n, site);
   put(LineEnd, sizeof LineEnd, site);
+}
+
+bool TextFile::copyFrom(TextFile& from, uint64_t size, Site site) {
+  uint64_t done = 0;
+  while (done < size) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(CopyPiece, size - done));
+    size_t got = 0;
+    const int err = fs_.copyRange(from.handle_, handle_, want, done == 0, &got);
+    if (err == ErrNoKernelCopy && done == 0) return false;
+    if (err != 0) throw RunError(err, site, FileOp::Copy);
+    if (got == 0) throw RunError(ErrShortCopy, site, FileOp::Copy);
+    done += got;
+    written_ += got;
+    fs_.startWriteback(handle_);
+  }
+  return true;
 }
 
 void TextFile::put(const uint8_t* bytes, size_t n, Site site) {
@@ -147,6 +188,7 @@ void TextFile::flush(Site site) {
   if (pos_ == 0) return;
   const size_t n = pos_;
   pos_ = 0;
+  written_ += n;
   unsynced_ += n;
   if (unsynced_ >= WritebackStep) {
     fs_.startWriteback(handle_);

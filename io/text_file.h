@@ -33,6 +33,9 @@ class TextFile {
  public:
   // Bytes moved per service call. Large so that big reports are fast.
   static constexpr size_t TransferSize = size_t{64} * 1024;
+  // Bytes of one copy inside the system (copyFrom); the disk's writeback is
+  // started after each.
+  static constexpr size_t CopyPiece = size_t{4} << 20;
   // Bytes written between two starts of the disk's writeback, so that the
   // sync at the end of a large file finds little left to do.
   static constexpr size_t WritebackStep = size_t{8} << 20;
@@ -67,7 +70,19 @@ class TextFile {
   bool lastLineCut() const { return lastLineCut_; }
   // True when no byte remains or the next byte is Ctrl-Z; takes no byte.
   bool atEnd(Site site);
-  void writeLine(const LineBuf& buf, Site site);
+  // Writes the first n bytes of buf, which hold no zero, then CR LF.
+  void writeLine(const LineBuf& buf, size_t n, Site site);
+  void writeLine(const LineBuf& buf, Site site) { writeLine(buf, lineLength(buf), site); }
+  // Bytes handed to the system since the file was opened for writing.
+  uint64_t bytesWritten() const { return written_; }
+
+  // Copies the first `size` bytes of `from`, open for reading at its first
+  // byte, to this file, open for writing and empty, inside the system in
+  // pieces of CopyPiece bytes. Returns false, having copied nothing, where the
+  // system cannot copy between the two files so: the caller then moves the
+  // bytes itself. A failed piece throws RunError with `site`, as does a copy
+  // that finds fewer than `size` bytes (ErrShortCopy).
+  bool copyFrom(TextFile& from, uint64_t size, Site site);
 
   FileState state() const { return state_; }
   const char* name() const { return name_; }
@@ -89,6 +104,7 @@ class TextFile {
   bool lastLineCut_ = false;
   size_t count_ = 0;  // bytes in the transfer buffer
   size_t pos_ = 0;    // next byte to take (reading) or to place (writing)
+  uint64_t written_ = 0;  // writing: bytes handed over since the open
   size_t unsynced_ = 0;  // writing: bytes handed over since writeback was last started
   size_t ctrlZ_ = 0;  // reading: the first Ctrl-Z in the transfer buffer, or count_;
                       // found once per refill, so lines are searched for CR alone

@@ -218,3 +218,75 @@ TEST(TextFileFailure, ReadingPastTheEndIsNoFailure) {
 
 }  // namespace
 }  // namespace narrowtab
+
+namespace narrowtab {
+namespace {
+
+// The copy inside the system: every byte asked for, in pieces, counted as
+// written; a system without it is told apart before anything is copied; a
+// source shorter than the size asked for is a failure of the copy.
+TEST(CopyFrom, CopiesInPiecesOrDeclines) {
+  const std::string bytes = "first\r\nsecond line\r\n" + std::string(5000, 'x') + "\r\n";
+  struct Case {
+    const char* name;
+    bool kernelCopy;
+    uint64_t size;
+    bool copies;
+    int error;  // 0: no failure
+  };
+  const Case Cases[] = {
+      {"copies every byte", true, bytes.size(), true, 0},
+      {"declines where the system cannot", false, bytes.size(), false, 0},
+      {"a short source fails", true, bytes.size() + 1, true, ErrShortCopy},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.put("from", bytes);
+    fs.kernelCopy = c.kernelCopy;
+    fs.readChunk = 1000;
+    TextFile from(fs);
+    from.setFileName("from");
+    from.openForReading(TestSite);
+    TextFile to(fs);
+    to.setFileName("to");
+    to.openForWriting(TestSite, CreateMode::Truncate);
+    try {
+      EXPECT_EQ(to.copyFrom(from, c.size, TestSite), c.copies);
+      EXPECT_EQ(c.error, 0) << "no failure";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.code(), c.error);
+      EXPECT_EQ(e.offset(), TestSite.offset + static_cast<uint16_t>(FileOp::Copy));
+    }
+    EXPECT_EQ(to.bytesWritten(), c.copies ? bytes.size() : 0);
+    EXPECT_EQ(fs.get("to"), c.copies ? bytes : "");
+    EXPECT_EQ(fs.calls(MemoryFileSystem::Op::Copy),
+              c.copies ? static_cast<int>((bytes.size() + 999) / 1000) + (c.error != 0) : 1);
+  }
+}
+
+// A failed piece past the first is the copy's failure, not a refusal.
+TEST(CopyFrom, AFailedLaterPieceFails) {
+  MemoryFileSystem fs;
+  fs.put("from", std::string(3000, 'x'));
+  fs.kernelCopy = true;
+  fs.readChunk = 1000;
+  fs.failOn(MemoryFileSystem::Op::Copy, 2, ErrDiskFull);
+  TextFile from(fs);
+  from.setFileName("from");
+  from.openForReading(TestSite);
+  TextFile to(fs);
+  to.setFileName("to");
+  to.openForWriting(TestSite, CreateMode::Truncate);
+  try {
+    to.copyFrom(from, 3000, TestSite);
+    ADD_FAILURE() << "no failure";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.code(), ErrDiskFull);
+    EXPECT_EQ(e.offset(), TestSite.offset + static_cast<uint16_t>(FileOp::Copy));
+  }
+  EXPECT_EQ(fs.get("to"), std::string(1000, 'x'));
+}
+
+}  // namespace
+}  // namespace narrowtab

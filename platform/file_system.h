@@ -20,6 +20,14 @@ inline constexpr int ErrNotRegular = 29;
 // stop (Ctrl-C, SIGTERM, SIGHUP): EINTR's number on both systems.
 inline constexpr int ErrInterrupted = 4;
 
+// What copyRange returns when the system cannot copy between the two files
+// itself: no system's error number.
+inline constexpr int ErrNoKernelCopy = -1;
+
+// Error number of a copy inside the system that ended before the bytes it
+// was asked for: EIO's number, as on POSIX, where alone such copies run.
+inline constexpr int ErrShortCopy = 5;
+
 enum class CreateMode : uint8_t {
   // Create the file, or empty it keeping its owner, mode, links and a
   // symbolic link's target.
@@ -54,6 +62,15 @@ class FileSystem {
   // a later sync finds less to do. Only a hint: it waits for nothing and
   // cannot fail.
   virtual void startWriteback(Handle handle) = 0;
+  // Copies up to n bytes from the position of `from` to the position of `to`
+  // inside the system, without passing them through the program; both
+  // positions move on by *copied. On the `first` call between two files, a
+  // system that cannot copy between them so (no such call, another file
+  // system, a kind of file it refuses) copies nothing and returns
+  // ErrNoKernelCopy, and the caller moves the bytes itself. Any other failure,
+  // and every failure of a later call, is a failure of the copy, numbered as
+  // a write's.
+  virtual int copyRange(Handle from, Handle to, size_t n, bool first, size_t* copied) = 0;
   virtual int close(Handle handle) = 0;
   // Removes the name from its directory; an open handle stays usable.
   virtual int remove(const char* name) = 0;

@@ -106,6 +106,27 @@ void PosixFileSystem::startWriteback([[maybe_unused]] Handle handle) {
 #endif
 }
 
+int PosixFileSystem::copyRange([[maybe_unused]] Handle from, [[maybe_unused]] Handle to, [[maybe_unused]] size_t n,
+                               [[maybe_unused]] bool first, [[maybe_unused]] size_t* copied) {
+#ifdef __linux__
+  ssize_t got = 0;
+  do {
+    got = ::copy_file_range(static_cast<int>(from), nullptr, static_cast<int>(to), nullptr, n, 0);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    // What a kernel, a file system or a pair of files without this copy
+    // answers before it copies anything.
+    const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL;
+    if (first && unsupported) return ErrNoKernelCopy;
+    return writeError(errno);
+  }
+  *copied = static_cast<size_t>(got);
+  return 0;
+#else
+  return ErrNoKernelCopy;
+#endif
+}
+
 int PosixFileSystem::close(Handle handle) {
   // A close interrupted by a signal has still released the descriptor on
   // Linux, so it is not retried.

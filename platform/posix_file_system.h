@@ -7,7 +7,8 @@ namespace narrowtab {
 // The file services of a POSIX system: errno is passed on unchanged, ENOSPC
 // and EDQUOT become ErrDiskFull, and an interrupted call is retried. Where
 // the system allows, writing a file starts the disk's writeback of it as it
-// goes, so that the sync at its end finds little left to do.
+// goes, so that the sync at its end finds little left to do. On Linux a copy
+// between two files is done by the kernel (copy_file_range).
 class PosixFileSystem final : public FileSystem {
  public:
   int openRead(const char* name, Handle* handle) override;
@@ -16,6 +17,7 @@ class PosixFileSystem final : public FileSystem {
   int write(Handle handle, const uint8_t* buf, size_t n) override;
   int sync(Handle handle) override;
   void startWriteback(Handle handle) override;
+  int copyRange(Handle from, Handle to, size_t n, bool first, size_t* copied) override;
   int close(Handle handle) override;
   int remove(const char* name) override;
   int createUnique(std::string& name, Handle* handle) override;

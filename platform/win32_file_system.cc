@@ -112,6 +112,9 @@ int Win32FileSystem::sync(Handle handle) {
   return 0;
 }
 
+// Windows copies the report back line by line.
+int Win32FileSystem::copyRange(Handle, Handle, size_t, bool, size_t*) { return ErrNoKernelCopy; }
+
 int Win32FileSystem::close(Handle handle) {
   if (!CloseHandle(toHandle(handle))) return lastError(true);
   return 0;

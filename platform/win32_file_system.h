@@ -27,6 +27,7 @@ class Win32FileSystem final : public FileSystem {
   int write(Handle handle, const uint8_t* buf, size_t n) override;
   int sync(Handle handle) override;
   void startWriteback(Handle) override {}
+  int copyRange(Handle from, Handle to, size_t n, bool first, size_t* copied) override;
   int close(Handle handle) override;
   int remove(const char* name) override;
   int createUnique(std::string& name, Handle* handle) override;

@@ -14,11 +14,26 @@ uint16_t countCutChains(const CellGrid& grid, const TableGeometry& g) {
 }
 
 void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumns& kept) {
-  kept.rightCol = g.rightCol;
   for (uint16_t row = 1; row <= g.gridRows; ++row) {
+    ColumnRun* runs = kept.runs[row - 1].data();
     uint16_t n = 0;
+    bool open = false;  // the last run ends at the column before
     for (uint16_t col = 0; col <= g.rightCol; ++col) {
-      if (grid.at(col, row) != CellClass::Cut) kept.cols[row - 1][n++] = col;
+      if (grid.at(col, row) == CellClass::Cut) {
+        open = false;
+      } else if (open) {
+        ++runs[n - 1].length;
+      } else {
+        runs[n++] = {col, 1};
+        open = true;
+      }
+    }
+    // What follows rightCol is kept as it is.
+    const auto tail = static_cast<uint16_t>(MaxLineLen - g.rightCol);
+    if (open) {
+      runs[n - 1].length = static_cast<uint16_t>(runs[n - 1].length + tail);
+    } else {
+      runs[n++] = {static_cast<uint16_t>(g.rightCol + 1), tail};
     }
     kept.count[row - 1] = n;
   }
@@ -26,17 +41,23 @@ void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumn
 
 size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gridRow, LineBuf& out) {
   const size_t n = lineLength(lb);
-  const uint16_t* cols = kept.cols[gridRow - 1].data();
-  const uint16_t* end = cols + kept.count[gridRow - 1];
-  // A line that ends before rightCol keeps only the columns before its end.
-  if (n <= kept.rightCol) end = std::lower_bound(cols, end, n);
-  const size_t count = static_cast<size_t>(end - cols);
+  const ColumnRun* run = kept.runs[gridRow - 1].data();
+  const ColumnRun* end = run + kept.count[gridRow - 1];
   size_t outLen = 0;
-  for (; outLen < count; ++outLen) out[outLen] = lb[cols[outLen]];
-  const size_t tail = kept.rightCol + size_t{1};
-  if (n > tail) {
-    std::memcpy(out.data() + outLen, lb.data() + tail, n - tail);
-    outLen += n - tail;
+  // The runs stop at the line's end: nothing an earlier line left past it
+  // reaches the line. A short run is moved as one block of ShortRun bytes
+  // where the buffers have room (outLen never passes run->from, as no run
+  // grows): what it carries past the run lies beyond the line's end, where
+  // the next run or the zero overwrites it.
+  constexpr size_t ShortRun = 16;
+  for (; run != end && run->from < n; ++run) {
+    const size_t take = std::min<size_t>(run->length, n - run->from);
+    if (take <= ShortRun && run->from + ShortRun <= lb.size()) {
+      std::memcpy(out.data() + outLen, lb.data() + run->from, ShortRun);
+    } else {
+      std::memcpy(out.data() + outLen, lb.data() + run->from, take);
+    }
+    outLen += take;
   }
   out[outLen] = 0;
   return outLen;

@@ -13,14 +13,23 @@ namespace narrowtab {
 // many characters every table line that reaches rightCol loses.
 uint16_t countCutChains(const CellGrid& grid, const TableGeometry& g);
 
-// The columns 0 to rightCol of every grid row that are not Cut, left to
-// right: what compaction keeps of the lines that each row compacts. Collected
-// once, before the output pass, so that a line is compacted without looking at
-// the grid.
+// Columns from..from + length - 1 of a line, all kept.
+struct ColumnRun {
+  uint16_t from = 0;
+  uint16_t length = 0;
+};
+
+// What compaction keeps of the lines that each grid row compacts: the runs of
+// columns 0 to rightCol that are not Cut, left to right, the last one going
+// on to the end of the buffer with what follows rightCol. Collected once,
+// before the output pass, so that a line is compacted a run at a time without
+// looking at the grid.
 struct KeptColumns {
-  uint16_t rightCol = 0;
+  // At most every second column 0 to rightCol starts a run, and one more
+  // run holds what follows rightCol.
+  static constexpr size_t MaxRuns = MaxLineLen / 2 + 2;
   std::array<uint16_t, MaxGridRows> count{};
-  std::array<std::array<uint16_t, MaxLineLen + 1>, MaxGridRows> cols{};
+  std::array<std::array<ColumnRun, MaxRuns>, MaxGridRows> runs{};
 };
 
 void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumns& kept);
@@ -28,8 +37,8 @@ void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumn
 // Writes into `out` the line in `lb` without its characters at the Cut
 // columns of `gridRow`, followed by the characters after column rightCol
 // unchanged, and a zero. Stops at the line's own end: bytes earlier lines left
-// past it are never copied. Returns the number of bytes written before the
-// zero.
+// past it never reach the written line (out's positions past its zero are
+// scratch). Returns the number of bytes written before the zero.
 size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gridRow, LineBuf& out);
 
 }  // namespace narrowtab

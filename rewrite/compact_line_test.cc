@@ -43,6 +43,10 @@ const CompactCase Cases[] = {
     {"KeepsWhatFollowsTheBorder", "DXTXBDXTTXD", "", cp866("│ A  │ BB │ │ x │  note"),
      cp866("│A │BB│ │ x │  note")},
     {"CutAtColumnZero", "XTTD", "", cp866("  a│rest"), cp866(" a│rest")},
+    // Every second column cut: each kept column is a run of its own, and a
+    // short line stops inside them with the earlier line's bytes left out.
+    {"AlternatingCuts", "DTXTXTXTXTD", "", cp866("│a b c d e│tail"), cp866("│abcde│tail")},
+    {"AlternatingCutsShortLine", "DTXTXTXTXTD", cp866("│1 2 3 4 5│"), cp866("│a b"), cp866("│ab")},
 };
 
 TEST(CompactTableLine, Cases) {

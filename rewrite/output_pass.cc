@@ -19,15 +19,16 @@ OutputStop writeWorkFile(TextFile& source, TextFile& work, const CellGrid& grid,
     ++lineNo;
     if (source.lastLineCut()) return {LineLoss::TooLong, lineNo};
     if (holdsBytesAfterZero(lb, stored)) return {LineLoss::ZeroByte, lineNo};
+    size_t outLen = 0;
     if (lineNo >= topBorderLine && lineNo <= lastTableLine) {
-      compactTableLine(lb, kept, gridRow, out);
+      outLen = compactTableLine(lb, kept, gridRow, out);
       const uint8_t first = lb[0];
       const bool advances = lineNo != topBorderLine && !isRowlessMark(first) && first != TopLeft;
       if (advances && gridRow < g.gridRows) ++gridRow;
     } else {
-      recentreLine(lb, g.rightCol, g.cutCount, out);
+      outLen = recentreLine(lb, g.rightCol, g.cutCount, out);
     }
-    work.writeLine(out, sites::OutputWrite);
+    work.writeLine(out, outLen, sites::OutputWrite);
   }
   return {};
 }

@@ -91,6 +91,23 @@ int MemoryFileSystem::sync(Handle handle) {
   return handles_.count(handle) != 0 ? 0 : EBADF;
 }
 
+int MemoryFileSystem::copyRange(Handle from, Handle to, size_t n, bool first, size_t* copied) {
+  if (int err = count(Op::Copy, to)) return err;
+  if (!kernelCopy) return first ? ErrNoKernelCopy : EINVAL;
+  auto in = handles_.find(from);
+  auto out = handles_.find(to);
+  if (in == handles_.end() || out == handles_.end() || !out->second.writable) return EBADF;
+  OpenFile& src = in->second;
+  std::string& bytes = *out->second.bytes;
+  const size_t take = std::min({n, readChunk, src.bytes->size() - std::min(src.pos, src.bytes->size())});
+  const size_t room = capacity > bytes.size() ? capacity - bytes.size() : 0;
+  if (take > room) return ErrDiskFull;
+  bytes.append(*src.bytes, src.pos, take);
+  src.pos += take;
+  *copied = take;
+  return 0;
+}
+
 int MemoryFileSystem::close(Handle handle) {
   if (int err = count(Op::Close, handle)) return err;
   return handles_.erase(handle) != 0 ? 0 : EBADF;

@@ -16,7 +16,7 @@ namespace narrowtab {
 // chosen error number.
 class MemoryFileSystem final : public FileSystem {
  public:
-  enum class Op { OpenRead, Create, Read, Write, Sync, Close, Remove, Rename, Count };
+  enum class Op { OpenRead, Create, Read, Write, Sync, Close, Remove, Copy, Rename, Count };
 
   void put(const std::string& name, std::string bytes);
   std::optional<std::string> get(const std::string& name) const;
@@ -40,6 +40,9 @@ class MemoryFileSystem final : public FileSystem {
   size_t readChunk = static_cast<size_t>(-1);
   // Bytes a file may hold before writes to it fail for lack of space.
   size_t capacity = static_cast<size_t>(-1);
+  // copyRange copies, at most readChunk bytes a call, as a system that
+  // copies between files itself; unset, it answers ErrNoKernelCopy.
+  bool kernelCopy = false;
 
   int openRead(const char* name, Handle* handle) override;
   int create(const char* name, CreateMode mode, Handle* handle) override;
@@ -47,6 +50,7 @@ class MemoryFileSystem final : public FileSystem {
   int write(Handle handle, const uint8_t* buf, size_t n) override;
   int sync(Handle handle) override;
   void startWriteback(Handle) override {}
+  int copyRange(Handle from, Handle to, size_t n, bool first, size_t* copied) override;
   int close(Handle handle) override;
   int remove(const char* name) override;
   // Names made unique with a counter: "…-000001", "…-000002", …
