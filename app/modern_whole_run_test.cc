@@ -227,6 +227,23 @@ TEST(ModernWholeRunParallel, RunsAtOnce) {
   EXPECT_EQ(listDir(dir.path()).size(), names.size() + 1);
 }
 
+// The README's example of the modern invocation is what the tool does to
+// sample/stock.txt (tools/readme_example.py puts it there).
+TEST(ModernWholeRunResult, ReadmeExampleIsCurrent) {
+  const fs::path root(NARROWTAB_SOURCE_DIR);
+  const std::string readme = readFile(root / "README.md");
+  const std::string stock = readFile(root / "sample" / "stock.txt");
+  TempDir dir;
+  writeFile(dir.path() / "stock.txt", stock);
+  const auto r = runProcess(NARROWTAB_EXE, {"-o", "-", "stock.txt"}, dir.path());
+  ASSERT_EQ(r.exitCode, 0);
+  const auto block = [](const std::string& text) { return "```\n" + text + "```\n"; };
+  const size_t before = readme.find(block(stock));
+  ASSERT_NE(before, std::string::npos) << "README lacks sample/stock.txt as it is";
+  EXPECT_NE(readme.find(block(r.out), before + stock.size()), std::string::npos)
+      << "README's result differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << r.out;
+}
+
 // The sample is narrowed, and a second run changes nothing.
 TEST(ModernWholeRunResult, NarrowsAndIsStable) {
   const std::string& once = sampleResult();
