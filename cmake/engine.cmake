@@ -29,6 +29,19 @@ target_link_libraries(narrowtab_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY})
 
 if(BUILD_TESTING)
   add_executable(narrowtab_engine_tests
+    layout/filler_runs_test.cc
+    layout/floor_test.cc
+    layout/golden_test.cc
+    layout/memory_test.cc
+    layout/narrow_report_test.cc
+    layout/outside_lines_test.cc
+    layout/paragraphs_test.cc
+    layout/property_checker_test.cc
+    text/char_class_test.cc
+    text/decoded_line_test.cc
+    text/detect_encoding_test.cc
+    text/encoding_test.cc
+    text/line_reader_test.cc
     testing/recode.cc
     testing/string_streams.cc
   )

@@ -311,6 +311,10 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
   };
   std::vector<TableSpan> tables;
   std::vector<LineRole> roles(b.size());
+  // Runs of outside lines, and whether each holds a tab: such a run stays as
+  // it is and follows no table.
+  std::vector<size_t> runOf(b.size(), 0);
+  std::vector<uint8_t> runHasTab;
   ParagraphTracker tracker;
   DecodedLine db, da;
   for (size_t i = 0; i < b.size(); ++i) {
@@ -318,6 +322,10 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     roles[i] = tracker.next(db);
     if (tracker.startsTable()) tables.push_back({i, i, {}, {}});
     if (roles[i] == LineRole::Table) tables.back().last = i;
+    if (roles[i] != LineRole::Outside) continue;
+    if (tracker.startsOutsideRun()) runHasTab.push_back(0);
+    runOf[i] = runHasTab.size() - 1;
+    if (db.hasTab()) runHasTab.back() = 1;
   }
   TableChecker checker;
   for (TableSpan& t : tables) {
@@ -346,7 +354,7 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     da.decode(bytesOf(a[i].body), a[i].body.size(), encoding, i == 0);
     LinePair p{bytesOf(b[i].body), &db, bytesOf(a[i].body), &da, i + 1};
     Violation v;
-    if (tables.empty()) {
+    if (tables.empty() || roles[i] == LineRole::Empty || runHasTab[runOf[i]]) {
       v = pair.check(p);
     } else {
       const TableSpan& ref = next < tables.size() ? tables[next] : tables.back();

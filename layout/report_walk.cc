@@ -235,8 +235,8 @@ class Walker {
     for (const HeldLine& h : window_) {
       LineView v = heldView(h);
       held_.decode(v.body, v.bodySize, plan_.encoding, v.number == 1);
-      if (tab) {
-        out_.line(LineRole::Outside, ref, v, held_, v.body, v.bodySize);
+      if (tab) {  // left as it is: it follows no table
+        out_.line(LineRole::Outside, kNone, v, held_, v.body, v.bodySize);
         continue;
       }
       switch (outsideKind(held_, t.extentBefore)) {

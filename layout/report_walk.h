@@ -15,8 +15,9 @@ namespace narrowtab {
 class LineConsumer {
  public:
   virtual ~LineConsumer() = default;
-  // `table` is the line's table, or for an outside line its reference table,
-  // or SIZE_MAX. The result keeps the line's prefix and line end; `after` is
+  // `table` is the line's table, or for an outside line its reference table;
+  // SIZE_MAX for an empty line, and for an outside line that follows no
+  // table (there is none, or its paragraph holds a tab and stays as it is). The result keeps the line's prefix and line end; `after` is
   // its new body, and is `before.body` itself when the line is unchanged.
   virtual void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded,
                     const uint8_t* after, size_t afterSize) = 0;

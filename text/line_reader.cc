@@ -45,6 +45,7 @@ bool LineReader::next(LineView& line) {
     if (i == avail) {
       scanned = avail;
       if (fill()) continue;
+      base = buf_.data() + start_;  // fill may have moved the bytes
       if (avail == 0) return false;
       line = {base, avail, base + avail, 0, ++number_};
       start_ = size_;
@@ -63,6 +64,7 @@ bool LineReader::next(LineView& line) {
       if (i + 1 == avail) {
         scanned = i;
         if (fill()) continue;
+        base = buf_.data() + start_;
       } else if (base[i + 1] == kLf) {
         endSize = 2;
       }

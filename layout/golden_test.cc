@@ -1,0 +1,87 @@
+// The engine on reports made the way real programs print them, one layout
+// kind a file: layout/testdata/NAME.txt (CP866, CR LF) and the result it must
+// give, NAME.out.txt.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "layout/narrow_report.h"
+#include "layout/property_checker.h"
+#include "testing/recode.h"
+#include "testing/string_streams.h"
+
+namespace narrowtab {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Narrowed {
+  ReportPlan plan;
+  std::string result;
+};
+
+Narrowed narrow(const std::string& report, Encoding encoding = Encoding::Auto) {
+  testing::StringSource source(report, 4093);
+  NarrowOptions options;
+  options.encoding = encoding;
+  Narrowed run{planReport(source, options), {}};
+  testing::StringSink sink;
+  writeReport(source, run.plan, sink);
+  run.result = sink.bytes();
+  return run;
+}
+
+// What a violation says, for a failure message.
+std::string describe(const Violation& v) {
+  return "property " + std::to_string(v.property) + " at line " + std::to_string(v.line) + ": " + v.what;
+}
+
+class Golden : public ::testing::TestWithParam<const char*> {
+ protected:
+  std::string path(const char* suffix) const {
+    return std::string(NARROWTAB_ENGINE_TESTDATA) + "/" + GetParam() + suffix;
+  }
+};
+
+TEST_P(Golden, Cp866CrLf) {
+  std::string report = readFile(path(".txt"));
+  std::string expected = readFile(path(".out.txt"));
+  Narrowed run = narrow(report);
+  EXPECT_EQ(run.plan.encoding, Encoding::Cp866);
+  EXPECT_TRUE(changesReport(run.plan));
+  EXPECT_EQ(run.result, expected);
+  Violation v = checkReport(report, run.result, Encoding::Cp866);
+  EXPECT_FALSE(v) << describe(v);
+  Narrowed again = narrow(run.result);
+  EXPECT_FALSE(changesReport(again.plan));
+  EXPECT_EQ(again.result, run.result);
+}
+
+TEST_P(Golden, Utf8LfCopyGivesTheSameResult) {
+  std::string report = testing::crlfToLf(testing::cp866ToUtf8(readFile(path(".txt"))));
+  std::string expected = testing::crlfToLf(testing::cp866ToUtf8(readFile(path(".out.txt"))));
+  Narrowed run = narrow(report);
+  EXPECT_EQ(run.plan.encoding, Encoding::Utf8);
+  EXPECT_EQ(run.result, expected);
+  Violation v = checkReport(report, run.result, Encoding::Utf8);
+  EXPECT_FALSE(v) << describe(v);
+  EXPECT_FALSE(changesReport(narrow(run.result).plan));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Golden,
+                         ::testing::Values("several_tables", "form_feed_repeat", "double_frames",
+                                           "side_by_side_nested", "boxed_heading_data", "spanning_heading",
+                                           "column_numbers", "narrow_totals_box", "title_alignment",
+                                           "printer_control", "indented_table", "box_art_cells"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace narrowtab

@@ -1,0 +1,138 @@
+#include "layout/narrow_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "layout/property_checker.h"
+#include "testing/string_streams.h"
+
+namespace narrowtab {
+namespace {
+
+struct Result {
+  ReportPlan plan;
+  std::string bytes;
+};
+
+Result narrow(const std::string& report, Encoding encoding = Encoding::Auto, size_t chunk = 1 << 16) {
+  testing::StringSource source(report, chunk);
+  NarrowOptions options;
+  options.encoding = encoding;
+  Result r{planReport(source, options), {}};
+  testing::StringSink sink;
+  writeReport(source, r.plan, sink);
+  r.bytes = sink.bytes();
+  return r;
+}
+
+const char kTwoTables[] =
+    "    Title\n"
+    "┌─────┬─────┐\n"
+    "│ a   │   1 │\n"
+    "└─────┴─────┘\n"
+    "\n"
+    "┌───┬──────┐\n"
+    "│ b │  22  │\n"
+    "└───┴──────┘\n";
+
+TEST(NarrowReport, NoTableLeavesTheReportByteForByte) {
+  for (const std::string& report : {std::string("plain text\r\n  with   gaps  \n\x1a\xff"), std::string(""),
+                                   std::string("+---+\n| a |\n+---+\n"), std::string("\xff\xfe\x00\x01", 4)}) {
+    Result r = narrow(report);
+    EXPECT_TRUE(r.plan.tables.empty());
+    EXPECT_FALSE(changesReport(r.plan));
+    EXPECT_EQ(r.bytes, report);
+  }
+}
+
+TEST(NarrowReport, PlansEveryTable) {
+  Result r = narrow(kTwoTables);
+  EXPECT_EQ(r.plan.encoding, Encoding::Utf8);
+  ASSERT_EQ(r.plan.tables.size(), 2u);
+  EXPECT_EQ(r.plan.tables[0].firstLine, 2u);
+  EXPECT_EQ(r.plan.tables[0].lineCount, 3u);
+  EXPECT_EQ(r.plan.tables[0].widthBefore, 13u);
+  EXPECT_EQ(r.plan.tables[1].firstLine, 6u);
+  EXPECT_EQ(r.plan.tables[1].widthBefore, 12u);
+  EXPECT_TRUE(changesReport(r.plan));
+  EXPECT_EQ(r.bytes,
+            "Title\n"
+            "┌─┬─┐\n"
+            "│a│1│\n"
+            "└─┴─┘\n"
+            "\n"
+            "┌─┬──┐\n"
+            "│b│22│\n"
+            "└─┴──┘\n");
+  ReportSummary s = summarize(r.plan);
+  EXPECT_EQ(s.tables, 2u);
+  EXPECT_EQ(s.widestBefore, 13u);
+  EXPECT_EQ(s.widestAfter, 6u);
+  EXPECT_EQ(r.plan.tables[0].widthAfter, 5u);
+  EXPECT_EQ(r.plan.tables[1].widthAfter, 6u);
+}
+
+// The same result whatever the size of the reads.
+TEST(NarrowReport, ReadsOfAnySize) {
+  std::string expected = narrow(kTwoTables).bytes;
+  for (size_t chunk : {size_t{1}, size_t{3}, size_t{7}}) EXPECT_EQ(narrow(kTwoTables, Encoding::Auto, chunk).bytes, expected);
+}
+
+TEST(NarrowReport, LineEndsPrefixAndTailStay) {
+  std::string report = "\x1b@\x0f┌───┐\r\n│ a │\r└───┘\n│ b │\x1a rest\r\n";
+  Result r = narrow(report);
+  EXPECT_EQ(r.bytes, "\x1b@\x0f┌─┐\r\n│a│\r└─┘\n│b│\x1a rest\r\n");
+}
+
+TEST(NarrowReport, TableWithATabStaysAsItIs) {
+  std::string report = "┌─────┐\n│ a\t  │\n└─────┘\n\n┌───┐\n│ b │\n└───┘\n";
+  Result r = narrow(report);
+  ASSERT_EQ(r.plan.tables.size(), 2u);
+  EXPECT_TRUE(r.plan.tables[0].removed.empty());
+  EXPECT_EQ(r.bytes, "┌─────┐\n│ a\t  │\n└─────┘\n\n┌─┐\n│b│\n└─┘\n");
+}
+
+TEST(NarrowReport, EncodingAsAsked) {
+  // Read as CP866, the UTF-8 bytes of these box characters are letters: no table.
+  std::string report = "┌───┐\n│ a │\n└───┘\n";
+  Result r = narrow(report, Encoding::Cp866);
+  EXPECT_EQ(r.plan.encoding, Encoding::Cp866);
+  EXPECT_FALSE(changesReport(r.plan));
+  EXPECT_EQ(r.bytes, report);
+}
+
+TEST(NarrowReport, InvalidUtf8BytesStayAndTakeAColumn) {
+  std::string report = "┌────┐\n│ \xff  │\n└────┘\n";
+  Result r = narrow(report, Encoding::Utf8);
+  EXPECT_EQ(r.bytes, "┌─┐\n│\xff│\n└─┘\n");
+  EXPECT_FALSE(checkReport(report, r.bytes, Encoding::Utf8));
+}
+
+TEST(NarrowReport, WideCharactersCountTwoColumns) {
+  std::string report = "┌──────┐\n│ 中文 │\n│ abcd │\n└──────┘\n";
+  Result r = narrow(report);
+  EXPECT_EQ(r.bytes, "┌────┐\n│中文│\n│abcd│\n└────┘\n");
+}
+
+TEST(NarrowReport, OneMegabyteLine) {
+  std::string wide(1 << 20, 'x');
+  std::string report = "┌───┐\n│ a │\n└───┘\n\n" + wide + "\n";
+  Result r = narrow(report);
+  EXPECT_EQ(r.bytes, "┌─┐\n│a│\n└─┘\n\n" + wide + "\n");
+  // Inside a table too: a line of a megabyte of blanks, a vertical at its end.
+  std::string blanks(1 << 20, ' ');
+  report = "┌───┐\n│ a │" + blanks + "│\n└───┘\n";
+  r = narrow(report);
+  EXPECT_EQ(r.bytes, "┌─┐\n│a│ │\n└─┘\n");
+}
+
+TEST(NarrowReport, ByteOrderMarkStays) {
+  std::string report = "\xEF\xBB\xBF┌───┐\n│ a │\n└───┘\n";
+  Result r = narrow(report);
+  EXPECT_EQ(r.plan.encoding, Encoding::Utf8);
+  EXPECT_EQ(r.bytes, "\xEF\xBB\xBF┌─┐\n│a│\n└─┘\n");
+}
+
+}  // namespace
+}  // namespace narrowtab
