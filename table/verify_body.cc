@@ -33,6 +33,26 @@ bool isDottedLine(const LineBuf& lb, const TableGeometry& g) {
   return true;
 }
 
+// Whether some live column p (live[p] != 0, 1 <= p < rightCol) of the line
+// fails the blank test of isBlankAt. The same test for every position at
+// once, in byte-wide operations without branches, so that the compiler does
+// it a vector at a time: on nearly every line no chain is contradicted.
+// Columns 1 to rightCol - 1 have both neighbours inside the buffer.
+bool contradictsSome(const LineBuf& lb, const std::array<uint8_t, MaxLineLen + 1>& live, uint16_t from,
+                     uint16_t to) {
+  uint8_t failed = 0;
+  for (size_t p = from; p <= to; ++p) {
+    const uint8_t left = leftoverByteAt(lb, p - 1);
+    const uint8_t here = leftoverByteAt(lb, p);
+    const uint8_t right = leftoverByteAt(lb, p + 1);
+    const auto side = static_cast<uint8_t>((left == Space) | (left == Vertical) | (right == Space) |
+                                           (right == Vertical));
+    const auto blank = static_cast<uint8_t>(((here == Space) & side) | (here == Horizontal));
+    failed |= static_cast<uint8_t>(live[p] & (blank ^ 1));
+  }
+  return failed != 0;
+}
+
 }  // namespace
 
 void clearChainAt(CellGrid& grid, const TableGeometry& g, uint16_t col) {
@@ -54,19 +74,26 @@ bool continuesTable(const LineBuf& lb, const TableGeometry& g) {
 }
 
 void verifyTableBody(TextFile& source, LineBuf& lb, TableGeometry& g, CellGrid& grid) {
-  // The columns of the Cut cells of the last grid row, left to right. Clearing
-  // the chain through one of them changes that row at this column only, so a
-  // cleared column simply leaves the list.
+  // The columns of the Cut cells of the last grid row, left to right, and a
+  // flag for each of them at its own position. Clearing the chain through
+  // one of them changes that row at this column only, so a cleared column
+  // simply leaves the list; whether it is cleared depends on the line alone,
+  // so a line that contradicts no chain is passed by one test of all of them.
   std::array<uint16_t, MaxLineLen + 1> cutCols;
+  std::array<uint8_t, MaxLineLen + 1> live{};
   size_t cuts = 0;
   for (uint16_t col = 1; col < g.rightCol; ++col) {
-    if (grid.at(col, g.gridRows) == CellClass::Cut) cutCols[cuts++] = col;
+    if (grid.at(col, g.gridRows) == CellClass::Cut) {
+      cutCols[cuts++] = col;
+      live[col] = 1;
+    }
   }
   source.readLine(lb, sites::BodyRead);
   bool end = false;
   while (!end) {
     ++g.tableLines;
-    if (!isDottedLine(lb, g) && !isRowlessMark(lb[0])) {
+    if (cuts != 0 && !isRowlessMark(lb[0]) && contradictsSome(lb, live, cutCols[0], cutCols[cuts - 1]) &&
+        !isDottedLine(lb, g)) {
       size_t kept = 0;
       for (size_t i = 0; i < cuts; ++i) {
         const uint16_t col = cutCols[i];
@@ -74,6 +101,7 @@ void verifyTableBody(TextFile& source, LineBuf& lb, TableGeometry& g, CellGrid& 
           cutCols[kept++] = col;
         } else {
           clearChainAt(grid, g, col);
+          live[col] = 0;
         }
       }
       cuts = kept;
