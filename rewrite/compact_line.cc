@@ -39,8 +39,7 @@ void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumn
   }
 }
 
-size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gridRow, LineBuf& out) {
-  const size_t n = lineLength(lb);
+size_t compactTableLine(const LineBuf& lb, size_t n, const KeptColumns& kept, uint16_t gridRow, LineBuf& out) {
   const ColumnRun* run = kept.runs[gridRow - 1].data();
   const ColumnRun* end = run + kept.count[gridRow - 1];
   size_t outLen = 0;

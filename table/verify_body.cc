@@ -1,5 +1,6 @@
 #include "table/verify_body.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -33,22 +34,29 @@ bool isDottedLine(const LineBuf& lb, const TableGeometry& g) {
   return true;
 }
 
-// Whether some live column p (live[p] != 0, 1 <= p < rightCol) of the line
-// fails the blank test of isBlankAt. The same test for every position at
-// once, in byte-wide operations without branches, so that the compiler does
-// it a vector at a time: on nearly every line no chain is contradicted.
-// Columns 1 to rightCol - 1 have both neighbours inside the buffer.
-bool contradictsSome(const LineBuf& lb, const std::array<uint8_t, MaxLineLen + 1>& live, uint16_t from,
-                     uint16_t to) {
+// Whether some live column p (live[p] != 0) of the line fails the blank
+// test of isBlankAt, for the live columns from..to, 1 <= from <= to <
+// MaxLineLen - 1. Every position is tested the same way in blocks of a fixed
+// size without branches, so that the compiler tests a block in a few vector
+// operations: on nearly every line no chain is contradicted. Blocks may
+// reach past `to` or, at the buffer's end, overlap: a position that is not
+// live decides nothing.
+constexpr size_t TestBlock = 16;
+
+bool contradictsSome(const LineBuf& lb, const std::array<uint8_t, MaxLineLen + 1>& live, size_t from, size_t to) {
   uint8_t failed = 0;
-  for (size_t p = from; p <= to; ++p) {
-    const uint8_t left = leftoverByteAt(lb, p - 1);
-    const uint8_t here = leftoverByteAt(lb, p);
-    const uint8_t right = leftoverByteAt(lb, p + 1);
-    const auto side = static_cast<uint8_t>((left == Space) | (left == Vertical) | (right == Space) |
-                                           (right == Vertical));
-    const auto blank = static_cast<uint8_t>(((here == Space) & side) | (here == Horizontal));
-    failed |= static_cast<uint8_t>(live[p] & (blank ^ 1));
+  for (size_t start = from; start <= to; start += TestBlock) {
+    // Neighbours up to start + TestBlock stay inside the buffer.
+    const size_t s = std::min(start, MaxLineLen - TestBlock);
+    for (size_t p = s; p < s + TestBlock; ++p) {
+      const uint8_t left = leftoverByteAt(lb, p - 1);
+      const uint8_t here = leftoverByteAt(lb, p);
+      const uint8_t right = leftoverByteAt(lb, p + 1);
+      const auto side = static_cast<uint8_t>((left == Space) | (left == Vertical) | (right == Space) |
+                                             (right == Vertical));
+      const auto blank = static_cast<uint8_t>(((here == Space) & side) | (here == Horizontal));
+      failed |= static_cast<uint8_t>(live[p] & (blank ^ 1));
+    }
   }
   return failed != 0;
 }
