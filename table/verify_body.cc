@@ -44,21 +44,27 @@ bool isDottedLine(const LineBuf& lb, const TableGeometry& g) {
 constexpr size_t TestBlock = 16;
 
 bool contradictsSome(const LineBuf& lb, const std::array<uint8_t, MaxLineLen + 1>& live, size_t from, size_t to) {
-  uint8_t failed = 0;
+  // One flag per place in a block, gathered over the blocks: no reduction
+  // inside the loop.
+  std::array<uint8_t, TestBlock> failed{};
   for (size_t start = from; start <= to; start += TestBlock) {
     // Neighbours up to start + TestBlock stay inside the buffer.
     const size_t s = std::min(start, MaxLineLen - TestBlock);
-    for (size_t p = s; p < s + TestBlock; ++p) {
-      const uint8_t left = leftoverByteAt(lb, p - 1);
-      const uint8_t here = leftoverByteAt(lb, p);
-      const uint8_t right = leftoverByteAt(lb, p + 1);
+    for (size_t k = 0; k < TestBlock; ++k) {
+      const uint8_t left = leftoverByteAt(lb, s + k - 1);
+      const uint8_t here = leftoverByteAt(lb, s + k);
+      const uint8_t right = leftoverByteAt(lb, s + k + 1);
       const auto side = static_cast<uint8_t>((left == Space) | (left == Vertical) | (right == Space) |
                                              (right == Vertical));
       const auto blank = static_cast<uint8_t>(((here == Space) & side) | (here == Horizontal));
-      failed |= static_cast<uint8_t>(live[p] & (blank ^ 1));
+      failed[k] = static_cast<uint8_t>(failed[k] | (live[s + k] & (blank ^ 1)));
     }
   }
-  return failed != 0;
+  uint64_t words[TestBlock / 8];
+  std::memcpy(words, failed.data(), sizeof words);
+  uint64_t any = 0;
+  for (const uint64_t w : words) any |= w;
+  return any != 0;
 }
 
 }  // namespace
