@@ -49,6 +49,19 @@ size_t compactTableLine(const LineBuf& lb, size_t n, const KeptColumns& kept, ui
   // grows): what it carries past the run lies beyond the line's end, where
   // the next run or the zero overwrites it.
   constexpr size_t ShortRun = 16;
+  const ColumnRun* last = end - 1;
+  if (run != end && n > last->from) {
+    // The line reaches into the last run, as nearly every table line does:
+    // every run before it lies whole inside the line.
+    for (; run != last; ++run) {
+      if (run->length <= ShortRun && run->from + ShortRun <= lb.size()) {
+        std::memcpy(out.data() + outLen, lb.data() + run->from, ShortRun);
+      } else {
+        std::memcpy(out.data() + outLen, lb.data() + run->from, run->length);
+      }
+      outLen += run->length;
+    }
+  }
   for (; run != end && run->from < n; ++run) {
     const size_t take = std::min<size_t>(run->length, n - run->from);
     if (take <= ShortRun && run->from + ShortRun <= lb.size()) {
