@@ -11,9 +11,16 @@ size_t lineLength(const LineBuf& buf) {
 }
 
 bool holdsBytesAfterZero(const LineBuf& buf, size_t stored) {
+  return holdsBytesAfterLength(buf, storedLineLength(buf, stored), stored);
+}
+
+size_t storedLineLength(const LineBuf& buf, size_t stored) {
   const void* zero = std::memchr(buf.data(), 0, stored);
-  if (zero == nullptr) return false;
-  for (size_t p = static_cast<size_t>(static_cast<const uint8_t*>(zero) - buf.data()) + 1; p < stored; ++p) {
+  return zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - buf.data()) : stored;
+}
+
+bool holdsBytesAfterLength(const LineBuf& buf, size_t length, size_t stored) {
+  for (size_t p = length + 1; p < stored; ++p) {
     if (buf[p] != 0) return true;
   }
   return false;

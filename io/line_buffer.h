@@ -24,6 +24,13 @@ size_t lineLength(const LineBuf& buf);
 // that byte. Zero bytes that only pad the line lose nothing.
 bool holdsBytesAfterZero(const LineBuf& buf, size_t stored);
 
+// lineLength(buf) right after a read that stored `stored` bytes and the zero
+// after them: only those bytes are searched.
+size_t storedLineLength(const LineBuf& buf, size_t stored);
+
+// holdsBytesAfterZero(buf, stored), given storedLineLength(buf, stored).
+bool holdsBytesAfterLength(const LineBuf& buf, size_t length, size_t stored);
+
 // The byte at position p (0 to MaxLineLen), wherever it stands: past the
 // line's zero it is what an earlier, longer line left there. The passes that
 // judge a line by such bytes read them through this accessor, so that every

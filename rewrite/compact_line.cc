@@ -39,8 +39,7 @@ void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumn
   }
 }
 
-size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gridRow, LineBuf& out) {
-  const size_t n = lineLength(lb);
+size_t compactTableLine(const LineBuf& lb, size_t n, const KeptColumns& kept, uint16_t gridRow, LineBuf& out) {
   const ColumnRun* run = kept.runs[gridRow - 1].data();
   const ColumnRun* end = run + kept.count[gridRow - 1];
   size_t outLen = 0;
@@ -50,6 +49,19 @@ size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gri
   // grows): what it carries past the run lies beyond the line's end, where
   // the next run or the zero overwrites it.
   constexpr size_t ShortRun = 16;
+  const ColumnRun* last = end - 1;
+  if (run != end && n > last->from) {
+    // The line reaches into the last run, as nearly every table line does:
+    // every run before it lies whole inside the line.
+    for (; run != last; ++run) {
+      if (run->length <= ShortRun && run->from + ShortRun <= lb.size()) {
+        std::memcpy(out.data() + outLen, lb.data() + run->from, ShortRun);
+      } else {
+        std::memcpy(out.data() + outLen, lb.data() + run->from, run->length);
+      }
+      outLen += run->length;
+    }
+  }
   for (; run != end && run->from < n; ++run) {
     const size_t take = std::min<size_t>(run->length, n - run->from);
     if (take <= ShortRun && run->from + ShortRun <= lb.size()) {

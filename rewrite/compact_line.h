@@ -39,6 +39,10 @@ void collectKeptColumns(const CellGrid& grid, const TableGeometry& g, KeptColumn
 // unchanged, and a zero. Stops at the line's own end: bytes earlier lines left
 // past it never reach the written line (out's positions past its zero are
 // scratch). Returns the number of bytes written before the zero.
-size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gridRow, LineBuf& out);
+// `n` is the line's length, lineLength(lb).
+size_t compactTableLine(const LineBuf& lb, size_t n, const KeptColumns& kept, uint16_t gridRow, LineBuf& out);
+inline size_t compactTableLine(const LineBuf& lb, const KeptColumns& kept, uint16_t gridRow, LineBuf& out) {
+  return compactTableLine(lb, lineLength(lb), kept, gridRow, out);
+}
 
 }  // namespace narrowtab

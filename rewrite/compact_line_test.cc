@@ -46,6 +46,11 @@ const CompactCase Cases[] = {
     // Every second column cut: each kept column is a run of its own, and a
     // short line stops inside them with the earlier line's bytes left out.
     {"AlternatingCuts", "DTXTXTXTXTD", "", cp866("│a b c d e│tail"), cp866("│abcde│tail")},
+    // A run longer than one short move, then a cut and the last run.
+    {"LongRunBeforeTheLast", "DTTTTTTTTTTTTTTTTTTTTXTD", "", cp866("│abcdefghijklmnopqrst u│ tail"),
+     cp866("│abcdefghijklmnopqrstu│ tail")},
+    {"LongRunBeforeTheLastShortLine", "DTTTTTTTTTTTTTTTTTTTTXTD", cp866("│abcdefghijklmnopqrst u│"),
+     cp866("│abcdefghijklmnopq"), cp866("│abcdefghijklmnopq")},
     {"AlternatingCutsShortLine", "DTXTXTXTXTD", cp866("│1 2 3 4 5│"), cp866("│a b"), cp866("│ab")},
 };
 

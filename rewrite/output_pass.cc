@@ -18,10 +18,11 @@ OutputStop writeWorkFile(TextFile& source, TextFile& work, const CellGrid& grid,
     const size_t stored = source.readLine(lb, sites::OutputRead);
     ++lineNo;
     if (source.lastLineCut()) return {LineLoss::TooLong, lineNo};
-    if (holdsBytesAfterZero(lb, stored)) return {LineLoss::ZeroByte, lineNo};
+    const size_t length = storedLineLength(lb, stored);
+    if (holdsBytesAfterLength(lb, length, stored)) return {LineLoss::ZeroByte, lineNo};
     size_t outLen = 0;
     if (lineNo >= topBorderLine && lineNo <= lastTableLine) {
-      outLen = compactTableLine(lb, kept, gridRow, out);
+      outLen = compactTableLine(lb, length, kept, gridRow, out);
       const uint8_t first = lb[0];
       const bool advances = lineNo != topBorderLine && !isRowlessMark(first) && first != TopLeft;
       if (advances && gridRow < g.gridRows) ++gridRow;

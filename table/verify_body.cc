@@ -1,5 +1,6 @@
 #include "table/verify_body.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -33,6 +34,39 @@ bool isDottedLine(const LineBuf& lb, const TableGeometry& g) {
   return true;
 }
 
+// Whether some live column p (live[p] != 0) of the line fails the blank
+// test of isBlankAt, for the live columns from..to, 1 <= from <= to <
+// MaxLineLen - 1. Every position is tested the same way in blocks of a fixed
+// size without branches, so that the compiler tests a block in a few vector
+// operations: on nearly every line no chain is contradicted. Blocks may
+// reach past `to` or, at the buffer's end, overlap: a position that is not
+// live decides nothing.
+constexpr size_t TestBlock = 16;
+
+bool contradictsSome(const LineBuf& lb, const std::array<uint8_t, MaxLineLen + 1>& live, size_t from, size_t to) {
+  // One flag per place in a block, gathered over the blocks: no reduction
+  // inside the loop.
+  std::array<uint8_t, TestBlock> failed{};
+  for (size_t start = from; start <= to; start += TestBlock) {
+    // Neighbours up to start + TestBlock stay inside the buffer.
+    const size_t s = std::min(start, MaxLineLen - TestBlock);
+    for (size_t k = 0; k < TestBlock; ++k) {
+      const uint8_t left = leftoverByteAt(lb, s + k - 1);
+      const uint8_t here = leftoverByteAt(lb, s + k);
+      const uint8_t right = leftoverByteAt(lb, s + k + 1);
+      const auto side = static_cast<uint8_t>((left == Space) | (left == Vertical) | (right == Space) |
+                                             (right == Vertical));
+      const auto blank = static_cast<uint8_t>(((here == Space) & side) | (here == Horizontal));
+      failed[k] = static_cast<uint8_t>(failed[k] | (live[s + k] & (blank ^ 1)));
+    }
+  }
+  uint64_t words[TestBlock / 8];
+  std::memcpy(words, failed.data(), sizeof words);
+  uint64_t any = 0;
+  for (const uint64_t w : words) any |= w;
+  return any != 0;
+}
+
 }  // namespace
 
 void clearChainAt(CellGrid& grid, const TableGeometry& g, uint16_t col) {
@@ -54,19 +88,26 @@ bool continuesTable(const LineBuf& lb, const TableGeometry& g) {
 }
 
 void verifyTableBody(TextFile& source, LineBuf& lb, TableGeometry& g, CellGrid& grid) {
-  // The columns of the Cut cells of the last grid row, left to right. Clearing
-  // the chain through one of them changes that row at this column only, so a
-  // cleared column simply leaves the list.
+  // The columns of the Cut cells of the last grid row, left to right, and a
+  // flag for each of them at its own position. Clearing the chain through
+  // one of them changes that row at this column only, so a cleared column
+  // simply leaves the list; whether it is cleared depends on the line alone,
+  // so a line that contradicts no chain is passed by one test of all of them.
   std::array<uint16_t, MaxLineLen + 1> cutCols;
+  std::array<uint8_t, MaxLineLen + 1> live{};
   size_t cuts = 0;
   for (uint16_t col = 1; col < g.rightCol; ++col) {
-    if (grid.at(col, g.gridRows) == CellClass::Cut) cutCols[cuts++] = col;
+    if (grid.at(col, g.gridRows) == CellClass::Cut) {
+      cutCols[cuts++] = col;
+      live[col] = 1;
+    }
   }
   source.readLine(lb, sites::BodyRead);
   bool end = false;
   while (!end) {
     ++g.tableLines;
-    if (!isDottedLine(lb, g) && !isRowlessMark(lb[0])) {
+    if (cuts != 0 && !isRowlessMark(lb[0]) && contradictsSome(lb, live, cutCols[0], cutCols[cuts - 1]) &&
+        !isDottedLine(lb, g)) {
       size_t kept = 0;
       for (size_t i = 0; i < cuts; ++i) {
         const uint16_t col = cutCols[i];
@@ -74,6 +115,7 @@ void verifyTableBody(TextFile& source, LineBuf& lb, TableGeometry& g, CellGrid& 
           cutCols[kept++] = col;
         } else {
           clearChainAt(grid, g, col);
+          live[col] = 0;
         }
       }
       cuts = kept;

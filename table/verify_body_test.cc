@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "io/sites.h"
+#include "table/box_chars.h"
+#include "table/cell_grid.h"
+#include "table/cut_chains.h"
 
 #include "testing/report_text.h"
 
@@ -105,6 +111,163 @@ TEST_P(VerifyBodyTest, ClearsContradictedChainsAndFixesTheExtent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VerifyBodyTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The body pass as first written: every chain tested by isBlankAt, line by
+// line, left to right. The pass must give what this gives on any table.
+void referenceVerifyBody(TextFile& source, LineBuf& lb, TableGeometry& g, CellGrid& grid) {
+  std::vector<uint16_t> cutCols;
+  for (uint16_t col = 1; col < g.rightCol; ++col) {
+    if (grid.at(col, g.gridRows) == CellClass::Cut) cutCols.push_back(col);
+  }
+  const auto dotted = [&] {
+    for (uint16_t p = 1; p < g.rightCol; ++p) {
+      if (leftoverByteAt(lb, p) != Dot) return false;
+    }
+    return true;
+  };
+  source.readLine(lb, sites::BodyRead);
+  bool end = false;
+  while (!end) {
+    ++g.tableLines;
+    if (!dotted() && !isRowlessMark(lb[0])) {
+      std::vector<uint16_t> kept;
+      for (const uint16_t col : cutCols) {
+        if (isBlankAt(lb, col)) {
+          kept.push_back(col);
+        } else {
+          clearChainAt(grid, g, col);
+        }
+      }
+      cutCols = kept;
+    }
+    source.readLine(lb, sites::BodyRead);
+    end = !continuesTable(lb, g);
+  }
+}
+
+// A random CP866 table with wide padded cells, so that many chains run
+// through it, and body lines of every kind the pass judges differently:
+// rows with text or ─ in the filler, short and empty lines, lines past the
+// right border, dotted lines, total lines, separators and junk.
+std::string randomBodyReport(std::mt19937& rng) {
+  using testing::cp866;
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const std::string bar = cp866("│");
+  const std::string dash = cp866("─");
+  const int cols = 1 + pick(6);
+  std::vector<int> widths;
+  for (int i = 0; i < cols; ++i) widths.push_back(1 + pick(12));
+  const std::string indent(pick(3) == 0 ? pick(4) : 0, ' ');
+  auto border = [&](const char* l, const char* m, const char* r) {
+    std::string s = indent + cp866(l);
+    for (int i = 0; i < cols; ++i) {
+      for (int k = 0; k < widths[i]; ++k) s += dash;
+      s += cp866(i + 1 < cols ? m : r);
+    }
+    return s;
+  };
+  // A row whose cells hold mostly spaces; `ink` in 1000 of its filler
+  // bytes are text, a few ─ or │.
+  auto row = [&](int ink) {
+    std::string s = indent + bar;
+    for (int i = 0; i < cols; ++i) {
+      for (int k = 0; k < widths[i]; ++k) {
+        const int r = pick(1000);
+        s += r < ink ? "7" : r < ink + 5 ? dash : r < ink + 8 ? bar : " ";
+      }
+      s += pick(20) == 0 ? " " : bar;
+    }
+    return s;
+  };
+  static const char* const Stuff[] = {" ", " ", "a", "│", "─", "┼", "┤", "├", "└", ".", "ИТОГО", "┌", "┐"};
+  std::vector<std::string> lines;
+  for (int i = pick(3); i > 0; --i) lines.push_back(std::string(pick(20), ' ') + "Title");
+  lines.push_back(border("┌", "┬", "┐"));
+  for (int i = pick(3); i >= 0; --i) lines.push_back(row(pick(2) == 0 ? 0 : 200));
+  lines.push_back(border("├", "┼", "┤"));
+  const int rightCol = static_cast<int>(border("┌", "┬", "┐").size()) - 1;
+  for (int i = pick(40); i >= 0; --i) {
+    std::string line;
+    switch (pick(12)) {
+      case 0:  // short, down to nothing
+        line = row(3);
+        line.resize(static_cast<size_t>(pick(static_cast<int>(line.size()) + 1)));
+        break;
+      case 1:  // past the right border
+        line = row(3) + std::string(pick(4), ' ') + "123.45";
+        break;
+      case 2:  // dotted from column 1 to rightCol - 1, sometimes past it
+        line = indent.empty() ? "." : indent.substr(0, 1);
+        line += std::string(static_cast<size_t>(std::max(0, rightCol - 1)), '.');
+        if (pick(2) == 0) line.resize(static_cast<size_t>(pick(rightCol + 1)));
+        if (pick(2) == 0) line += bar;
+        break;
+      case 3: {  // a total line
+        line = std::string(1 + pick(std::max(1, rightCol - 5)), ' ') + cp866("ИТОГО");
+        if (pick(2) == 0) line += std::string(pick(10), ' ') + "99";
+        break;
+      }
+      case 4:
+        line = pick(2) == 0 ? border("├", "┼", "┤") : border("└", "┴", "┘");
+        if (pick(2) == 0) line = line.substr(indent.size());
+        break;
+      case 5:
+        for (int k = pick(14); k > 0; --k) line += cp866(Stuff[pick(13)]);
+        break;
+      default:
+        line = row(pick(3) == 0 ? 1 : 0);
+        break;
+    }
+    lines.push_back(line);
+  }
+  if (pick(2) == 0) lines.push_back(border("└", "┴", "┘"));
+  if (pick(2) == 0) lines.push_back("");
+  for (int i = pick(3); i > 0; --i) lines.push_back("Signed " + std::string(pick(10), ' ') + "x");
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+TEST(VerifyBody, GivesWhatTheLineByLineTestGivesOnRandomTables) {
+  std::mt19937 rng(8661224);
+  int tables = 0;
+  int clearedSome = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string report = randomBodyReport(rng);
+    testing::Fixture fast(report);
+    testing::Fixture slow(report);
+    if (!fast.buildGrid()) continue;
+    ASSERT_TRUE(slow.buildGrid());
+    ++tables;
+    traceCutChains(fast.grid, fast.geometry);
+    traceCutChains(slow.grid, slow.geometry);
+    const CellGrid traced = fast.grid;
+    verifyTableBody(fast.source, fast.lineBuf, fast.geometry, fast.grid);
+    referenceVerifyBody(slow.source, slow.lineBuf, slow.geometry, slow.grid);
+    const std::string shown = testing::utf8(report);
+    ASSERT_EQ(fast.geometry.tableLines, slow.geometry.tableLines) << shown;
+    ASSERT_EQ(fast.lineBuf, slow.lineBuf) << shown;
+    bool cleared = false;
+    for (uint16_t row = 1; row <= fast.geometry.gridRows; ++row) {
+      for (uint16_t col = 0; col <= MaxLineLen; ++col) {
+        ASSERT_EQ(fast.grid.at(col, row), slow.grid.at(col, row)) << "row " << row << " column " << col << " of\n"
+                                                                   << shown;
+        cleared = cleared || fast.grid.at(col, row) != traced.at(col, row);
+      }
+    }
+    clearedSome += cleared;
+    // Both leave the source at the same place.
+    LineBuf fastNext{};
+    LineBuf slowNext{};
+    fast.source.readLine(fastNext, sites::BodyRead);
+    slow.source.readLine(slowNext, sites::BodyRead);
+    ASSERT_EQ(fastNext, slowNext) << shown;
+  }
+  // Enough tables, and enough of them both with and without a cleared chain.
+  EXPECT_GT(tables, 5000);
+  EXPECT_GT(clearedSome, 1000);
+  EXPECT_LT(clearedSome, tables - 1000);
+}
 
 struct ContinuesCase {
   const char* name;
