@@ -70,11 +70,10 @@ floor='dd if=report.txt of=work.txt bs=64K conv=fsync status=none && dd if=work.
 # per line as narrowtab.
 cut_cmd='cut --complement -b 17-18,34-37,47-48,62-65,79-82,96-99 report.txt > cut.txt'
 # ---- the modern invocation ----
-# The second command line of narrowtab, timed beside the original one on both
-# reports (and its ratio to the floor printed) once it exists: give it in
-# MODERN, or uncomment the line below. Empty: not timed.
-modern="${MODERN:-}"
-# modern="$exe -o - report.txt > out.txt"
+# The modern invocation in place, timed beside the original one on both
+# reports, its ratio to the floor printed; MODERN gives another command line,
+# MODERN= (empty) leaves it out.
+modern="${MODERN-$exe -e cp866 report.txt}"
 
 # Times narrowtab, the floor (and cut -b and the modern invocation where
 # given) on a fresh copy of the report $1 before every run, with nothing
@@ -97,17 +96,19 @@ time_report small.txt small "$small_runs"
 peak_kib() {
   cp "$1" report.txt
   rm -f report11.txt
-  /usr/bin/time -v "$exe" report.txt 2>time.log
+  /usr/bin/time -v "$exe" "${@:2}" report.txt 2>time.log
   sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' time.log
 }
 rss_small="$(peak_kib small.txt)"
 rss_large="$(peak_kib large.txt)"
+rss_modern_small="$(peak_kib small.txt -e cp866)"
+rss_modern_large="$(peak_kib large.txt -e cp866)"
 
 echo "== results (load average now: $(cut -d' ' -f1-3 /proc/loadavg))"
-python3 - "$rss_small" "$rss_large" <<'PY'
+python3 - "$rss_small" "$rss_large" "$rss_modern_small" "$rss_modern_large" <<'PY'
 import json, sys
-rss_small, rss_large = (int(v) for v in sys.argv[1:3])
-target = 1.2
+rss_small, rss_large, rss_modern_small, rss_modern_large = (int(v) for v in sys.argv[1:5])
+targets = {"narrowtab": 1.2, "modern": 1.5}
 for tag in ("large", "small"):
     results = json.load(open("times-%s.json" % tag))["results"]
     med = {r["command"]: r["median"] for r in results}
@@ -117,11 +118,12 @@ for tag in ("large", "small"):
     for cmd in ("narrowtab", "modern"):
         if cmd in med:
             ratio = med[cmd] / med["floor"]
+            target = targets[cmd]
             print("  %s / floor: %.2f (target <= %.1f: %s)" % (cmd, ratio, target, "met" if ratio <= target else "MISSED"))
     if "cut" in med:
         print("  narrowtab / cut -b: %.2f" % (med["narrowtab"] / med["cut"]))
-limit = 4 * 1024
-for name, kib in (("small", rss_small), ("large", rss_large)):
-    print("peak RSS, %s report: %d KiB (%.2f MiB, target <= 4 MiB: %s)"
-          % (name, kib, kib / 1024, "met" if kib <= limit else "MISSED"))
+for name, kib, mib in (("small", rss_small, 4), ("large", rss_large, 4),
+                       ("modern, small", rss_modern_small, 8), ("modern, large", rss_modern_large, 8)):
+    print("peak RSS, %s report: %d KiB (%.2f MiB, target <= %d MiB: %s)"
+          % (name, kib, kib / 1024, mib, "met" if kib <= mib * 1024 else "MISSED"))
 PY
