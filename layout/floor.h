@@ -48,4 +48,11 @@ class FloorBuilder {
   bool hasTab_ = false;
 };
 
+// The largest set of candidate columns that can go together: for every last
+// column q, the run ending at q that starts furthest right (keepOne[q] for
+// runs that keep one column, keepTwo[q] for two; -1 for none) keeps what it
+// must. Columns not marked candidate always stay.
+void mostRemovable(const std::vector<uint8_t>& candidate, const std::vector<int32_t>& keepOne,
+                   const std::vector<int32_t>& keepTwo, std::vector<uint32_t>& removed);
+
 }  // namespace narrowtab

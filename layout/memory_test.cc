@@ -64,8 +64,13 @@ class CountingSink : public ByteSink {
 };
 
 size_t planSize(const ReportPlan& plan) {
-  size_t s = sizeof plan;
-  for (const TablePlan& t : plan.tables) s += sizeof t + t.removed.capacity() * sizeof(uint32_t);
+  size_t s = sizeof plan + plan.tables.size() * sizeof(TableSummary);
+  for (const std::vector<TablePlan>& round : plan.rounds) {
+    for (const TablePlan& t : round) {
+      s += sizeof t + t.removed.size() * sizeof(uint32_t);
+      for (const BandCut& c : t.cuts) s += sizeof c + c.columns.size() * sizeof(uint32_t);
+    }
+  }
   return s;
 }
 
@@ -76,12 +81,14 @@ TEST(Memory, PlanOfThreeMillionLinesIsAsSmallAsOfTen) {
   ReportPlan b = planReport(large, options);
   ASSERT_EQ(b.tables.size(), 1u);
   EXPECT_EQ(b.tables[0].lineCount, 3'000'004u);
-  EXPECT_EQ(b.tables[0].removed, a.tables[0].removed);
+  EXPECT_EQ(b.tables[0].widthAfter, a.tables[0].widthAfter);
+  EXPECT_LT(b.tables[0].widthAfter, b.tables[0].widthBefore);
   EXPECT_EQ(planSize(a), planSize(b));
-  EXPECT_LT(planSize(b), 1024u);
+  EXPECT_LT(planSize(b), 4096u);
   CountingSink out;
   writeReport(large, b, out);
-  EXPECT_EQ(out.bytes, (3'000'004u) * (19u - b.tables[0].removed.size()));
+  EXPECT_EQ(out.bytes, 3'000'004u * (b.tables[0].widthAfter + 2));
+  // Encoding, tables, checking the result, writing it.
   EXPECT_LE(large.passes, 4);
 }
 

@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"OffCentre", "        Title text", OutsideKind::Plain},
                       KindCase{"TwoPieces", "    Form   N 1", OutsideKind::Plain},
                       KindCase{"AtTheLeftEdge", "Title text", OutsideKind::Plain},
-                      KindCase{"WiderThanTheTable", " A title far wider than it", OutsideKind::Plain},
+                      KindCase{"OffCentreAndWider", " A title far wider than it", OutsideKind::Plain},
+                      KindCase{"CentredAndWider", " Twenty-letters title", OutsideKind::Centred},
                       KindCase{"Rule", "════════════════════", OutsideKind::Rule},
                       KindCase{"ShortRule", "   ════", OutsideKind::Plain}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });

@@ -38,7 +38,7 @@ class StringCollector : public ByteSink {
 };
 
 // A piece of text: kept glyphs k0..k1 (indices into the kept list), printed,
-// with at most one column between neighbours.
+// with at most one blank between neighbours.
 template <typename Visit>
 void forEachPiece(const DecodedLine& line, const std::vector<uint32_t>& kept, Visit visit) {
   const std::vector<Glyph>& g = line.glyphs();
@@ -53,6 +53,8 @@ void forEachPiece(const DecodedLine& line, const std::vector<uint32_t>& kept, Vi
       const Glyph& a = g[kept[end]];
       const Glyph& b = g[kept[end + 1]];
       if (!isPrinted(b.cls) || b.column > a.column + a.width + 1) break;
+      // One blank between is a space between words; a horizontal splits.
+      if (b.column == a.column + a.width + 1 && g[kept[end] + 1].cls != CharClass::Blank) break;
       ++end;
     }
     visit(k, end);

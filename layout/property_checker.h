@@ -65,6 +65,8 @@ class TableChecker {
   Violation finish(uint64_t firstLine) const;
   // The extent of the table's verticals after (the result's extent).
   Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
+  // The widest line after, to its last glyph that is not blank.
+  uint32_t widthAfter() const { return widthAfter_; }
 
  private:
   struct Edges {
