@@ -43,6 +43,11 @@ void FloorBuilder::grow(size_t columns) {
 }
 
 void FloorBuilder::addLine(const DecodedLine& line) {
+  fillerRuns(line, runs_);
+  addLine(line, runs_);
+}
+
+void FloorBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
   const std::vector<Glyph>& glyphs = line.glyphs();
   if (!glyphs.empty()) grow(glyphs.back().column + glyphs.back().width);
   width_ = std::max(width_, line.width());
@@ -55,8 +60,7 @@ void FloorBuilder::addLine(const DecodedLine& line) {
       right_ = std::max(right_, g.column);
     }
   }
-  fillerRuns(line, runs_);
-  for (const FillerRun& r : runs_) {
+  for (const FillerRun& r : runs) {
     if (r.keep == 0) continue;
     std::vector<int32_t>& from = r.keep == 1 ? keepOne_ : keepTwo_;
     from[r.last] = std::max(from[r.last], static_cast<int32_t>(r.first));

@@ -21,6 +21,8 @@ class FloorBuilder {
  public:
   void reset();
   void addLine(const DecodedLine& line);
+  // The same with the line's filler runs already found.
+  void addLine(const DecodedLine& line, const std::vector<FillerRun>& runs);
 
   // The columns to remove, ascending, into removed. Only columns right of
   // leftBound and left of the block's widest line (up to its last glyph that

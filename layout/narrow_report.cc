@@ -101,8 +101,11 @@ class PlanChecker : public LineConsumer {
         checker_.reset();
         next_.reset();
       }
-      if (checker_.addLine(pair)) fail(table);
-      next_.addLine(after_);
+      if (checker_.addLine(pair)) {
+        fail(table);
+        return;
+      }
+      next_.addLine(after_, checker_.runsAfter());
     } else if (checkOutsideLine(pair_, pair, t.extentBefore, t.extentAfter)) {
       fail(table);
     }

@@ -102,8 +102,8 @@ Violation LinePairChecker::check(const LinePair& p) {
       return {1, p.number, "a character changed"};
     }
   }
-  segmentRuns(b, keptBefore_, runs_, before_);
-  segmentRuns(a, keptAfter_, runs_, after_);
+  segmentRuns(b, keptBefore_, runsBefore_, before_);
+  segmentRuns(a, keptAfter_, runsAfter_, after_);
   size_t y = 0;
   for (const SegmentRun& r : before_) {
     if (y < after_.size() && after_[y].segment == r.segment && after_[y].run.horizontal == r.run.horizontal) {
@@ -232,8 +232,7 @@ Violation TableChecker::addLine(const LinePair& p) {
     if (isFiller(g.cls)) continue;
     for (uint32_t c = g.column; c < g.column + g.width; ++c) removable_[c] = 0;
   }
-  fillerRuns(b, runs_);
-  for (const FillerRun& r : runs_) {
+  for (const FillerRun& r : pair_.runsBefore()) {
     if (r.last - r.first >= r.keep) continue;
     for (uint32_t c = r.first; c <= r.last; ++c) removable_[c] = 0;
   }

@@ -57,19 +57,23 @@ class ReportWalker::Impl {
       emit(LineRole::Table, current_, view_, line_, tableMask_);
       return;
     }
-    // Each cell of the line loses its cut.
+    // Each cell of the line loses its cut; lines with the same cells as the
+    // line before lose the same columns.
     lineCells(line_, above_, dividers_, cells_, scratch_);
     if (line_.hasVertical()) above_ = dividers_;
-    const std::vector<Glyph>& g = line_.glyphs();
-    lineMask_.assign(g.empty() ? 0 : g.back().column + g.back().width, 0);
-    for (CellSpan c : cells_) {
-      const BandCut* cut = findCut(tables_[current_].cuts, c);
-      if (!cut) continue;
-      for (uint32_t col : cut->columns) {
-        if (col < lineMask_.size()) lineMask_[col] = 1;
+    if (cells_ != cellsMasked_) {
+      cellsMask_.clear();
+      for (CellSpan c : cells_) {
+        const BandCut* cut = findCut(tables_[current_].cuts, c);
+        if (!cut) continue;
+        for (uint32_t col : cut->columns) {
+          if (col >= cellsMask_.size()) cellsMask_.resize(col + 1, 0);
+          cellsMask_[col] = 1;
+        }
       }
+      cellsMasked_ = cells_;
     }
-    emit(LineRole::Table, current_, view_, line_, lineMask_);
+    emit(LineRole::Table, current_, view_, line_, cellsMask_);
   }
 
   // The next line into view_ and line_, with its role: the held-back one
@@ -117,6 +121,8 @@ class ReportWalker::Impl {
   void enterTable(size_t index) {
     current_ = index < tables_.size() ? index : kNone;
     above_.clear();
+    cellsMasked_.clear();
+    cellsMask_.clear();
     if (current_ == kNone || tables_[current_].mode != TableMode::Floor) {
       tableMask_.clear();
       return;
@@ -124,24 +130,26 @@ class ReportWalker::Impl {
     fillMask(tableMask_, tables_[current_].removed);
   }
 
-  // The line without the glyphs of the masked columns.
+  // The line without the glyphs of the masked columns. The bytes between two
+  // removed glyphs go in one piece.
   void emit(LineRole role, size_t table, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask) {
     const uint8_t* result = v.body;
     size_t size = v.bodySize;
     if (!mask.empty()) {
-      body_.clear();
-      body_.insert(body_.end(), v.body, v.body + d.prefixSize());
-      bool removed = false;
+      body_.resize(v.bodySize);
+      size_t out = 0, from = 0;  // bytes [from, g.byte) are still to copy
       for (const Glyph& g : d.glyphs()) {
-        if (g.column < mask.size() && mask[g.column] && isFillerWidthOne(g)) {
-          removed = true;
-          continue;
-        }
-        body_.insert(body_.end(), v.body + g.byte, v.body + g.byte + g.size);
+        if (g.column >= mask.size()) break;
+        if (!mask[g.column] || !isFillerWidthOne(g)) continue;
+        std::memcpy(body_.data() + out, v.body + from, g.byte - from);
+        out += g.byte - from;
+        from = g.byte + g.size;
       }
-      if (removed) {
+      if (from > 0) {
+        std::memcpy(body_.data() + out, v.body + from, v.bodySize - from);
+        out += v.bodySize - from;
         result = body_.data();
-        size = body_.size();
+        size = out;
       }
     }
     out_.line(role, table, v, d, result, size);
@@ -284,8 +292,8 @@ class ReportWalker::Impl {
   const std::vector<TablePlan>& tables_;
   LineConsumer& out_;
   std::vector<uint32_t> above_, dividers_;
-  std::vector<CellSpan> cells_;
-  std::vector<uint8_t> scratch_;
+  std::vector<CellSpan> cells_, cellsMasked_;
+  std::vector<uint8_t> scratch_, cellsMask_;
   ParagraphTracker tracker_;
   DecodedLine line_, held_;
   LineView view_;

@@ -40,7 +40,12 @@ size_t TableAnalyzer::bandOf(CellSpan span) {
 }
 
 void TableAnalyzer::addLine(const DecodedLine& line) {
-  floor_.addLine(line);
+  fillerRuns(line, runs_);
+  addLine(line, runs_);
+}
+
+void TableAnalyzer::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
+  floor_.addLine(line, runs);
   if (line.hasTab()) return;  // the table stays as it is anyway
   lineCells(line, above_, dividers_, cells_, scratch_);
   if (line.hasVertical()) {
@@ -55,8 +60,7 @@ void TableAnalyzer::addLine(const DecodedLine& line) {
     for (CellSpan c : cells_) lastBands_.push_back(bandOf(c));
     lastCells_ = cells_;
   }
-  fillerRuns(line, runs_);
-  for (size_t i = 0; i < cells_.size(); ++i) bands_[lastBands_[i]].addLine(line, runs_);
+  for (size_t i = 0; i < cells_.size(); ++i) bands_[lastBands_[i]].addLine(line, runs);
 }
 
 void TableAnalyzer::finish(TableOptions& out) {

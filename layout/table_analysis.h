@@ -40,6 +40,8 @@ class TableAnalyzer {
  public:
   void reset();
   void addLine(const DecodedLine& line);
+  // The same with the line's filler runs already found.
+  void addLine(const DecodedLine& line, const std::vector<FillerRun>& runs);
   void finish(TableOptions& out);
 
  private:

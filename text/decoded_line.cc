@@ -102,8 +102,8 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
       }
       return;
     }
-    glyphs_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(len), column,
-                       static_cast<uint8_t>(width), cls, cp});
+    glyphs_.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(len), column,
+                         static_cast<uint8_t>(width), cls, cp);
     column += static_cast<uint32_t>(width);
     if (cls == CharClass::Tab) {
       hasTab_ = true;
@@ -116,11 +116,28 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
   size_t prefixEnd = i;
   prefixSize_ = prefixEnd;
   if (!utf8) {
+    // One byte, one glyph, but for the controls that fold into the one before.
+    glyphs_.resize(size - i);
+    size_t n = 0;
     for (; i < size; ++i) {
       const Cp866Glyph& g = table[body[i]];
-      add(i, 1, g.cp, g.width, g.cls);
-      if (glyphs_.empty()) prefixSize_ = i + 1;
+      if (g.width != 1 || g.cls == CharClass::Tab) {
+        glyphs_.resize(n);
+        add(i, 1, g.cp, g.width, g.cls);
+        if (glyphs_.empty()) prefixSize_ = i + 1;
+        n = glyphs_.size();
+        glyphs_.resize(n + (size - i - 1));
+        continue;
+      }
+      glyphs_[n++] = Glyph(static_cast<uint32_t>(i), 1, column, 1, g.cls, g.cp);
+      ++column;
+      if (g.cls != CharClass::Blank) {
+        empty_ = false;
+        width_ = column;
+        if (g.cls == CharClass::Vertical) hasVertical_ = true;
+      }
     }
+    glyphs_.resize(n);
   } else {
     while (i < size) {
       size_t start = i;
