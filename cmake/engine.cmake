@@ -32,8 +32,10 @@ target_link_libraries(narrowtab_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY})
 
 if(BUILD_TESTING)
   add_executable(narrowtab_engine_tests
+    layout/bands_test.cc
     layout/filler_runs_test.cc
     layout/floor_test.cc
+    layout/goal_shifts_test.cc
     layout/golden_test.cc
     layout/memory_test.cc
     layout/narrow_report_test.cc

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "testing/decode_text.h"
@@ -16,6 +18,8 @@ struct KindCase {
   std::string line;
   OutsideKind kind;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class Kind : public ::testing::TestWithParam<KindCase> {};
 
