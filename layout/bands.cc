@@ -66,8 +66,17 @@ void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>&
     if (r->keep == 0) continue;
     uint32_t from = std::max(r->first, first_), to = std::min(r->last, end - 1);
     if (to < from) continue;
-    // A run cut by a divider keeps what it must on each side.
-    uint32_t keep = std::min<uint32_t>(r->keep, to - from + 1);
+    // A run across dividers (on a line without verticals) keeps the divider
+    // columns, which no cell loses; its first part keeps the rest of what it
+    // must, the parts after it nothing more.
+    uint32_t keep = r->keep;
+    if (static_cast<int64_t>(r->first) < span_.a) {
+      keep = 0;
+    } else if (static_cast<int64_t>(r->first) == span_.a || r->last >= end) {
+      keep = keep > 0 ? keep - 1 : 0;
+    }
+    keep = std::min<uint32_t>(keep, to - from + 1);
+    if (keep == 0) continue;
     std::vector<int32_t>& at = keep == 1 ? keepOne_ : keepTwo_;
     at[to - first_] = std::max(at[to - first_], static_cast<int32_t>(from - first_));
   }
