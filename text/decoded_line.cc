@@ -11,6 +11,9 @@ constexpr uint8_t kFormFeed = 0x0C;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kSpaceByte = 0x20;
 constexpr uint8_t kBom[3] = {0xEF, 0xBB, 0xBF};
+constexpr char32_t kDelete = 0x7F;          // DEL, then the C1 controls
+constexpr char32_t kNoBreakSpace = 0xA0;    // the first code point after them
+constexpr uint8_t kFirstNonAscii = 0x80;
 constexpr char32_t kInvalidBase = 0xDC00;  // an invalid byte b is U+DC00 + b
 // Longest ESC sequence taken as one control: PCL's ESC ( s 16.66 H and the like.
 constexpr size_t kMaxEscape = 32;
@@ -93,7 +96,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
       last.size = static_cast<uint32_t>(start + len - last.byte);
       if (last.cls == CharClass::Blank || last.cls == CharClass::Horizontal) {
         // No longer filler: removing it would lose what is folded in.
-        bool control = cp < kSpaceByte || (cp >= 0x7F && cp < 0xA0);
+        bool control = cp < kSpaceByte || (cp >= kDelete && cp < kNoBreakSpace);
         if (last.cls == CharClass::Horizontal || !control) {
           empty_ = false;
           width_ = last.column + last.width;
@@ -142,7 +145,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
     while (i < size) {
       size_t start = i;
       uint8_t b = body[i];
-      if (b < 0x80) {
+      if (b < kFirstNonAscii) {
         const Cp866Glyph& g = table[b];
         ++i;
         add(start, 1, g.cp, g.width, g.cls);

@@ -12,7 +12,7 @@ namespace narrowtab {
 // One character of a line as it is displayed, with the zero-width characters
 // that follow it (combining marks, controls) folded in.
 struct Glyph {
-  // Left as it is: a line's glyphs are written in place as it is decoded.
+  // Not initialised: a line's glyphs are written in place as it is decoded.
   Glyph() {}
   Glyph(uint32_t byte, uint32_t size, uint32_t column, uint8_t width, CharClass cls, char32_t cp)
       : byte(byte), size(size), column(column), width(width), cls(cls), cp(cp) {}
