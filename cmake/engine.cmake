@@ -9,13 +9,16 @@ if(NOT NARROWTAB_UTF8PROC_INCLUDE_DIR OR NOT NARROWTAB_UTF8PROC_LIBRARY)
 endif()
 
 set(NARROWTAB_ENGINE_SOURCES
+  layout/bands.cc
   layout/filler_runs.cc
   layout/floor.cc
+  layout/goal_shifts.cc
   layout/narrow_report.cc
   layout/outside_lines.cc
   layout/paragraphs.cc
   layout/property_checker.cc
   layout/report_walk.cc
+  layout/table_analysis.cc
   text/char_class.cc
   text/decoded_line.cc
   text/detect_encoding.cc
@@ -29,8 +32,10 @@ target_link_libraries(narrowtab_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY})
 
 if(BUILD_TESTING)
   add_executable(narrowtab_engine_tests
+    layout/bands_test.cc
     layout/filler_runs_test.cc
     layout/floor_test.cc
+    layout/goal_shifts_test.cc
     layout/golden_test.cc
     layout/memory_test.cc
     layout/narrow_report_test.cc

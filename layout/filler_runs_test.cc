@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ struct RunsCase {
   // first, last, keep of each run
   std::vector<std::vector<uint32_t>> runs;
 };
+
+void PrintTo(const RunsCase& c, std::ostream* os) { *os << c.name; }
 
 class Runs : public ::testing::TestWithParam<RunsCase> {};
 

@@ -43,6 +43,11 @@ void FloorBuilder::grow(size_t columns) {
 }
 
 void FloorBuilder::addLine(const DecodedLine& line) {
+  fillerRuns(line, runs_);
+  addLine(line, runs_);
+}
+
+void FloorBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
   const std::vector<Glyph>& glyphs = line.glyphs();
   if (!glyphs.empty()) grow(glyphs.back().column + glyphs.back().width);
   width_ = std::max(width_, line.width());
@@ -55,12 +60,22 @@ void FloorBuilder::addLine(const DecodedLine& line) {
       right_ = std::max(right_, g.column);
     }
   }
-  fillerRuns(line, runs_);
-  for (const FillerRun& r : runs_) {
+  for (const FillerRun& r : runs) {
     if (r.keep == 0) continue;
     std::vector<int32_t>& from = r.keep == 1 ? keepOne_ : keepTwo_;
     from[r.last] = std::max(from[r.last], static_cast<int32_t>(r.first));
   }
+}
+
+void FloorBuilder::finish(uint32_t leftBound, const std::vector<uint8_t>* allowed, std::vector<uint32_t>& removed) {
+  removed.clear();
+  size_t n = std::min<size_t>(width_, filler_.size());
+  if (n == 0 || hasTab_) return;
+  std::vector<uint8_t> candidate(n, 0);
+  for (size_t c = leftBound + size_t{1}; c < n; ++c) {
+    candidate[c] = filler_[c] && (!allowed || (c < allowed->size() && (*allowed)[c]));
+  }
+  mostRemovable(candidate, keepOne_, keepTwo_, removed);
 }
 
 // Every run is an interval of columns that must keep some of them. Going by
@@ -68,19 +83,17 @@ void FloorBuilder::addLine(const DecodedLine& line) {
 // rightmost columns it could still lose, keeps the fewest columns: a column
 // kept further right serves every later run that a column further left
 // would.
-void FloorBuilder::finish(uint32_t leftBound, const std::vector<uint8_t>* allowed, std::vector<uint32_t>& removed) {
+void mostRemovable(const std::vector<uint8_t>& candidate, const std::vector<int32_t>& keepOne,
+                   const std::vector<int32_t>& keepTwo, std::vector<uint32_t>& removed) {
   removed.clear();
-  size_t n = std::min<size_t>(width_, filler_.size());
-  if (n == 0 || hasTab_) return;
-  std::vector<uint8_t> gone(n, 0);
+  size_t n = candidate.size();
+  std::vector<uint8_t> gone(candidate);
   Fenwick kept(n);
   // link[c] leads left from a kept column towards the nearest column still
   // marked gone; paths are shortened as they are followed.
   std::vector<int32_t> link(n);
   for (size_t c = 0; c < n; ++c) {
-    bool candidate = filler_[c] && c > leftBound && (!allowed || (c < allowed->size() && (*allowed)[c]));
-    gone[c] = candidate;
-    if (!candidate) kept.add(c, 1);
+    if (!gone[c]) kept.add(c, 1);
     link[c] = static_cast<int32_t>(c) - 1;
   }
   auto findGone = [&](int32_t c) {
@@ -104,9 +117,10 @@ void FloorBuilder::finish(uint32_t leftBound, const std::vector<uint8_t>* allowe
       ++have;
     }
   };
-  for (size_t q = 0; q < n; ++q) {
-    demand(keepTwo_[q], q, 2);
-    demand(keepOne_[q], q, 1);
+  size_t runs = std::min({n, keepOne.size(), keepTwo.size()});
+  for (size_t q = 0; q < runs; ++q) {
+    demand(keepTwo[q], q, 2);
+    demand(keepOne[q], q, 1);
   }
   for (size_t c = 0; c < n; ++c) {
     if (gone[c]) removed.push_back(static_cast<uint32_t>(c));

@@ -21,6 +21,8 @@ class FloorBuilder {
  public:
   void reset();
   void addLine(const DecodedLine& line);
+  // The same with the line's filler runs already found.
+  void addLine(const DecodedLine& line, const std::vector<FillerRun>& runs);
 
   // The columns to remove, ascending, into removed. Only columns right of
   // leftBound and left of the block's widest line (up to its last glyph that
@@ -47,5 +49,12 @@ class FloorBuilder {
   uint32_t right_ = 0;
   bool hasTab_ = false;
 };
+
+// The largest set of candidate columns that can go together: for every last
+// column q, the run ending at q that starts furthest right (keepOne[q] for
+// runs that keep one column, keepTwo[q] for two; -1 for none) keeps what it
+// must. Columns not marked candidate always stay.
+void mostRemovable(const std::vector<uint8_t>& candidate, const std::vector<int32_t>& keepOne,
+                   const std::vector<int32_t>& keepTwo, std::vector<uint32_t>& removed);
 
 }  // namespace narrowtab

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct FloorCase {
   std::vector<std::string> lines;
   std::vector<uint32_t> removed;
 };
+
+void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.name; }
 
 class Floor : public ::testing::TestWithParam<FloorCase> {};
 

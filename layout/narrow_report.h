@@ -6,6 +6,7 @@
 
 #include "io/byte_stream.h"
 #include "layout/outside_lines.h"
+#include "layout/table_analysis.h"
 #include "text/encoding.h"
 
 namespace narrowtab {
@@ -16,28 +17,48 @@ struct NarrowOptions {
   // needs to fit.
 };
 
-// What happens to one table.
+// How a table is narrowed.
+enum class TableMode {
+  AsIs,   // left as it is
+  Floor,  // every line loses the same columns
+  Goal,   // one shift per vertical column; each cell loses its share
+};
+
+// What happens to one table in one round.
 struct TablePlan {
+  TableMode mode = TableMode::AsIs;
+  // Floor: the display columns every line loses. Goal: those the outside
+  // lines following the table may lose. Ascending.
+  std::vector<uint32_t> removed;
+  std::vector<BandCut> cuts;  // Goal: what each cell loses, by span
+  Extent extentBefore;        // the columns its verticals span
+  Extent extentAfter;
+};
+
+// One table of the report, first and last.
+struct TableSummary {
   uint64_t firstLine = 0;  // 1 for the report's first line
   uint64_t lineCount = 0;
   uint32_t widthBefore = 0;  // display columns of its widest line, to its last glyph that is not blank
   uint32_t widthAfter = 0;
-  Extent extentBefore;  // the columns its verticals span
-  Extent extentAfter;
-  std::vector<uint32_t> removed;  // the display columns every line of it loses, ascending
 };
 
-// Everything decided about a report: what each table loses. Its size grows
-// with the tables' widths and their number, never with the report's lines.
+// Everything decided about a report. Each round narrows the result of the
+// one before, until a round would change nothing (a second run of the tool
+// changes nothing). Its size grows with the tables' widths and their number,
+// never with the report's lines.
 struct ReportPlan {
   Encoding encoding = Encoding::Cp866;  // the one the report is read and written in
-  std::vector<TablePlan> tables;
+  std::vector<TableSummary> tables;
+  std::vector<std::vector<TablePlan>> rounds;  // each with one plan per table
 };
 
 // Reads the report (several times, from its first byte) and decides what
-// each table and the lines that follow it lose. Every table's result is
-// checked against the properties of the result before it is planned; a table
-// whose result fails is left as it is. Read failures of the source propagate.
+// each table and the lines that follow it lose. Every table's goal result is
+// checked against the properties before it is planned; one that fails, or is
+// wider than the floor, gives way to the floor result, and a table whose
+// floor result fails too (which is not meant to happen) is left as it is.
+// Read failures of the source propagate.
 ReportPlan planReport(ByteSource& report, const NarrowOptions& options);
 
 // False when writeReport would write the report byte for byte as it is.

@@ -89,7 +89,9 @@ TEST(NarrowReport, TableWithATabStaysAsItIs) {
   std::string report = "┌─────┐\n│ a\t  │\n└─────┘\n\n┌───┐\n│ b │\n└───┘\n";
   Result r = narrow(report);
   ASSERT_EQ(r.plan.tables.size(), 2u);
-  EXPECT_TRUE(r.plan.tables[0].removed.empty());
+  ASSERT_EQ(r.plan.rounds.size(), 1u);
+  EXPECT_EQ(r.plan.rounds[0][0].mode, TableMode::AsIs);
+  EXPECT_NE(r.plan.rounds[0][1].mode, TableMode::AsIs);
   EXPECT_EQ(r.bytes, "┌─────┐\n│ a\t  │\n└─────┘\n\n┌─┐\n│b│\n└─┘\n");
 }
 

@@ -30,7 +30,7 @@ bool isOnePiece(const DecodedLine& line) {
 bool isCentredOver(const DecodedLine& line, Extent table) {
   if (table.right <= table.left || !isOnePiece(line)) return false;
   int64_t a = firstPrinted(line), b = line.width();
-  if (a == table.left || a < table.left || b > table.right) return false;
+  if (a == table.left) return false;
   return std::llabs((a + b) - (int64_t{table.left} + table.right)) <= 2;
 }
 

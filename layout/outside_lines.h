@@ -29,8 +29,9 @@ uint32_t firstPrinted(const DecodedLine& line);
 // box character.
 bool isOnePiece(const DecodedLine& line);
 
-// A line of one piece that lies within the table's extent, does not start at
-// its left edge, and whose centre is within a column of the table's centre.
+// A line of one piece that does not start at the table's left edge and
+// whose centre is within a column of the table's centre (it may be wider
+// than the table).
 bool isCentredOver(const DecodedLine& line, Extent table);
 
 // Only horizontal box characters, contiguous, covering the table's extent.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "testing/decode_text.h"
@@ -17,6 +19,8 @@ struct KindCase {
   OutsideKind kind;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
 class Kind : public ::testing::TestWithParam<KindCase> {};
 
 // Over a table whose verticals span columns 0 to 19.
@@ -31,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"OffCentre", "        Title text", OutsideKind::Plain},
                       KindCase{"TwoPieces", "    Form   N 1", OutsideKind::Plain},
                       KindCase{"AtTheLeftEdge", "Title text", OutsideKind::Plain},
-                      KindCase{"WiderThanTheTable", " A title far wider than it", OutsideKind::Plain},
+                      KindCase{"OffCentreAndWider", " A title far wider than it", OutsideKind::Plain},
+                      KindCase{"CentredAndWider", " Twenty-letters title", OutsideKind::Centred},
                       KindCase{"Rule", "════════════════════", OutsideKind::Rule},
                       KindCase{"ShortRule", "   ════", OutsideKind::Plain}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });

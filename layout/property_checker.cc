@@ -38,7 +38,7 @@ class StringCollector : public ByteSink {
 };
 
 // A piece of text: kept glyphs k0..k1 (indices into the kept list), printed,
-// with at most one column between neighbours.
+// with at most one blank between neighbours.
 template <typename Visit>
 void forEachPiece(const DecodedLine& line, const std::vector<uint32_t>& kept, Visit visit) {
   const std::vector<Glyph>& g = line.glyphs();
@@ -53,6 +53,8 @@ void forEachPiece(const DecodedLine& line, const std::vector<uint32_t>& kept, Vi
       const Glyph& a = g[kept[end]];
       const Glyph& b = g[kept[end + 1]];
       if (!isPrinted(b.cls) || b.column > a.column + a.width + 1) break;
+      // One blank between is a space between words; a horizontal splits.
+      if (b.column == a.column + a.width + 1 && g[kept[end] + 1].cls != CharClass::Blank) break;
       ++end;
     }
     visit(k, end);
@@ -100,8 +102,8 @@ Violation LinePairChecker::check(const LinePair& p) {
       return {1, p.number, "a character changed"};
     }
   }
-  segmentRuns(b, keptBefore_, runs_, before_);
-  segmentRuns(a, keptAfter_, runs_, after_);
+  segmentRuns(b, keptBefore_, runsBefore_, before_);
+  segmentRuns(a, keptAfter_, runsAfter_, after_);
   size_t y = 0;
   for (const SegmentRun& r : before_) {
     if (y < after_.size() && after_[y].segment == r.segment && after_[y].run.horizontal == r.run.horizontal) {
@@ -230,8 +232,7 @@ Violation TableChecker::addLine(const LinePair& p) {
     if (isFiller(g.cls)) continue;
     for (uint32_t c = g.column; c < g.column + g.width; ++c) removable_[c] = 0;
   }
-  fillerRuns(b, runs_);
-  for (const FillerRun& r : runs_) {
+  for (const FillerRun& r : pair_.runsBefore()) {
     if (r.last - r.first >= r.keep) continue;
     for (uint32_t c = r.first; c <= r.last; ++c) removable_[c] = 0;
   }

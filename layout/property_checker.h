@@ -40,6 +40,9 @@ class LinePairChecker {
   // the line's glyphs, before and after, in order.
   const std::vector<uint32_t>& keptBefore() const { return keptBefore_; }
   const std::vector<uint32_t>& keptAfter() const { return keptAfter_; }
+  // After a check that passed: the filler runs of the line before and after.
+  const std::vector<FillerRun>& runsBefore() const { return runsBefore_; }
+  const std::vector<FillerRun>& runsAfter() const { return runsAfter_; }
 
  private:
   struct SegmentRun {
@@ -50,7 +53,7 @@ class LinePairChecker {
                           std::vector<SegmentRun>& out);
 
   std::vector<uint32_t> keptBefore_, keptAfter_;
-  std::vector<FillerRun> runs_;
+  std::vector<FillerRun> runsBefore_, runsAfter_;
   std::vector<SegmentRun> before_, after_;
 };
 
@@ -65,6 +68,10 @@ class TableChecker {
   Violation finish(uint64_t firstLine) const;
   // The extent of the table's verticals after (the result's extent).
   Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
+  // After a line that passed: its filler runs after.
+  const std::vector<FillerRun>& runsAfter() const { return pair_.runsAfter(); }
+  // The widest line after, to its last glyph that is not blank.
+  uint32_t widthAfter() const { return widthAfter_; }
 
  private:
   struct Edges {
@@ -79,7 +86,6 @@ class TableChecker {
   std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
   std::vector<uint8_t> removable_;  // per column: filler that could go alone on every line so far
   LinePairChecker pair_;
-  std::vector<FillerRun> runs_;
   uint32_t left_ = UINT32_MAX;
   uint32_t leftAfter_ = UINT32_MAX, rightAfter_ = 0;
   uint32_t widthBefore_ = 0, widthAfter_ = 0;

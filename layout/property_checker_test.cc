@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace narrowtab {
@@ -14,6 +16,8 @@ struct BrokenCase {
   int property;
   uint64_t line;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class CatchesViolation : public ::testing::TestWithParam<BrokenCase> {};
 

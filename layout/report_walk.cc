@@ -6,6 +6,7 @@
 
 #include "layout/floor.h"
 #include "layout/outside_lines.h"
+#include "layout/table_analysis.h"
 
 namespace narrowtab {
 namespace {
@@ -24,37 +25,64 @@ struct HeldLine {
   uint64_t number;
 };
 
-class Walker {
- public:
-  Walker(ByteSource& report, const ReportPlan& plan, LineConsumer& out)
-      : reader_(report), plan_(plan), out_(out) {}
+}  // namespace
 
-  void run() {
-    while (fetch()) {
-      switch (role_) {
-        case LineRole::Table:
-          if (startsTable_) enterTable(nextTable_++);
-          emit(LineRole::Table, current_, view_, line_, tableMask_);
-          break;
-        case LineRole::Empty:
-          out_.line(LineRole::Empty, kNone, view_, line_, view_.body, view_.bodySize);
-          break;
-        case LineRole::Outside:
-          outside();
-          break;
-      }
+class ReportWalker::Impl {
+ public:
+  Impl(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out)
+      : reader_(report), encoding_(encoding), tables_(tables), out_(out) {}
+
+  bool step() {
+    if (!fetch()) return false;
+    switch (role_) {
+      case LineRole::Table:
+        if (startsTable_) enterTable(nextTable_++);
+        tableLine();
+        break;
+      case LineRole::Empty:
+        out_.line(LineRole::Empty, kNone, view_, line_, view_.body, view_.bodySize);
+        break;
+      case LineRole::Outside:
+        outside();
+        break;
     }
-    out_.end(reader_);
+    return true;
   }
 
+  LineReader& reader() { return reader_; }
+
  private:
+  void tableLine() {
+    if (current_ == kNone || tables_[current_].mode != TableMode::Goal) {
+      emit(LineRole::Table, current_, view_, line_, tableMask_);
+      return;
+    }
+    // Each cell of the line loses its cut; lines with the same cells as the
+    // line before lose the same columns.
+    lineCells(line_, above_, dividers_, cells_, scratch_);
+    if (line_.hasVertical()) above_ = dividers_;
+    if (cells_ != cellsMasked_) {
+      cellsMask_.clear();
+      for (CellSpan c : cells_) {
+        const BandCut* cut = findCut(tables_[current_].cuts, c);
+        if (!cut) continue;
+        for (uint32_t col : cut->columns) {
+          if (col >= cellsMask_.size()) cellsMask_.resize(col + 1, 0);
+          cellsMask_[col] = 1;
+        }
+      }
+      cellsMasked_ = cells_;
+    }
+    emit(LineRole::Table, current_, view_, line_, cellsMask_);
+  }
+
   // The next line into view_ and line_, with its role: the held-back one
   // first, else the reader's next.
   bool fetch() {
     if (pending_) {
       pending_ = false;
       view_ = {pendingBytes_.data(), pendingBody_, pendingBytes_.data() + pendingBody_, pendingEnd_, pendingNumber_};
-      line_.decode(view_.body, view_.bodySize, plan_.encoding, view_.number == 1);
+      line_.decode(view_.body, view_.bodySize, encoding_, view_.number == 1);
       role_ = pendingRole_;
       startsTable_ = pendingStartsTable_;
       startsRun_ = pendingStartsRun_;
@@ -65,7 +93,7 @@ class Walker {
 
   bool readNext() {
     if (!reader_.next(view_)) return false;
-    line_.decode(view_.body, view_.bodySize, plan_.encoding, view_.number == 1);
+    line_.decode(view_.body, view_.bodySize, encoding_, view_.number == 1);
     role_ = tracker_.next(line_);
     startsTable_ = tracker_.startsTable();
     startsRun_ = tracker_.startsOutsideRun();
@@ -91,32 +119,37 @@ class Walker {
   }
 
   void enterTable(size_t index) {
-    current_ = index < plan_.tables.size() ? index : kNone;
-    if (current_ == kNone) {
+    current_ = index < tables_.size() ? index : kNone;
+    above_.clear();
+    cellsMasked_.clear();
+    cellsMask_.clear();
+    if (current_ == kNone || tables_[current_].mode != TableMode::Floor) {
       tableMask_.clear();
       return;
     }
-    fillMask(tableMask_, plan_.tables[current_].removed);
+    fillMask(tableMask_, tables_[current_].removed);
   }
 
-  // The line without the glyphs of the masked columns.
+  // The line without the glyphs of the masked columns. The bytes between two
+  // removed glyphs go in one piece.
   void emit(LineRole role, size_t table, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask) {
     const uint8_t* result = v.body;
     size_t size = v.bodySize;
     if (!mask.empty()) {
-      body_.clear();
-      body_.insert(body_.end(), v.body, v.body + d.prefixSize());
-      bool removed = false;
+      body_.resize(v.bodySize);
+      size_t out = 0, from = 0;  // bytes [from, g.byte) are still to copy
       for (const Glyph& g : d.glyphs()) {
-        if (g.column < mask.size() && mask[g.column] && isFillerWidthOne(g)) {
-          removed = true;
-          continue;
-        }
-        body_.insert(body_.end(), v.body + g.byte, v.body + g.byte + g.size);
+        if (g.column >= mask.size()) break;
+        if (!mask[g.column] || !isFillerWidthOne(g)) continue;
+        std::memcpy(body_.data() + out, v.body + from, g.byte - from);
+        out += g.byte - from;
+        from = g.byte + g.size;
       }
-      if (removed) {
+      if (from > 0) {
+        std::memcpy(body_.data() + out, v.body + from, v.bodySize - from);
+        out += v.bodySize - from;
         result = body_.data();
-        size = body_.size();
+        size = out;
       }
     }
     out_.line(role, table, v, d, result, size);
@@ -129,13 +162,13 @@ class Walker {
   // The reference table of an outside line: the next table below, else the
   // nearest above.
   size_t referenceTable() const {
-    if (plan_.tables.empty()) return kNone;
-    return std::min(nextTable_, plan_.tables.size() - 1);
+    if (tables_.empty()) return kNone;
+    return std::min(nextTable_, tables_.size() - 1);
   }
 
   void outside() {
     size_t ref = referenceTable();
-    if (ref == kNone || plan_.tables[ref].removed.empty()) {
+    if (ref == kNone || tables_[ref].mode == TableMode::AsIs) {
       out_.line(LineRole::Outside, ref, view_, line_, view_.body, view_.bodySize);
       return;
     }
@@ -156,7 +189,7 @@ class Walker {
       if (window_.size() >= kWindowLines || windowBytes_.size() + view_.bodySize + view_.endSize > kWindowBytes) {
         for (const HeldLine& h : window_) {
           LineView v = heldView(h);
-          held_.decode(v.body, v.bodySize, plan_.encoding, v.number == 1);
+          held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
           followAlone(ref, v, held_);
         }
         followAlone(ref, view_, line_);
@@ -169,7 +202,7 @@ class Walker {
 
   void referenceMask(size_t ref) {
     if (maskTable_ == ref) return;
-    fillMask(referenceMask_, plan_.tables[ref].removed);
+    fillMask(referenceMask_, tables_[ref].removed);
     maskTable_ = ref;
   }
 
@@ -188,7 +221,7 @@ class Walker {
   // the table; any other stays.
   void followAlone(size_t ref, const LineView& v, const DecodedLine& d) {
     referenceMask(ref);
-    const TablePlan& t = plan_.tables[ref];
+    const TablePlan& t = tables_[ref];
     switch (d.hasTab() ? OutsideKind::Plain : outsideKind(d, t.extentBefore)) {
       case OutsideKind::Centred:
         shiftMask(d, t);
@@ -215,18 +248,18 @@ class Walker {
   // of the table's that are filler on all of them and that their filler runs
   // let go.
   void followAsUnit(size_t ref) {
-    const TablePlan& t = plan_.tables[ref];
+    const TablePlan& t = tables_[ref];
     bool tab = false;
     for (const HeldLine& h : window_) {
       LineView v = heldView(h);
-      held_.decode(v.body, v.bodySize, plan_.encoding, v.number == 1);
+      held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
       if (held_.hasTab()) tab = true;
     }
     if (!tab) {
       floor_.reset();
       for (const HeldLine& h : window_) {
         LineView v = heldView(h);
-        held_.decode(v.body, v.bodySize, plan_.encoding, v.number == 1);
+        held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
         if (outsideKind(held_, t.extentBefore) == OutsideKind::Plain) floor_.addLine(held_);
       }
       floor_.finish(t.extentBefore.left, &referenceMask_, unitColumns_);
@@ -234,7 +267,7 @@ class Walker {
     }
     for (const HeldLine& h : window_) {
       LineView v = heldView(h);
-      held_.decode(v.body, v.bodySize, plan_.encoding, v.number == 1);
+      held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
       if (tab) {  // left as it is: it follows no table
         out_.line(LineRole::Outside, kNone, v, held_, v.body, v.bodySize);
         continue;
@@ -255,8 +288,12 @@ class Walker {
   }
 
   LineReader reader_;
-  const ReportPlan& plan_;
+  Encoding encoding_;
+  const std::vector<TablePlan>& tables_;
   LineConsumer& out_;
+  std::vector<uint32_t> above_, dividers_;
+  std::vector<CellSpan> cells_, cellsMasked_;
+  std::vector<uint8_t> scratch_, cellsMask_;
   ParagraphTracker tracker_;
   DecodedLine line_, held_;
   LineView view_;
@@ -279,11 +316,21 @@ class Walker {
   bool pendingStartsTable_ = false, pendingStartsRun_ = false;
 };
 
-}  // namespace
+ReportWalker::ReportWalker(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables,
+                           LineConsumer& out)
+    : impl_(std::make_unique<Impl>(report, encoding, tables, out)) {}
 
-void walkReport(ByteSource& report, const ReportPlan& plan, LineConsumer& out) {
-  Walker walker(report, plan, out);
-  walker.run();
+ReportWalker::~ReportWalker() = default;
+
+bool ReportWalker::step() { return impl_->step(); }
+
+LineReader& ReportWalker::reader() { return impl_->reader(); }
+
+void walkReport(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out) {
+  ReportWalker walker(report, encoding, tables, out);
+  while (walker.step()) {
+  }
+  out.end(walker.reader());
 }
 
 }  // namespace narrowtab

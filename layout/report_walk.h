@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "io/byte_stream.h"
 #include "layout/narrow_report.h"
@@ -25,10 +27,29 @@ class LineConsumer {
   virtual void end(LineReader& reader) = 0;
 };
 
-// Goes through the report from its first byte and applies the plan: every
-// line of a table loses the table's removed columns; a run of outside lines
-// follows its reference table (see OutsideKind), as a unit when it is short
-// enough to be read ahead (a bounded window), line by line otherwise.
-void walkReport(ByteSource& report, const ReportPlan& plan, LineConsumer& out);
+// Goes through the report from its first byte and applies one round of a
+// plan: every line of a table loses what its table's plan says; a run of
+// outside lines follows its reference table (see OutsideKind), as a unit
+// when it is short enough to be read ahead (a bounded window), line by line
+// otherwise. Each step gives the consumer the next line, or the next run of
+// outside lines.
+class ReportWalker {
+ public:
+  ReportWalker(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out);
+  ~ReportWalker();
+  ReportWalker(const ReportWalker&) = delete;
+  ReportWalker& operator=(const ReportWalker&) = delete;
+
+  // False when every line has been given; the reader is then at the tail.
+  bool step();
+  LineReader& reader();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Every step, then the consumer's end.
+void walkReport(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out);
 
 }  // namespace narrowtab

@@ -9,7 +9,8 @@ namespace {
 
 constexpr char32_t kSpace = 0x20;
 constexpr char32_t kTabChar = 0x09;
-constexpr char32_t kDelete = 0x7F;
+constexpr char32_t kDelete = 0x7F;        // DEL, then the C1 controls
+constexpr char32_t kNoBreakSpace = 0xA0;  // the first code point after them
 constexpr char32_t kBoxFirst = 0x2500;  // ─
 constexpr char32_t kBoxLast = 0x257F;   // ╿
 
@@ -49,7 +50,7 @@ CharClass classify(char32_t cp) {
 
 int displayWidth(char32_t cp) {
   if (cp == kTabChar) return 1;
-  if (cp < kSpace || (cp >= kDelete && cp < 0xA0)) return 0;
+  if (cp < kSpace || (cp >= kDelete && cp < kNoBreakSpace)) return 0;
   if (cp < kDelete) return 1;
   int w = utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
   return w < 0 ? 0 : (w > 2 ? 2 : w);

@@ -11,6 +11,9 @@ constexpr uint8_t kFormFeed = 0x0C;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kSpaceByte = 0x20;
 constexpr uint8_t kBom[3] = {0xEF, 0xBB, 0xBF};
+constexpr char32_t kDelete = 0x7F;          // DEL, then the C1 controls
+constexpr char32_t kNoBreakSpace = 0xA0;    // the first code point after them
+constexpr uint8_t kFirstNonAscii = 0x80;
 constexpr char32_t kInvalidBase = 0xDC00;  // an invalid byte b is U+DC00 + b
 // Longest ESC sequence taken as one control: PCL's ESC ( s 16.66 H and the like.
 constexpr size_t kMaxEscape = 32;
@@ -93,7 +96,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
       last.size = static_cast<uint32_t>(start + len - last.byte);
       if (last.cls == CharClass::Blank || last.cls == CharClass::Horizontal) {
         // No longer filler: removing it would lose what is folded in.
-        bool control = cp < kSpaceByte || (cp >= 0x7F && cp < 0xA0);
+        bool control = cp < kSpaceByte || (cp >= kDelete && cp < kNoBreakSpace);
         if (last.cls == CharClass::Horizontal || !control) {
           empty_ = false;
           width_ = last.column + last.width;
@@ -102,8 +105,8 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
       }
       return;
     }
-    glyphs_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(len), column,
-                       static_cast<uint8_t>(width), cls, cp});
+    glyphs_.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(len), column,
+                         static_cast<uint8_t>(width), cls, cp);
     column += static_cast<uint32_t>(width);
     if (cls == CharClass::Tab) {
       hasTab_ = true;
@@ -116,16 +119,33 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
   size_t prefixEnd = i;
   prefixSize_ = prefixEnd;
   if (!utf8) {
+    // One byte, one glyph, but for the controls that fold into the one before.
+    glyphs_.resize(size - i);
+    size_t n = 0;
     for (; i < size; ++i) {
       const Cp866Glyph& g = table[body[i]];
-      add(i, 1, g.cp, g.width, g.cls);
-      if (glyphs_.empty()) prefixSize_ = i + 1;
+      if (g.width != 1 || g.cls == CharClass::Tab) {
+        glyphs_.resize(n);
+        add(i, 1, g.cp, g.width, g.cls);
+        if (glyphs_.empty()) prefixSize_ = i + 1;
+        n = glyphs_.size();
+        glyphs_.resize(n + (size - i - 1));
+        continue;
+      }
+      glyphs_[n++] = Glyph(static_cast<uint32_t>(i), 1, column, 1, g.cls, g.cp);
+      ++column;
+      if (g.cls != CharClass::Blank) {
+        empty_ = false;
+        width_ = column;
+        if (g.cls == CharClass::Vertical) hasVertical_ = true;
+      }
     }
+    glyphs_.resize(n);
   } else {
     while (i < size) {
       size_t start = i;
       uint8_t b = body[i];
-      if (b < 0x80) {
+      if (b < kFirstNonAscii) {
         const Cp866Glyph& g = table[b];
         ++i;
         add(start, 1, g.cp, g.width, g.cls);

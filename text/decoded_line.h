@@ -12,6 +12,11 @@ namespace narrowtab {
 // One character of a line as it is displayed, with the zero-width characters
 // that follow it (combining marks, controls) folded in.
 struct Glyph {
+  // Not initialised: a line's glyphs are written in place as it is decoded.
+  Glyph() {}
+  Glyph(uint32_t byte, uint32_t size, uint32_t column, uint8_t width, CharClass cls, char32_t cp)
+      : byte(byte), size(size), column(column), width(width), cls(cls), cp(cp) {}
+
   uint32_t byte;     // where its bytes start in the line body
   uint32_t size;     // how many bytes it has
   uint32_t column;   // its first display column; column 0 follows the prefix

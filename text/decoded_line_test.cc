@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace narrowtab {
@@ -59,6 +61,8 @@ struct PrefixCase {
   size_t prefix;
   bool formFeed;
 };
+
+void PrintTo(const PrefixCase& c, std::ostream* os) { *os << c.name; }
 
 class Prefix : public ::testing::TestWithParam<PrefixCase> {};
 

@@ -8,7 +8,8 @@
 namespace narrowtab {
 namespace {
 
-constexpr uint8_t kCtrlZ = 0x1A;
+constexpr uint8_t kCtrlZ = 0x1A;  // the end of DOS text
+constexpr uint8_t kFirstNonAscii = 0x80;
 constexpr size_t kReadSize = 1 << 18;
 constexpr size_t kLongestSequence = 4;
 
@@ -31,7 +32,7 @@ Encoding detectEncoding(ByteSource& report) {
     }
     size_t i = 0;
     while (i < size) {
-      if (buf[i] < 0x80) {
+      if (buf[i] < kFirstNonAscii) {
         ++i;
         continue;
       }

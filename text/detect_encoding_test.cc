@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "testing/string_streams.h"
 
 namespace narrowtab {
@@ -12,6 +14,8 @@ struct DetectCase {
   std::string bytes;
   Encoding expected;
 };
+
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 
 class Detect : public ::testing::TestWithParam<DetectCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 namespace narrowtab {
@@ -34,6 +36,8 @@ struct Utf8Case {
   size_t length;  // 0: invalid
   char32_t cp;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
 
 class Utf8Decode : public ::testing::TestWithParam<Utf8Case> {};
 

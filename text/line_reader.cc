@@ -1,5 +1,6 @@
 #include "text/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace narrowtab {
@@ -83,6 +84,21 @@ void LineReader::copyTail(ByteSink& out) {
     out.write(buf_.data() + start_, size_ - start_);
     start_ = size_;
   }
+}
+
+size_t LineReader::readTail(uint8_t* buf, size_t cap) {
+  if (!atTail_) return 0;
+  if (size_ == start_) {
+    start_ = size_ = 0;
+    if (eof_) return 0;
+    size_t n = source_.read(buf, cap);
+    if (n == 0) eof_ = true;
+    return n;
+  }
+  size_t n = std::min(cap, size_ - start_);
+  std::memcpy(buf, buf_.data() + start_, n);
+  start_ += n;
+  return n;
 }
 
 }  // namespace narrowtab

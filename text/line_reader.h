@@ -35,6 +35,9 @@ class LineReader {
   // of the report; nothing without a Ctrl-Z) to out.
   void copyTail(ByteSink& out);
 
+  // The same, a piece at a time: up to cap bytes of the tail, 0 at its end.
+  size_t readTail(uint8_t* buf, size_t cap);
+
  private:
   // Reads more bytes after the ones kept; false at the end of the report.
   bool fill();

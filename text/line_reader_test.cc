@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ struct SplitCase {
   std::vector<std::string> bodies, ends;
   std::string tail;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class LineSplit : public ::testing::TestWithParam<SplitCase> {};
 

@@ -1,0 +1,122 @@
+#include "layout/table_analysis.h"
+
+#include <algorithm>
+
+#include "layout/goal_shifts.h"
+
+namespace narrowtab {
+namespace {
+
+uint64_t keyOf(CellSpan s) { return (static_cast<uint64_t>(static_cast<uint32_t>(s.a)) << 32) | static_cast<uint32_t>(s.b); }
+
+bool spanLess(CellSpan x, CellSpan y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+
+uint32_t countBelow(const std::vector<uint32_t>& sorted, uint32_t column) {
+  return static_cast<uint32_t>(std::lower_bound(sorted.begin(), sorted.end(), column) - sorted.begin());
+}
+
+}  // namespace
+
+const BandCut* findCut(const std::vector<BandCut>& cuts, CellSpan span) {
+  auto it = std::lower_bound(cuts.begin(), cuts.end(), span,
+                             [](const BandCut& c, CellSpan s) { return spanLess(c.span, s); });
+  return it != cuts.end() && it->span == span ? &*it : nullptr;
+}
+
+void TableAnalyzer::reset() {
+  floor_.reset();
+  bands_.clear();
+  bandIndex_.clear();
+  above_.clear();
+  lastCells_.clear();
+  lastBands_.clear();
+  isVertical_.clear();
+}
+
+size_t TableAnalyzer::bandOf(CellSpan span) {
+  auto [it, added] = bandIndex_.try_emplace(keyOf(span), bands_.size());
+  if (added) bands_.emplace_back(span);
+  return it->second;
+}
+
+void TableAnalyzer::addLine(const DecodedLine& line) {
+  fillerRuns(line, runs_);
+  addLine(line, runs_);
+}
+
+void TableAnalyzer::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
+  floor_.addLine(line, runs);
+  if (line.hasTab()) return;  // the table stays as it is anyway
+  lineCells(line, above_, dividers_, cells_, scratch_);
+  if (line.hasVertical()) {
+    above_ = dividers_;
+    for (uint32_t d : dividers_) {
+      if (d >= isVertical_.size()) isVertical_.resize(d + 1, 0);
+      isVertical_[d] = 1;
+    }
+  }
+  if (cells_ != lastCells_) {
+    lastBands_.clear();
+    for (CellSpan c : cells_) lastBands_.push_back(bandOf(c));
+    lastCells_ = cells_;
+  }
+  for (size_t i = 0; i < cells_.size(); ++i) bands_[lastBands_[i]].addLine(line, runs);
+}
+
+void TableAnalyzer::finish(TableOptions& out) {
+  out = TableOptions{};
+  out.widthBefore = floor_.width();
+  out.hasTab = floor_.hasTab();
+  if (!floor_.hasVertical()) return;
+  uint32_t left = floor_.leftVertical(), right = floor_.rightVertical();
+  out.extentBefore = {left, right + 1};
+  floor_.finish(left, nullptr, out.floorRemoved);
+  out.floorWidth = out.widthBefore - static_cast<uint32_t>(out.floorRemoved.size());
+  out.floorExtent = {left, right + 1 - countBelow(out.floorRemoved, right + 1)};
+  out.goalExtent = out.extentBefore;
+  if (out.hasTab) return;
+
+  std::vector<uint32_t> verticals;
+  for (uint32_t c = 0; c < isVertical_.size(); ++c) {
+    if (isVertical_[c]) verticals.push_back(c);
+  }
+  std::vector<std::vector<uint32_t>> orders(bands_.size());
+  std::vector<BandRoom> rooms;
+  for (size_t i = 0; i < bands_.size(); ++i) {
+    bands_[i].finish(left, orders[i]);
+    rooms.push_back({bands_[i].span(), static_cast<uint32_t>(orders[i].size())});
+  }
+  std::vector<uint32_t> s = solveShifts(verticals, rooms);
+  auto shiftAt = [&](int32_t column) -> uint32_t {
+    if (column == kLineStart) return 0;
+    return s[countBelow(verticals, static_cast<uint32_t>(column))];
+  };
+  for (size_t i = 0; i < bands_.size(); ++i) {
+    CellSpan span = bands_[i].span();
+    uint32_t take = shiftAt(span.b) - shiftAt(span.a);
+    if (take == 0) continue;
+    BandCut cut{span, std::vector<uint32_t>(orders[i].begin(), orders[i].begin() + take)};
+    std::sort(cut.columns.begin(), cut.columns.end());
+    out.goalCuts.push_back(std::move(cut));
+    out.goalChanges = true;
+  }
+  std::sort(out.goalCuts.begin(), out.goalCuts.end(),
+            [](const BandCut& x, const BandCut& y) { return spanLess(x.span, y.span); });
+  // Outside lines lose, between two neighbouring vertical columns, as many
+  // columns as the shift grows there: those of the cell between them where
+  // there is one, else the rightmost.
+  for (size_t i = 0; i + 1 < verticals.size(); ++i) {
+    uint32_t take = s[i + 1] - s[i];
+    if (take == 0) continue;
+    CellSpan span{static_cast<int32_t>(verticals[i]), static_cast<int32_t>(verticals[i + 1])};
+    const BandCut* cut = findCut(out.goalCuts, span);
+    if (cut) {
+      out.goalOutside.insert(out.goalOutside.end(), cut->columns.begin(), cut->columns.end());
+    } else {
+      for (uint32_t c = verticals[i + 1] - take; c < verticals[i + 1]; ++c) out.goalOutside.push_back(c);
+    }
+  }
+  out.goalExtent = {left, right + 1 - (verticals.empty() ? 0 : s.back())};
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "layout/bands.h"
+#include "layout/filler_runs.h"
+#include "layout/floor.h"
+#include "layout/outside_lines.h"
+#include "text/decoded_line.h"
+
+namespace narrowtab {
+
+// The columns a cell loses on the lines where its dividers are neighbours.
+struct BandCut {
+  CellSpan span;
+  std::vector<uint32_t> columns;  // ascending
+};
+
+// The two ways a table can be narrowed, before either is checked.
+struct TableOptions {
+  uint32_t widthBefore = 0;
+  Extent extentBefore;
+  bool hasTab = false;
+  // The floor: the same columns on every line.
+  std::vector<uint32_t> floorRemoved;
+  uint32_t floorWidth = 0;
+  Extent floorExtent;
+  // The goal: one shift per vertical column, each cell losing its share.
+  std::vector<BandCut> goalCuts;        // by span, a then b
+  std::vector<uint32_t> goalOutside;    // what the outside lines following the table may lose
+  Extent goalExtent;
+  bool goalChanges = false;
+};
+
+// Reads a table line by line and works out its floor and its goal. Memory
+// grows with the table's width and its cells, not with its lines.
+class TableAnalyzer {
+ public:
+  void reset();
+  void addLine(const DecodedLine& line);
+  // The same with the line's filler runs already found.
+  void addLine(const DecodedLine& line, const std::vector<FillerRun>& runs);
+  void finish(TableOptions& out);
+
+ private:
+  size_t bandOf(CellSpan span);
+
+  FloorBuilder floor_;
+  std::vector<BandBuilder> bands_;
+  std::unordered_map<uint64_t, size_t> bandIndex_;
+  std::vector<uint32_t> above_, dividers_;
+  std::vector<CellSpan> cells_, lastCells_;
+  std::vector<size_t> lastBands_;
+  std::vector<FillerRun> runs_;
+  std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> isVertical_;  // per column: a vertical on some line
+};
+
+// The cut of a cell, or null when the plan has none for it.
+const BandCut* findCut(const std::vector<BandCut>& cuts, CellSpan span);
+
+}  // namespace narrowtab
