@@ -34,7 +34,7 @@ void lineCells(const DecodedLine& line, const std::vector<uint32_t>& above, std:
       if (d >= width || !columns[d] || i + 1 == above.size()) dividers.push_back(d);
     }
   }
-  int32_t left = kLineStart;
+  int32_t left = LineStart;
   for (uint32_t d : dividers) {
     cells.push_back({left, static_cast<int32_t>(d)});
     left = static_cast<int32_t>(d);

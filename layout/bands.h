@@ -10,7 +10,7 @@ namespace narrowtab {
 
 // The part of a line before its first divider is a cell whose left divider
 // is the line's start.
-constexpr int32_t kLineStart = -1;
+constexpr int32_t LineStart = -1;
 
 // A cell of a table line: the columns strictly between two neighbouring
 // dividers a < b.

@@ -19,16 +19,16 @@ std::vector<CellSpan> cellsOf(const std::string& line, const std::vector<uint32_
 }
 
 TEST(Bands, BoxedLineCellsAreBetweenItsVerticals) {
-  EXPECT_EQ(cellsOf("  │ a │ b │", {}), (std::vector<CellSpan>{{kLineStart, 2}, {2, 6}, {6, 10}}));
+  EXPECT_EQ(cellsOf("  │ a │ b │", {}), (std::vector<CellSpan>{{LineStart, 2}, {2, 6}, {6, 10}}));
 }
 
 TEST(Bands, UnboxedLineTakesTheDividersAbove) {
-  EXPECT_EQ(cellsOf("  x   y", {0, 4, 8}), (std::vector<CellSpan>{{kLineStart, 0}, {0, 4}, {4, 8}}));
+  EXPECT_EQ(cellsOf("  x   y", {0, 4, 8}), (std::vector<CellSpan>{{LineStart, 0}, {0, 4}, {4, 8}}));
 }
 
 // A word across a divider merges its cells; the rightmost divider stays.
 TEST(Bands, WordAcrossADividerMergesCells) {
-  EXPECT_EQ(cellsOf("  xxxxx  yyyy", {0, 4, 8}), (std::vector<CellSpan>{{kLineStart, 0}, {0, 8}}));
+  EXPECT_EQ(cellsOf("  xxxxx  yyyy", {0, 4, 8}), (std::vector<CellSpan>{{LineStart, 0}, {0, 8}}));
 }
 
 std::vector<uint32_t> orderOf(CellSpan span, const std::vector<std::string>& lines) {

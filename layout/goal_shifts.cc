@@ -11,7 +11,7 @@ namespace narrowtab {
 std::vector<uint32_t> solveShifts(const std::vector<uint32_t>& verticals, const std::vector<BandRoom>& bands) {
   size_t n = verticals.size() + 1;  // node 0 is the line's start
   auto node = [&](int32_t column) -> size_t {
-    if (column == kLineStart) return 0;
+    if (column == LineStart) return 0;
     auto it = std::lower_bound(verticals.begin(), verticals.end(), static_cast<uint32_t>(column));
     return static_cast<size_t>(it - verticals.begin()) + 1;
   };
@@ -23,8 +23,8 @@ std::vector<uint32_t> solveShifts(const std::vector<uint32_t>& verticals, const 
     edges[i].push_back({i + 1, uint64_t{verticals[i] - verticals[i - 1]} - 1});  // never meeting
   }
   for (const BandRoom& b : bands) edges[node(b.span.a)].push_back({node(b.span.b), b.room});
-  constexpr uint64_t kFar = std::numeric_limits<uint64_t>::max();
-  std::vector<uint64_t> dist(n, kFar);
+  constexpr uint64_t Far = std::numeric_limits<uint64_t>::max();
+  std::vector<uint64_t> dist(n, Far);
   using Item = std::pair<uint64_t, size_t>;
   std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
   dist[0] = 0;

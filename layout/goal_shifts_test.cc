@@ -20,7 +20,7 @@ TEST(GoalShifts, SpanningCellBindsTheColumnsUnderIt) {
 // A box that starts right of the table's leftmost vertical moves with the
 // room before it on its own lines.
 TEST(GoalShifts, IndentedBoxMovesByItsLeadingRoom) {
-  EXPECT_EQ(solveShifts({4, 8, 12}, {{{kLineStart, 4}, 0}, {{4, 12}, 9}, {{kLineStart, 8}, 2}, {{8, 12}, 1}}),
+  EXPECT_EQ(solveShifts({4, 8, 12}, {{{LineStart, 4}, 0}, {{4, 12}, 9}, {{LineStart, 8}, 2}, {{8, 12}, 1}}),
             (std::vector<uint32_t>{0, 2, 3}));
 }
 

@@ -14,11 +14,11 @@
 namespace narrowtab {
 namespace {
 
-constexpr size_t kNone = SIZE_MAX;
-constexpr size_t kWriteBuffer = 1 << 16;
+constexpr size_t None = SIZE_MAX;
+constexpr size_t WriteBuffer = 1 << 16;
 // Every round that changes something removes a column at least, so rounds
 // are bounded by the width; this bounds them further on odd input.
-constexpr size_t kMaxRounds = 16;
+constexpr size_t MaxRounds = 16;
 
 // The tables of one reading of the report, and what each could become.
 struct Analysis {
@@ -91,7 +91,7 @@ class PlanChecker : public LineConsumer {
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded, const uint8_t* after,
             size_t afterSize) override {
     if (role != LineRole::Table || table != current_) closeTable();
-    if (table == kNone || !marked_[table] || results_[table].failed) return;
+    if (table == None || !marked_[table] || results_[table].failed) return;
     after_.decode(after, afterSize, encoding_, before.number == 1);
     LinePair pair{before.body, &decoded, after, &after_, before.number};
     const TablePlan& t = tables_[table];
@@ -116,11 +116,11 @@ class PlanChecker : public LineConsumer {
  private:
   void fail(size_t table) {
     results_[table].failed = true;
-    if (table == current_) current_ = kNone;
+    if (table == current_) current_ = None;
   }
 
   void closeTable() {
-    if (current_ == kNone) return;
+    if (current_ == None) return;
     TableCheck& r = results_[current_];
     const TablePlan& t = tables_[current_];
     Extent after = checker_.extentAfter();
@@ -129,14 +129,14 @@ class PlanChecker : public LineConsumer {
     TableOptions again;
     next_.finish(again);
     r.settled = again.floorRemoved.empty() && !again.goalChanges;
-    current_ = kNone;
+    current_ = None;
   }
 
   Encoding encoding_;
   const std::vector<TablePlan>& tables_;
   const std::vector<uint8_t>& marked_;
   std::vector<TableCheck>& results_;
-  size_t current_ = kNone;
+  size_t current_ = None;
   TableChecker checker_;
   TableAnalyzer next_;
   LinePairChecker pair_;
@@ -243,7 +243,7 @@ class PlannedSource : public ByteSource, public LineConsumer {
 
 class ResultWriter : public LineConsumer {
  public:
-  explicit ResultWriter(ByteSink& out) : out_(out) { buf_.reserve(kWriteBuffer); }
+  explicit ResultWriter(ByteSink& out) : out_(out) { buf_.reserve(WriteBuffer); }
 
   void line(LineRole, size_t, const LineView& before, const DecodedLine&, const uint8_t* after,
             size_t afterSize) override {
@@ -258,9 +258,9 @@ class ResultWriter : public LineConsumer {
 
  private:
   void put(const uint8_t* bytes, size_t n) {
-    if (buf_.size() + n > kWriteBuffer) {
+    if (buf_.size() + n > WriteBuffer) {
       flush();
-      if (n >= kWriteBuffer) {
+      if (n >= WriteBuffer) {
         out_.write(bytes, n);
         return;
       }
@@ -293,10 +293,10 @@ ByteSource& stackRounds(ByteSource& report, const ReportPlan& plan, size_t round
 ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
   ReportPlan plan;
   plan.encoding = options.encoding == Encoding::Auto ? detectEncoding(report) : options.encoding;
-  plan.rounds.reserve(kMaxRounds);
+  plan.rounds.reserve(MaxRounds);
   std::vector<std::unique_ptr<PlannedSource>> stack;
   ByteSource* source = &report;
-  for (size_t round = 0; round < kMaxRounds; ++round) {
+  for (size_t round = 0; round < MaxRounds; ++round) {
     Round r = planRound(*source, plan.encoding);
     if (round == 0) {
       plan.tables = r.analysis.tables;
@@ -317,7 +317,7 @@ bool changesReport(const ReportPlan& plan) { return !plan.rounds.empty(); }
 void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out) {
   if (plan.rounds.empty()) {
     report.rewind();
-    std::vector<uint8_t> buf(kWriteBuffer);
+    std::vector<uint8_t> buf(WriteBuffer);
     while (size_t n = report.read(buf.data(), buf.size())) out.write(buf.data(), n);
     return;
   }

@@ -26,7 +26,7 @@ Result narrow(const std::string& report, Encoding encoding = Encoding::Auto, siz
   return r;
 }
 
-const char kTwoTables[] =
+const char TwoTables[] =
     "    Title\n"
     "┌─────┬─────┐\n"
     "│ a   │   1 │\n"
@@ -47,7 +47,7 @@ TEST(NarrowReport, NoTableLeavesTheReportByteForByte) {
 }
 
 TEST(NarrowReport, PlansEveryTable) {
-  Result r = narrow(kTwoTables);
+  Result r = narrow(TwoTables);
   EXPECT_EQ(r.plan.encoding, Encoding::Utf8);
   ASSERT_EQ(r.plan.tables.size(), 2u);
   EXPECT_EQ(r.plan.tables[0].firstLine, 2u);
@@ -75,8 +75,8 @@ TEST(NarrowReport, PlansEveryTable) {
 
 // The same result whatever the size of the reads.
 TEST(NarrowReport, ReadsOfAnySize) {
-  std::string expected = narrow(kTwoTables).bytes;
-  for (size_t chunk : {size_t{1}, size_t{3}, size_t{7}}) EXPECT_EQ(narrow(kTwoTables, Encoding::Auto, chunk).bytes, expected);
+  std::string expected = narrow(TwoTables).bytes;
+  for (size_t chunk : {size_t{1}, size_t{3}, size_t{7}}) EXPECT_EQ(narrow(TwoTables, Encoding::Auto, chunk).bytes, expected);
 }
 
 TEST(NarrowReport, LineEndsPrefixAndTailStay) {

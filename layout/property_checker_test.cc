@@ -28,23 +28,23 @@ TEST_P(CatchesViolation, OfEachProperty) {
   EXPECT_EQ(v.line, c.line) << v.what;
 }
 
-const char kBox[] = "┌───┬───┐\n│ a │ b │\n└───┴───┘\n";
+const char Box[] = "┌───┬───┐\n│ a │ b │\n└───┴───┘\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CatchesViolation,
     ::testing::Values(
-        BrokenCase{"NothingBroken", kBox, "┌──┬──┐\n│a │b │\n└──┴──┘\n", 0, 0},
-        BrokenCase{"LostACharacter", kBox, "┌───┬───┐\n│ a │   │\n└───┴───┘\n", 1, 2},
-        BrokenCase{"ChangedACharacter", kBox, "┌───┬───┐\n│ a │ c │\n└───┴───┘\n", 1, 2},
-        BrokenCase{"ChangedALineEnd", kBox, "┌──┬──┐\r\n│a │b │\n└──┴──┘\n", 1, 1},
-        BrokenCase{"LostTheLastLineEnd", kBox, "┌──┬──┐\n│a │b │\n└──┴──┘", 1, 3},
-        BrokenCase{"ChangedTheTail", std::string(kBox) + "\x1a" "x", "┌──┬──┐\n│a │b │\n└──┴──┘\n\x1a" "y", 1, 0},
+        BrokenCase{"NothingBroken", Box, "┌──┬──┐\n│a │b │\n└──┴──┘\n", 0, 0},
+        BrokenCase{"LostACharacter", Box, "┌───┬───┐\n│ a │   │\n└───┴───┘\n", 1, 2},
+        BrokenCase{"ChangedACharacter", Box, "┌───┬───┐\n│ a │ c │\n└───┴───┘\n", 1, 2},
+        BrokenCase{"ChangedALineEnd", Box, "┌──┬──┐\r\n│a │b │\n└──┴──┘\n", 1, 1},
+        BrokenCase{"LostTheLastLineEnd", Box, "┌──┬──┐\n│a │b │\n└──┴──┘", 1, 3},
+        BrokenCase{"ChangedTheTail", std::string(Box) + "\x1a" "x", "┌──┬──┐\n│a │b │\n└──┴──┘\n\x1a" "y", 1, 0},
         BrokenCase{"ChangedThePrefix", "\x1b@┌───┐\n│ a │\n└───┘\n", "\x1b" "E┌──┐\n│a │\n└──┘\n", 1, 1},
-        BrokenCase{"ShearedAVertical", kBox, "┌───┬───┐\n│a │ b │\n└───┴───┘\n", 2, 2},
-        BrokenCase{"DataRowLeftItsCell", std::string(kBox) + "      y\n", "┌──┬──┐\n│a │b │\n└──┴──┘\n  y\n", 2, 4},
+        BrokenCase{"ShearedAVertical", Box, "┌───┬───┐\n│a │ b │\n└───┴───┘\n", 2, 2},
+        BrokenCase{"DataRowLeftItsCell", std::string(Box) + "      y\n", "┌──┬──┐\n│a │b │\n└──┴──┘\n  y\n", 2, 4},
         BrokenCase{"AlignedAmountsNoLonger", "┌───────┐\n│ x     │\n└───────┘\n    12.50\n   103.00\n",
                    "┌──────┐\n│ x    │\n└──────┘\n   12.50\n   103.00\n", 2, 5},
-        BrokenCase{"NotNarrowed", kBox, kBox, 3, 1},
+        BrokenCase{"NotNarrowed", Box, Box, 3, 1},
         BrokenCase{"WordsJoined", "┌─────┐\n│ab cd│\n└─────┘\n", "┌────┐\n│abcd│\n└────┘\n", 4, 2},
         BrokenCase{"WordSplit", "┌─────┐\n│abcd │\n└─────┘\n", "┌─────┐\n│ab cd│\n└─────┘\n", 4, 2},
         BrokenCase{"EmptyCellWent", "┌─┬─┐\n│ │a│\n└─┴─┘\n", "┌┬─┐\n││a│\n└┴─┘\n", 4, 1},

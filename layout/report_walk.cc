@@ -13,9 +13,9 @@ namespace {
 
 // A run of outside lines longer than this is not read ahead: its plain lines
 // stay as they are.
-constexpr size_t kWindowLines = 64;
-constexpr size_t kWindowBytes = 1 << 18;
-constexpr size_t kNone = SIZE_MAX;
+constexpr size_t WindowLines = 64;
+constexpr size_t WindowBytes = 1 << 18;
+constexpr size_t None = SIZE_MAX;
 
 // A line copied out of the reader.
 struct HeldLine {
@@ -40,7 +40,7 @@ class ReportWalker::Impl {
         tableLine();
         break;
       case LineRole::Empty:
-        out_.line(LineRole::Empty, kNone, view_, line_, view_.body, view_.bodySize);
+        out_.line(LineRole::Empty, None, view_, line_, view_.body, view_.bodySize);
         break;
       case LineRole::Outside:
         outside();
@@ -53,7 +53,7 @@ class ReportWalker::Impl {
 
  private:
   void tableLine() {
-    if (current_ == kNone || tables_[current_].mode != TableMode::Goal) {
+    if (current_ == None || tables_[current_].mode != TableMode::Goal) {
       emit(LineRole::Table, current_, view_, line_, tableMask_);
       return;
     }
@@ -119,11 +119,11 @@ class ReportWalker::Impl {
   }
 
   void enterTable(size_t index) {
-    current_ = index < tables_.size() ? index : kNone;
+    current_ = index < tables_.size() ? index : None;
     above_.clear();
     cellsMasked_.clear();
     cellsMask_.clear();
-    if (current_ == kNone || tables_[current_].mode != TableMode::Floor) {
+    if (current_ == None || tables_[current_].mode != TableMode::Floor) {
       tableMask_.clear();
       return;
     }
@@ -162,13 +162,13 @@ class ReportWalker::Impl {
   // The reference table of an outside line: the next table below, else the
   // nearest above.
   size_t referenceTable() const {
-    if (tables_.empty()) return kNone;
+    if (tables_.empty()) return None;
     return std::min(nextTable_, tables_.size() - 1);
   }
 
   void outside() {
     size_t ref = referenceTable();
-    if (ref == kNone || tables_[ref].mode == TableMode::AsIs) {
+    if (ref == None || tables_[ref].mode == TableMode::AsIs) {
       out_.line(LineRole::Outside, ref, view_, line_, view_.body, view_.bodySize);
       return;
     }
@@ -186,7 +186,7 @@ class ReportWalker::Impl {
         holdBack();
         break;
       }
-      if (window_.size() >= kWindowLines || windowBytes_.size() + view_.bodySize + view_.endSize > kWindowBytes) {
+      if (window_.size() >= WindowLines || windowBytes_.size() + view_.bodySize + view_.endSize > WindowBytes) {
         for (const HeldLine& h : window_) {
           LineView v = heldView(h);
           held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
@@ -269,7 +269,7 @@ class ReportWalker::Impl {
       LineView v = heldView(h);
       held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
       if (tab) {  // left as it is: it follows no table
-        out_.line(LineRole::Outside, kNone, v, held_, v.body, v.bodySize);
+        out_.line(LineRole::Outside, None, v, held_, v.body, v.bodySize);
         continue;
       }
       switch (outsideKind(held_, t.extentBefore)) {
@@ -300,9 +300,9 @@ class ReportWalker::Impl {
   LineRole role_ = LineRole::Empty;
   bool startsTable_ = false, startsRun_ = false;
   size_t nextTable_ = 0;
-  size_t current_ = kNone;
+  size_t current_ = None;
   std::vector<uint8_t> tableMask_, referenceMask_, unitMask_, lineMask_;
-  size_t maskTable_ = kNone;
+  size_t maskTable_ = None;
   std::vector<uint32_t> unitColumns_;
   FloorBuilder floor_;
   std::vector<uint8_t> body_;

@@ -88,7 +88,7 @@ void TableAnalyzer::finish(TableOptions& out) {
   }
   std::vector<uint32_t> s = solveShifts(verticals, rooms);
   auto shiftAt = [&](int32_t column) -> uint32_t {
-    if (column == kLineStart) return 0;
+    if (column == LineStart) return 0;
     return s[countBelow(verticals, static_cast<uint32_t>(column))];
   };
   for (size_t i = 0; i < bands_.size(); ++i) {

@@ -6,17 +6,17 @@
 namespace narrowtab {
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kFormFeed = 0x0C;
-constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kSpaceByte = 0x20;
-constexpr uint8_t kBom[3] = {0xEF, 0xBB, 0xBF};
-constexpr char32_t kDelete = 0x7F;          // DEL, then the C1 controls
-constexpr char32_t kNoBreakSpace = 0xA0;    // the first code point after them
-constexpr uint8_t kFirstNonAscii = 0x80;
-constexpr char32_t kInvalidBase = 0xDC00;  // an invalid byte b is U+DC00 + b
+constexpr uint8_t Esc = 0x1B;
+constexpr uint8_t FormFeed = 0x0C;
+constexpr uint8_t Tab = 0x09;
+constexpr uint8_t SpaceByte = 0x20;
+constexpr uint8_t Bom[3] = {0xEF, 0xBB, 0xBF};
+constexpr char32_t Delete = 0x7F;          // DEL, then the C1 controls
+constexpr char32_t NoBreakSpace = 0xA0;    // the first code point after them
+constexpr uint8_t FirstNonAscii = 0x80;
+constexpr char32_t InvalidBase = 0xDC00;  // an invalid byte b is U+DC00 + b
 // Longest ESC sequence taken as one control: PCL's ESC ( s 16.66 H and the like.
-constexpr size_t kMaxEscape = 32;
+constexpr size_t MaxEscape = 32;
 
 // What a CP866 byte is, once for all 256.
 struct Cp866Glyph {
@@ -53,12 +53,12 @@ size_t printerPrefixSize(const uint8_t* body, size_t size, bool& formFeed) {
   size_t i = 0;
   while (i < size) {
     uint8_t b = body[i];
-    if (b == kEsc) {
+    if (b == Esc) {
       if (i + 1 >= size) return i + 1;
       uint8_t c = body[i + 1];
       if (escIsParametrised(c)) {
         size_t j = i + 2;
-        size_t limit = i + kMaxEscape < size ? i + kMaxEscape : size;
+        size_t limit = i + MaxEscape < size ? i + MaxEscape : size;
         while (j < limit && !(body[j] >= '@' && body[j] <= 'Z')) ++j;
         i = j < limit ? j + 1 : limit;
       } else if (escTakesParameter(c)) {
@@ -66,8 +66,8 @@ size_t printerPrefixSize(const uint8_t* body, size_t size, bool& formFeed) {
       } else {
         i += 2;
       }
-    } else if (b < kSpaceByte && b != kTab) {
-      if (b == kFormFeed) formFeed = true;
+    } else if (b < SpaceByte && b != Tab) {
+      if (b == FormFeed) formFeed = true;
       ++i;
     } else {
       break;
@@ -83,7 +83,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
   width_ = 0;
   size_t i = 0;
   bool utf8 = encoding == Encoding::Utf8;
-  if (utf8 && firstLine && size >= 3 && std::memcmp(body, kBom, 3) == 0) i = 3;
+  if (utf8 && firstLine && size >= 3 && std::memcmp(body, Bom, 3) == 0) i = 3;
   bool ff = false;
   i += printerPrefixSize(body + i, size - i, ff);
   formFeed_ = ff;
@@ -96,7 +96,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
       last.size = static_cast<uint32_t>(start + len - last.byte);
       if (last.cls == CharClass::Blank || last.cls == CharClass::Horizontal) {
         // No longer filler: removing it would lose what is folded in.
-        bool control = cp < kSpaceByte || (cp >= kDelete && cp < kNoBreakSpace);
+        bool control = cp < SpaceByte || (cp >= Delete && cp < NoBreakSpace);
         if (last.cls == CharClass::Horizontal || !control) {
           empty_ = false;
           width_ = last.column + last.width;
@@ -145,7 +145,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
     while (i < size) {
       size_t start = i;
       uint8_t b = body[i];
-      if (b < kFirstNonAscii) {
+      if (b < FirstNonAscii) {
         const Cp866Glyph& g = table[b];
         ++i;
         add(start, 1, g.cp, g.width, g.cls);
@@ -154,7 +154,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
         size_t len = decodeUtf8(body + i, size - i, cp);
         if (len == 0) {
           ++i;
-          add(start, 1, kInvalidBase + b, 1, CharClass::Text);
+          add(start, 1, InvalidBase + b, 1, CharClass::Text);
         } else {
           i += len;
           add(start, len, cp, displayWidth(cp), classify(cp));

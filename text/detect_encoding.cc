@@ -8,38 +8,38 @@
 namespace narrowtab {
 namespace {
 
-constexpr uint8_t kCtrlZ = 0x1A;  // the end of DOS text
-constexpr uint8_t kFirstNonAscii = 0x80;
-constexpr size_t kReadSize = 1 << 18;
-constexpr size_t kLongestSequence = 4;
+constexpr uint8_t CtrlZ = 0x1A;  // the end of DOS text
+constexpr uint8_t FirstNonAscii = 0x80;
+constexpr size_t ReadSize = 1 << 18;
+constexpr size_t LongestSequence = 4;
 
 }  // namespace
 
 Encoding detectEncoding(ByteSource& report) {
   report.rewind();
-  std::vector<uint8_t> buf(kReadSize + kLongestSequence);
+  std::vector<uint8_t> buf(ReadSize + LongestSequence);
   size_t held = 0;  // bytes of an unfinished sequence carried over
   bool sawBox = false;
   bool end = false;
   while (!end) {
-    size_t n = report.read(buf.data() + held, kReadSize);
+    size_t n = report.read(buf.data() + held, ReadSize);
     end = n == 0;
     size_t size = held + n;
-    const uint8_t* zed = static_cast<const uint8_t*>(std::memchr(buf.data(), kCtrlZ, size));
+    const uint8_t* zed = static_cast<const uint8_t*>(std::memchr(buf.data(), CtrlZ, size));
     if (zed) {
       size = static_cast<size_t>(zed - buf.data());
       end = true;
     }
     size_t i = 0;
     while (i < size) {
-      if (buf[i] < kFirstNonAscii) {
+      if (buf[i] < FirstNonAscii) {
         ++i;
         continue;
       }
       char32_t cp;
       size_t len = decodeUtf8(buf.data() + i, size - i, cp);
       if (len == 0) {
-        if (!end && size - i < kLongestSequence) break;  // may finish in the next read
+        if (!end && size - i < LongestSequence) break;  // may finish in the next read
         return Encoding::Cp866;
       }
       if (isBoxChar(cp)) sawBox = true;

@@ -7,7 +7,7 @@ namespace {
 
 // The code points of CP866 bytes 0x80 to 0xFF; the bytes below are ASCII and
 // the C0 controls.
-constexpr std::array<char16_t, 128> kCp866High = {
+constexpr std::array<char16_t, 128> Cp866High = {
     0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
     0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
     0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
@@ -28,12 +28,12 @@ constexpr std::array<char16_t, 128> kCp866High = {
 
 }  // namespace
 
-char32_t cp866ToUnicode(uint8_t byte) { return byte < 0x80 ? byte : kCp866High[byte - 0x80]; }
+char32_t cp866ToUnicode(uint8_t byte) { return byte < 0x80 ? byte : Cp866High[byte - 0x80]; }
 
 int unicodeToCp866(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
-  for (size_t i = 0; i < kCp866High.size(); ++i) {
-    if (kCp866High[i] == cp) return static_cast<int>(0x80 + i);
+  for (size_t i = 0; i < Cp866High.size(); ++i) {
+    if (Cp866High[i] == cp) return static_cast<int>(0x80 + i);
   }
   return -1;
 }

@@ -6,16 +6,16 @@
 namespace narrowtab {
 namespace {
 
-constexpr uint8_t kLf = 0x0A;
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kCtrlZ = 0x1A;  // the end of DOS text
-constexpr size_t kReadSize = 1 << 18;
+constexpr uint8_t Lf = 0x0A;
+constexpr uint8_t Cr = 0x0D;
+constexpr uint8_t CtrlZ = 0x1A;  // the end of DOS text
+constexpr size_t ReadSize = 1 << 18;
 
 }  // namespace
 
 LineReader::LineReader(ByteSource& source) : source_(source) {
   source_.rewind();
-  buf_.resize(2 * kReadSize);
+  buf_.resize(2 * ReadSize);
 }
 
 bool LineReader::fill() {
@@ -25,7 +25,7 @@ bool LineReader::fill() {
     size_ -= start_;
     start_ = 0;
   }
-  if (buf_.size() - size_ < kReadSize) buf_.resize(size_ + kReadSize);
+  if (buf_.size() - size_ < ReadSize) buf_.resize(size_ + ReadSize);
   size_t n = source_.read(buf_.data() + size_, buf_.size() - size_);
   if (n == 0) {
     eof_ = true;
@@ -42,7 +42,7 @@ bool LineReader::next(LineView& line) {
     const uint8_t* base = buf_.data() + start_;
     size_t avail = size_ - start_;
     size_t i = scanned;
-    while (i < avail && base[i] != kLf && base[i] != kCr && base[i] != kCtrlZ) ++i;
+    while (i < avail && base[i] != Lf && base[i] != Cr && base[i] != CtrlZ) ++i;
     if (i == avail) {
       scanned = avail;
       if (fill()) continue;
@@ -52,7 +52,7 @@ bool LineReader::next(LineView& line) {
       start_ = size_;
       return true;
     }
-    if (base[i] == kCtrlZ) {
+    if (base[i] == CtrlZ) {
       atTail_ = true;
       size_t bodySize = i;
       start_ += i;  // the tail starts at the Ctrl-Z
@@ -61,12 +61,12 @@ bool LineReader::next(LineView& line) {
       return true;
     }
     size_t endSize = 1;
-    if (base[i] == kCr) {
+    if (base[i] == Cr) {
       if (i + 1 == avail) {
         scanned = i;
         if (fill()) continue;
         base = buf_.data() + start_;
-      } else if (base[i + 1] == kLf) {
+      } else if (base[i + 1] == Lf) {
         endSize = 2;
       }
     }
