@@ -56,7 +56,7 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
       std::string copy;
       try {
         copy = copyStandardInput(fs, temporaryDirectory());
-        outcome = runModernReport(fs, command, report, copy, std::string("-"));
+        outcome = runModernReport(fs, command, report, copy, command.output ? command.output : std::string("-"));
       } catch (const RunError& e) {
         outcome.report = report;
         outcome.error = e;

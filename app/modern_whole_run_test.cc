@@ -166,6 +166,12 @@ TEST(ModernWholeRunPipes, StandardInputToStandardOutput) {
   EXPECT_NE(p.err.find("-: 1 table, "), std::string::npos) << p.err;
   EXPECT_NE(p.err.find("./-: no table\n"), std::string::npos) << p.err;
   EXPECT_EQ(listDir(tmp.path()), std::vector<std::string>{});
+  // With -o the result of standard input goes to that file.
+  const auto o = runProcess("/bin/sh", {"-c", "\"$0\" -o out.txt - <in.txt", NARROWTAB_EXE}, dir.path(), {tmpVar});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), sampleResult());
+  EXPECT_EQ(listDir(tmp.path()), std::vector<std::string>{});
 }
 
 // A dry run leaves every byte and every directory entry as it was, the
