@@ -31,6 +31,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   store.push_back("narrowtab");
   store.insert(store.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(store.size() + 1);
   for (std::string& a : store) argv.push_back(a.data());
   argv.push_back(nullptr);
 
