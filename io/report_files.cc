@@ -111,23 +111,39 @@ void FileSink::sync() {
 
 std::string workFileTemplate(const std::string& target) { return target + ".narrowtab-XXXXXX"; }
 
-RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const ResultWriter& writeResult) {
-  RewriteOutcome outcome;
-  std::string work = workFileTemplate(report);
+namespace {
+
+// Writes the result to a new file of this run's own beside `target`, synced
+// and closed, with `target`'s mode where `likeTarget`, and returns its name.
+// A failure erases it, for it holds no result, and throws.
+std::string writeNewFile(FileSystem& fs, const std::string& target, bool likeTarget, const ResultWriter& writeResult) {
+  std::string name = workFileTemplate(target);
   FileSystem::Handle h = 0;
-  if (int err = fs.createUnique(work, &h)) {
-    outcome.error = RunError(err, sites::ModernCreateWork, FileOp::Create);
-    return outcome;
-  }
-  // The work file holds the complete, synced result once this is done.
+  if (int err = fs.createUnique(name, &h)) throw RunError(err, sites::ModernCreateWork, FileOp::Create);
   try {
     OpenHandle out(fs, h);
+    if (likeTarget) {
+      if (int err = fs.copyMode(target.c_str(), out.get())) throw RunError(err, sites::ModernSetMode, FileOp::Create);
+    }
     FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
     writeResult(sink);
     sink.sync();
     out.close(sites::ModernCloseWork);
+  } catch (const RunError&) {
+    fs.remove(name.c_str());
+    throw;
+  }
+  return name;
+}
+
+}  // namespace
+
+RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const ResultWriter& writeResult) {
+  RewriteOutcome outcome;
+  std::string work;
+  try {
+    work = writeNewFile(fs, report, false, writeResult);
   } catch (const RunError& e) {
-    fs.remove(work.c_str());  // this run's own, and no result
     outcome.error = e;
     return outcome;
   }
@@ -155,22 +171,13 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
 
 RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult) {
   RewriteOutcome outcome;
-  std::string fresh = workFileTemplate(target);
-  FileSystem::Handle h = 0;
-  if (int err = fs.createUnique(fresh, &h)) {
-    outcome.error = RunError(err, sites::ModernCreateWork, FileOp::Create);
-    return outcome;
-  }
   try {
-    OpenHandle out(fs, h);
-    if (int err = fs.copyMode(target.c_str(), out.get())) throw RunError(err, sites::ModernSetMode, FileOp::Create);
-    FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
-    writeResult(sink);
-    sink.sync();
-    out.close(sites::ModernCloseWork);
-    if (int err = fs.rename(fresh.c_str(), target.c_str())) throw RunError(err, sites::ModernRename, FileOp::Erase);
+    const std::string fresh = writeNewFile(fs, target, true, writeResult);
+    if (int err = fs.rename(fresh.c_str(), target.c_str())) {
+      fs.remove(fresh.c_str());
+      throw RunError(err, sites::ModernRename, FileOp::Erase);
+    }
   } catch (const RunError& e) {
-    fs.remove(fresh.c_str());
     outcome.error = e;
   }
   return outcome;
