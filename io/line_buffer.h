@@ -10,9 +10,10 @@ namespace narrowtab {
 // the line buffer exactly.
 inline constexpr size_t MaxLineLen = 1500;
 
-// LineBuf and OutBuf: positions 0 to MaxLineLen. A read stores the line and one
-// zero after it and leaves every later position as earlier lines left it: the
-// buffers are never cleared between lines.
+// The run's two line buffers (lineBuf and outBuf): positions 0 to
+// MaxLineLen. A read stores the line and one zero after it and leaves every
+// later position as earlier lines left it: the buffers are never cleared
+// between lines.
 using LineBuf = std::array<uint8_t, MaxLineLen + 1>;
 
 // The number of bytes in front of the first zero byte. The buffer always holds
