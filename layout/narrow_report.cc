@@ -7,6 +7,7 @@
 #include "layout/property_checker.h"
 #include "layout/report_walk.h"
 #include "layout/table_analysis.h"
+#include "layout/width_steps.h"
 #include "text/decoded_line.h"
 #include "text/detect_encoding.h"
 #include "text/line_reader.h"
@@ -147,13 +148,118 @@ struct Round {
   Analysis analysis;
   std::vector<TablePlan> plans;
   std::vector<uint32_t> widthAfter;
+  std::vector<uint8_t> settled;  // per table: another round would leave its result as it is
   bool changes = false;
-  bool settled = true;
 };
+
+bool allSettled(const Round& r) {
+  return std::all_of(r.settled.begin(), r.settled.end(), [](uint8_t s) { return s != 0; });
+}
+
+// The results of a table between as it is and its round's result, each
+// taking one column more than the one before, the last the round's result.
+class Ladder {
+ public:
+  Ladder(const TableOptions& o, const TablePlan& full) : options_(o), full_(full) {
+    if (full.mode == TableMode::Goal) {
+      steps_ = goalSteps(o.verticals, o.rooms);
+    } else if (full.mode == TableMode::Floor) {
+      steps_ = floorSteps(full.removed, o.verticals);
+    }
+  }
+
+  // Rungs 1 to rungs(); the last is the round's result.
+  size_t rungs() const { return steps_.size() + 1; }
+
+  TablePlan rung(size_t k) const {
+    if (k >= rungs()) return full_;
+    TablePlan p;
+    p.extentBefore = p.extentAfter = full_.extentBefore;
+    if (full_.mode == TableMode::Goal) {
+      ShiftedCuts c = cutsForShifts(options_, shiftsAfter(steps_, k, options_.verticals.size()));
+      if (!c.changes) return p;
+      p.mode = TableMode::Goal;
+      p.cuts = std::move(c.cuts);
+      p.removed = std::move(c.outside);
+      p.extentAfter = c.extent;
+    } else {
+      p.mode = TableMode::Floor;
+      p.removed.assign(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(k));
+      std::sort(p.removed.begin(), p.removed.end());
+      uint32_t end = full_.extentBefore.right;
+      auto below = static_cast<uint32_t>(std::lower_bound(p.removed.begin(), p.removed.end(), end) - p.removed.begin());
+      p.extentAfter = {full_.extentBefore.left, end - below};
+    }
+    return p;
+  }
+
+ private:
+  const TableOptions& options_;
+  TablePlan full_;
+  std::vector<uint32_t> steps_;
+};
+
+// Brings the round to the width: a table already within it stays as it is;
+// one that its round's result takes within it takes the lowest rung of its
+// ladder that checks out and fits, found by halving, every table at once,
+// one reading of the report a try. The round's result is the top rung, so
+// the search always ends on a result that was checked.
+void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
+  size_t n = r.plans.size();
+  std::vector<std::unique_ptr<Ladder>> ladders(n);
+  std::vector<size_t> low(n, 0), high(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    if (r.analysis.tables[i].widthBefore <= width) {
+      r.plans[i] = planFor(r.analysis.options[i], TableMode::AsIs);
+      r.widthAfter[i] = r.analysis.tables[i].widthBefore;
+      r.settled[i] = 1;
+    } else if (r.plans[i].mode != TableMode::AsIs && r.widthAfter[i] <= width) {
+      ladders[i] = std::make_unique<Ladder>(r.analysis.options[i], r.plans[i]);
+      low[i] = 1;
+      high[i] = ladders[i]->rungs();
+      r.settled[i] = 1;  // within the width, the next round leaves it
+    }
+  }
+  std::vector<uint32_t> found(r.widthAfter);  // the width of each table's lowest rung that fits so far
+  for (;;) {
+    bool searching = false;
+    std::vector<uint8_t> marked(n, 0);
+    std::vector<TablePlan> trial = r.plans;
+    std::vector<size_t> mid(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (!ladders[i] || low[i] >= high[i]) continue;
+      searching = true;
+      mid[i] = low[i] + (high[i] - low[i]) / 2;
+      trial[i] = ladders[i]->rung(mid[i]);
+      marked[i] = trial[i].mode != TableMode::AsIs;
+      if (!marked[i]) low[i] = mid[i] + 1;
+    }
+    if (!searching) break;
+    if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) continue;
+    std::vector<TableCheck> results(n);
+    PlanChecker checker(encoding, trial, marked, results);
+    walkReport(report, encoding, trial, checker);
+    for (size_t i = 0; i < n; ++i) {
+      if (!marked[i]) continue;
+      if (!results[i].failed && results[i].widthAfter <= width) {
+        high[i] = mid[i];
+        found[i] = results[i].widthAfter;
+      } else {
+        low[i] = mid[i] + 1;
+      }
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (!ladders[i] || high[i] >= ladders[i]->rungs()) continue;
+    r.plans[i] = ladders[i]->rung(high[i]);
+    r.widthAfter[i] = found[i];
+  }
+  r.changes = std::any_of(r.plans.begin(), r.plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
+}
 
 // One round: the goal where it checks out and is no wider than the floor,
 // else the floor where it checks out, else the table as it is.
-Round planRound(ByteSource& report, Encoding encoding) {
+Round planRound(ByteSource& report, Encoding encoding, uint32_t width) {
   Round r;
   r.analysis = analyze(report, encoding);
   size_t n = r.analysis.tables.size();
@@ -163,6 +269,7 @@ Round planRound(ByteSource& report, Encoding encoding) {
     marked[i] = r.plans[i].mode != TableMode::AsIs;
   }
   r.widthAfter.resize(n);
+  r.settled.assign(n, 1);
   for (size_t i = 0; i < n; ++i) r.widthAfter[i] = r.analysis.tables[i].widthBefore;
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
 
@@ -188,11 +295,12 @@ Round planRound(ByteSource& report, Encoding encoding) {
         continue;
       }
       r.widthAfter[i] = p.mode == TableMode::Floor ? o.floorWidth : results[i].widthAfter;
-      if (!results[i].settled) r.settled = false;
+      if (!results[i].settled) r.settled[i] = 0;
     }
     if (!again) break;
   }
   r.changes = std::any_of(r.plans.begin(), r.plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
+  if (width != 0) fitRound(report, encoding, width, r);
   return r;
 }
 
@@ -297,7 +405,7 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
   std::vector<std::unique_ptr<PlannedSource>> stack;
   ByteSource* source = &report;
   for (size_t round = 0; round < MaxRounds; ++round) {
-    Round r = planRound(*source, plan.encoding);
+    Round r = planRound(*source, plan.encoding, options.width);
     if (round == 0) {
       plan.tables = r.analysis.tables;
       for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
@@ -305,7 +413,7 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
     if (!r.changes) break;
     for (size_t i = 0; i < plan.tables.size() && i < r.widthAfter.size(); ++i) plan.tables[i].widthAfter = r.widthAfter[i];
     plan.rounds.push_back(std::move(r.plans));
-    if (r.settled) break;
+    if (allSettled(r)) break;
     stack.push_back(std::make_unique<PlannedSource>(*source, plan.encoding, plan.rounds.back()));
     source = stack.back().get();
   }
