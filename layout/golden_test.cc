@@ -3,6 +3,8 @@
 // give, NAME.out.txt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,10 +30,11 @@ struct Narrowed {
   std::string result;
 };
 
-Narrowed narrow(const std::string& report, Encoding encoding = Encoding::Auto) {
+Narrowed narrow(const std::string& report, Encoding encoding = Encoding::Auto, uint32_t width = 0) {
   testing::StringSource source(report, 4093);
   NarrowOptions options;
   options.encoding = encoding;
+  options.width = width;
   Narrowed run{planReport(source, options), {}};
   testing::StringSink sink;
   writeReport(source, run.plan, sink);
@@ -74,6 +77,41 @@ TEST_P(Golden, Utf8LfCopyGivesTheSameResult) {
   Violation v = checkReport(report, run.result, Encoding::Utf8);
   EXPECT_FALSE(v) << describe(v);
   EXPECT_FALSE(changesReport(narrow(run.result).plan));
+}
+
+// Every width from one below the narrowest result to one past the report's
+// widest table: each table within the width, or at its narrowest when it
+// cannot be; every property, none narrowed past the width; a second run with
+// the same width changes nothing.
+TEST_P(Golden, EveryWidth) {
+  std::string report = readFile(path(".txt"));
+  Narrowed narrowest = narrow(report);
+  uint32_t low = UINT32_MAX, high = 0;
+  for (const TableSummary& t : narrowest.plan.tables) {
+    low = std::min(low, t.widthAfter);
+    high = std::max(high, t.widthBefore);
+  }
+  ASSERT_LT(low, high);
+  for (uint32_t width = low - 1; width <= high + 1; ++width) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    Narrowed run = narrow(report, Encoding::Auto, width);
+    Violation v = checkReport(report, run.result, Encoding::Cp866, width);
+    EXPECT_FALSE(v) << describe(v);
+    ASSERT_EQ(run.plan.tables.size(), narrowest.plan.tables.size());
+    for (size_t i = 0; i < run.plan.tables.size(); ++i) {
+      const TableSummary& t = run.plan.tables[i];
+      if (t.widthBefore <= width) {
+        EXPECT_EQ(t.widthAfter, t.widthBefore) << "table " << i;
+      } else if (narrowest.plan.tables[i].widthAfter <= width) {
+        EXPECT_EQ(t.widthAfter, width) << "table " << i;
+      } else {
+        EXPECT_EQ(t.widthAfter, narrowest.plan.tables[i].widthAfter) << "table " << i;
+      }
+    }
+    Narrowed again = narrow(run.result, Encoding::Auto, width);
+    EXPECT_FALSE(changesReport(again.plan));
+    EXPECT_EQ(again.result, run.result);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Golden,

@@ -20,6 +20,8 @@ constexpr size_t WriteBuffer = 1 << 16;
 // Every round that changes something removes a column at least, so rounds
 // are bounded by the width; this bounds them further on odd input.
 constexpr size_t MaxRounds = 16;
+// Tries at a lower rung after a search for a width ended below it.
+constexpr int MaxRetries = 3;
 
 // The tables of one reading of the report, and what each could become.
 struct Analysis {
@@ -199,37 +201,29 @@ class Ladder {
   std::vector<uint32_t> steps_;
 };
 
-// Brings the round to the width: a table already within it stays as it is;
-// one that its round's result takes within it takes the lowest rung of its
-// ladder that checks out and fits, found by halving, every table at once,
-// one reading of the report a try. The round's result is the top rung, so
-// the search always ends on a result that was checked.
-void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
-  size_t n = r.plans.size();
-  std::vector<std::unique_ptr<Ladder>> ladders(n);
-  std::vector<size_t> low(n, 0), high(n, 0);
+// The lowest rung of each table's ladder (null: none) that checks out and
+// is within the width, found by halving, every table at once, one reading of
+// the report a try. The top rung is taken as checked, so the search ends on
+// a checked result; `found` gets the rung and its width, the top rung with
+// the width given for it.
+void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const std::vector<TablePlan>& plans,
+                   const std::vector<std::unique_ptr<Ladder>>& ladders, std::vector<size_t>& rung,
+                   std::vector<uint32_t>& found) {
+  size_t n = plans.size();
+  std::vector<size_t> low(n, 1);
+  rung.assign(n, 0);
   for (size_t i = 0; i < n; ++i) {
-    if (r.analysis.tables[i].widthBefore <= width) {
-      r.plans[i] = planFor(r.analysis.options[i], TableMode::AsIs);
-      r.widthAfter[i] = r.analysis.tables[i].widthBefore;
-      r.settled[i] = 1;
-    } else if (r.plans[i].mode != TableMode::AsIs && r.widthAfter[i] <= width) {
-      ladders[i] = std::make_unique<Ladder>(r.analysis.options[i], r.plans[i]);
-      low[i] = 1;
-      high[i] = ladders[i]->rungs();
-      r.settled[i] = 1;  // within the width, the next round leaves it
-    }
+    if (ladders[i]) rung[i] = ladders[i]->rungs();
   }
-  std::vector<uint32_t> found(r.widthAfter);  // the width of each table's lowest rung that fits so far
   for (;;) {
     bool searching = false;
     std::vector<uint8_t> marked(n, 0);
-    std::vector<TablePlan> trial = r.plans;
+    std::vector<TablePlan> trial = plans;
     std::vector<size_t> mid(n, 0);
     for (size_t i = 0; i < n; ++i) {
-      if (!ladders[i] || low[i] >= high[i]) continue;
+      if (!ladders[i] || low[i] >= rung[i]) continue;
       searching = true;
-      mid[i] = low[i] + (high[i] - low[i]) / 2;
+      mid[i] = low[i] + (rung[i] - low[i]) / 2;
       trial[i] = ladders[i]->rung(mid[i]);
       marked[i] = trial[i].mode != TableMode::AsIs;
       if (!marked[i]) low[i] = mid[i] + 1;
@@ -242,19 +236,100 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
     for (size_t i = 0; i < n; ++i) {
       if (!marked[i]) continue;
       if (!results[i].failed && results[i].widthAfter <= width) {
-        high[i] = mid[i];
+        rung[i] = mid[i];
         found[i] = results[i].widthAfter;
       } else {
         low[i] = mid[i] + 1;
       }
     }
   }
+  // A rung whose check failed sent the search up past rungs that could do;
+  // a rung gives up one column of each line at most, so the one as many
+  // rungs lower as the result is narrower than the width is no wider than it.
+  std::vector<uint8_t> done(n, 0);
+  for (int retry = 0; retry < MaxRetries; ++retry) {
+    std::vector<uint8_t> marked(n, 0);
+    std::vector<TablePlan> trial = plans;
+    std::vector<size_t> lower(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (!ladders[i] || done[i] || found[i] >= width || rung[i] <= 1) continue;
+      lower[i] = rung[i] - std::min<size_t>(rung[i] - 1, width - found[i]);
+      trial[i] = ladders[i]->rung(lower[i]);
+      marked[i] = trial[i].mode != TableMode::AsIs;
+    }
+    if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) break;
+    std::vector<TableCheck> results(n);
+    PlanChecker checker(encoding, trial, marked, results);
+    walkReport(report, encoding, trial, checker);
+    for (size_t i = 0; i < n; ++i) {
+      if (!marked[i] || results[i].failed || results[i].widthAfter > width) {
+        done[i] = 1;
+        continue;
+      }
+      rung[i] = lower[i];
+      found[i] = results[i].widthAfter;
+    }
+  }
+}
+
+// Brings the round to the width: a table already within it stays as it is;
+// one that its round's result takes within it takes the lowest rung of its
+// ladder that checks out and fits. Where the goal's lower rungs fail their
+// check, so that only its top rung (narrower than the width) is left, the
+// floor's ladder is tried too, when the floor reaches the width: a floor
+// loses the same columns on every line, so its rungs rarely fail.
+void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
+  size_t n = r.plans.size();
+  std::vector<std::unique_ptr<Ladder>> ladders(n);
   for (size_t i = 0; i < n; ++i) {
-    if (!ladders[i] || high[i] >= ladders[i]->rungs()) continue;
-    r.plans[i] = ladders[i]->rung(high[i]);
+    if (r.analysis.tables[i].widthBefore <= width) {
+      r.plans[i] = planFor(r.analysis.options[i], TableMode::AsIs);
+      r.widthAfter[i] = r.analysis.tables[i].widthBefore;
+      r.settled[i] = 1;
+    } else if (r.plans[i].mode != TableMode::AsIs && r.widthAfter[i] <= width) {
+      ladders[i] = std::make_unique<Ladder>(r.analysis.options[i], r.plans[i]);
+      r.settled[i] = 1;  // within the width, the next round leaves it
+    }
+  }
+  std::vector<size_t> rung;
+  std::vector<uint32_t> found(r.widthAfter);
+  searchLadders(report, encoding, width, r.plans, ladders, rung, found);
+  std::vector<std::unique_ptr<Ladder>> floors(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!ladders[i]) continue;
+    if (rung[i] < ladders[i]->rungs()) {
+      r.plans[i] = ladders[i]->rung(rung[i]);
+      r.widthAfter[i] = found[i];
+      continue;
+    }
+    const TableOptions& o = r.analysis.options[i];
+    if (r.plans[i].mode == TableMode::Goal && r.widthAfter[i] < width && o.floorWidth <= width &&
+        !o.floorRemoved.empty()) {
+      floors[i] = std::make_unique<Ladder>(o, planFor(o, TableMode::Floor));
+    }
+  }
+  if (std::none_of(floors.begin(), floors.end(), [](const auto& l) { return l != nullptr; })) return;
+  // The floor's top rung has not been checked: a try of its own first.
+  std::vector<uint8_t> marked(n, 0);
+  std::vector<TablePlan> trial = r.plans;
+  for (size_t i = 0; i < n; ++i) {
+    if (!floors[i]) continue;
+    trial[i] = floors[i]->rung(floors[i]->rungs());
+    marked[i] = 1;
+  }
+  std::vector<TableCheck> results(n);
+  PlanChecker checker(encoding, trial, marked, results);
+  walkReport(report, encoding, trial, checker);
+  for (size_t i = 0; i < n; ++i) {
+    if (floors[i] && (results[i].failed || results[i].widthAfter > width)) floors[i].reset();
+    if (floors[i]) found[i] = results[i].widthAfter;
+  }
+  searchLadders(report, encoding, width, r.plans, floors, rung, found);
+  for (size_t i = 0; i < n; ++i) {
+    if (!floors[i]) continue;
+    r.plans[i] = floors[i]->rung(rung[i]);
     r.widthAfter[i] = found[i];
   }
-  r.changes = std::any_of(r.plans.begin(), r.plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
 }
 
 // One round: the goal where it checks out and is no wider than the floor,
@@ -300,7 +375,10 @@ Round planRound(ByteSource& report, Encoding encoding, uint32_t width) {
     if (!again) break;
   }
   r.changes = std::any_of(r.plans.begin(), r.plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
-  if (width != 0) fitRound(report, encoding, width, r);
+  if (width != 0) {
+    fitRound(report, encoding, width, r);
+    r.changes = std::any_of(r.plans.begin(), r.plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
+  }
   return r;
 }
 
