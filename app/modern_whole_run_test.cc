@@ -28,6 +28,9 @@ using testing::writeFile;
 
 const std::string Sample = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "sample" / "balance.txt");
 const std::string NoTable = testing::crlfLines({"Справка", "", "Остатков нет."});
+// The sample fitted to 60 columns: its table narrowed from 69 to 60, its
+// narrowest being 53.
+const std::string SampleWithin60 = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata" / "balance.w60.out");
 
 // The result the engine gives for the sample, through standard output: the
 // other ways of writing it must give the same bytes.
@@ -100,6 +103,27 @@ const Case Cases[] = {
     {"DryRunOfAMissingReport", {"--dry-run", "none.txt"}, {}, 1, "", "none.txt: No such file", {}},
     {"OutputWithManyReports", {"-o", "-", "a.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 2, "",
      "-o takes one report, 2 given", {}},
+    // -w: each table only as far as the width needs; one that cannot fit
+    // gets its narrowest result and a warning line, and the run succeeds.
+    {"WidthWideEnough", {"-w", "80", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
+    {"WidthPastAnyLine", {"-w", "99999999999999999999", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
+    {"WidthAsWideAsTheTable", {"-w", "69", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
+    {"WidthSomeNarrowing", {"--width=60", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", SampleWithin60}}},
+    {"WidthToStandardOutput", {"-w60", "-o", "-", "b.txt"}, {{"b.txt", Sample}}, 0, SampleWithin60, "", {}},
+    {"WidthAtTheNarrowest", {"b.txt", "--wid", "53"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
+    {"WidthTooNarrow", {"-w", "40", "b.txt"}, {{"b.txt", Sample}}, 0, "",
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n", {{"b.txt", Result}}},
+    {"WidthTooNarrowForOneOfMany", {"-w", "40", "n.txt", "b.txt"}, {{"n.txt", NoTable}, {"b.txt", Sample}}, 0, "",
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n", {{"b.txt", Result}}},
+    {"WidthTooNarrowInADryRun", {"-n", "-w", "40", "b.txt"}, {{"b.txt", Sample}}, 0, "",
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\nb.txt: 1 table, 69 -> 53 columns\n", {}},
+    {"WidthZero", {"-w", "0", "b.txt"}, {{"b.txt", Sample}}, 2, "",
+     "narrowtab: invalid width '0' (a positive number of columns)\nTry 'narrowtab --help'", {}},
+    {"WidthNotANumber", {"--width=80x", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '80x'", {}},
+    {"WidthNegative", {"-w", "-5", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '-5'", {}},
+    {"WidthSigned", {"-w", "+60", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '+60'", {}},
+    {"WidthEmpty", {"--width=", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width ''", {}},
+    {"WidthMissing", {"b.txt", "-w"}, {{"b.txt", Sample}}, 2, "", "option '-w' requires a value", {}},
     {"OutputInAMissingDirectory", {"-o", "no/out.txt", "b.txt"}, {{"b.txt", Sample}}, 1, "",
      "narrowtab: b.txt: No such file or directory; the report is unchanged", {}},
 };

@@ -79,6 +79,65 @@ TEST_P(Golden, Utf8LfCopyGivesTheSameResult) {
   EXPECT_FALSE(changesReport(narrow(run.result).plan));
 }
 
+// A report, a width, and the result it must give: NAME.txt of the layouts
+// above, the result in RESULT (relative to the layouts' folder). Each table
+// wider than the width is either within it (fits) or at its narrowest.
+struct WidthCase {
+  const char* name;
+  const char* report;
+  uint32_t width;
+  const char* result;
+  bool fits;
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
+
+const WidthCase WidthCases[] = {
+    // Exactly as wide as its widest table: nothing changes.
+    {"AlreadyFits", "several_tables", 55, "several_tables.txt", true},
+    // The first table narrowed to the width, its cells keeping what it does
+    // not need; the second, already within it, as it is; the title follows.
+    {"SomeNarrowingOfOneTable", "double_frames", 45, "width/double_frames.w45.out.txt", true},
+    // Spanning headings: the cells with the most room give first.
+    {"SomeNarrowingUnderSpanningHeadings", "spanning_heading", 64, "width/spanning_heading.w64.out.txt", true},
+    // The indentation counts towards the width.
+    {"SomeNarrowingOfAnIndentedTable", "indented_table", 42, "width/indented_table.w42.out.txt", true},
+    // Only the narrowest result fits: the width is its width.
+    {"OnlyTheNarrowestFits", "boxed_heading_data", 44, "boxed_heading_data.out.txt", true},
+    // Too narrow a width: the narrowest result, and the table is reported.
+    {"CannotFit", "title_alignment", 40, "title_alignment.out.txt", false},
+};
+
+class GoldenWidth : public ::testing::TestWithParam<WidthCase> {
+ protected:
+  static std::string file(const std::string& name) { return std::string(NARROWTAB_ENGINE_TESTDATA) + "/" + name; }
+};
+
+TEST_P(GoldenWidth, Cp866CrLfAndUtf8Lf) {
+  const WidthCase& c = GetParam();
+  std::string report = readFile(file(std::string(c.report) + ".txt"));
+  std::string expected = readFile(file(c.result));
+  for (Encoding encoding : {Encoding::Cp866, Encoding::Utf8}) {
+    SCOPED_TRACE(encoding == Encoding::Cp866 ? "CP866, CR LF" : "UTF-8, LF");
+    std::string in = encoding == Encoding::Cp866 ? report : testing::crlfToLf(testing::cp866ToUtf8(report));
+    std::string out = encoding == Encoding::Cp866 ? expected : testing::crlfToLf(testing::cp866ToUtf8(expected));
+    Narrowed run = narrow(in, Encoding::Auto, c.width);
+    EXPECT_EQ(run.plan.encoding, encoding);
+    EXPECT_EQ(run.result, out);
+    Violation v = checkReport(in, run.result, encoding, c.width);
+    EXPECT_FALSE(v) << describe(v);
+    bool fits = true;
+    for (const TableSummary& t : run.plan.tables) fits = fits && t.widthAfter <= c.width;
+    EXPECT_EQ(fits, c.fits);
+    Narrowed again = narrow(run.result, Encoding::Auto, c.width);
+    EXPECT_FALSE(changesReport(again.plan));
+    EXPECT_EQ(again.result, run.result);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, GoldenWidth, ::testing::ValuesIn(WidthCases),
+                         [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
 // Every width from one below the narrowest result to one past the report's
 // widest table: each table within the width, or at its narrowest when it
 // cannot be; every property, none narrowed past the width; a second run with
