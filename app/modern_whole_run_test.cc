@@ -251,8 +251,9 @@ TEST(ModernWholeRunParallel, RunsAtOnce) {
   EXPECT_EQ(listDir(dir.path()).size(), names.size() + 1);
 }
 
-// The README's example of the modern invocation is what the tool does to
-// sample/stock.txt (tools/readme_example.py puts it there).
+// The README's examples of the modern invocation are what the tool does to
+// sample/stock.txt, as it goes and with -w 40 (tools/readme_example.py puts
+// them there).
 TEST(ModernWholeRunResult, ReadmeExampleIsCurrent) {
   const fs::path root(NARROWTAB_SOURCE_DIR);
   const std::string readme = readFile(root / "README.md");
@@ -266,6 +267,12 @@ TEST(ModernWholeRunResult, ReadmeExampleIsCurrent) {
   ASSERT_NE(before, std::string::npos) << "README lacks sample/stock.txt as it is";
   EXPECT_NE(readme.find(block(r.out), before + stock.size()), std::string::npos)
       << "README's result differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << r.out;
+  const auto fitted = runProcess(NARROWTAB_EXE, {"-o", "-", "-w", "40", "stock.txt"}, dir.path());
+  ASSERT_EQ(fitted.exitCode, 0);
+  const size_t intro = readme.find("The sample above after `narrowtab -w 40 sample/stock.txt`");
+  ASSERT_NE(intro, std::string::npos) << "README lacks the example with -w";
+  EXPECT_NE(readme.find(block(fitted.out), intro), std::string::npos)
+      << "README's result with -w differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << fitted.out;
 }
 
 // The sample is narrowed, and a second run changes nothing.
