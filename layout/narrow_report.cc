@@ -29,7 +29,9 @@ struct Analysis {
   std::vector<TableOptions> options;
 };
 
-Analysis analyze(ByteSource& report, Encoding encoding) {
+// Without a width the goal's makings are not needed once the goal is made,
+// and are let go table by table.
+Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
   Analysis a;
   LineReader reader(report);
   ParagraphTracker tracker;
@@ -40,6 +42,12 @@ Analysis analyze(ByteSource& report, Encoding encoding) {
   auto close = [&] {
     a.options.emplace_back();
     analyzer.finish(a.options.back());
+    if (!keepMakings) {
+      TableOptions& o = a.options.back();
+      o.verticals = {};
+      o.rooms = {};
+      o.orders = {};
+    }
     a.tables.back().widthBefore = a.options.back().widthBefore;
     inTable = false;
   };
@@ -336,7 +344,7 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
 // else the floor where it checks out, else the table as it is.
 Round planRound(ByteSource& report, Encoding encoding, uint32_t width) {
   Round r;
-  r.analysis = analyze(report, encoding);
+  r.analysis = analyze(report, encoding, width != 0);
   size_t n = r.analysis.tables.size();
   std::vector<uint8_t> marked(n, 0);
   for (size_t i = 0; i < n; ++i) {

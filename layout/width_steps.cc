@@ -1,9 +1,15 @@
 #include "layout/width_steps.h"
 
 #include <algorithm>
+#include <queue>
+#include <tuple>
 
 namespace narrowtab {
 
+// Rooms only ever shrink, so a pair's standing only ever falls: the pair on
+// top of a heap of standings taken earlier, once its standing is brought up
+// to date and found unchanged, is the best of all. Each step so costs the
+// pairs it brings up to date, not a look at every pair.
 std::vector<uint32_t> goalSteps(const std::vector<uint32_t>& verticals, const std::vector<BandRoom>& bands) {
   std::vector<uint32_t> steps;
   if (verticals.size() < 2) return steps;
@@ -17,35 +23,45 @@ std::vector<uint32_t> goalSteps(const std::vector<uint32_t>& verticals, const st
   std::vector<std::vector<size_t>> spanning(pairs);
   std::vector<int64_t> left;
   for (const BandRoom& b : bands) {
-    size_t from = node(b.span.a), to = node(b.span.b);
+    size_t from = node(b.span.a), to = std::min(node(b.span.b), pairs);
     if (to <= from) continue;
-    for (size_t i = from; i < to && i < pairs; ++i) spanning[i].push_back(left.size());
+    for (size_t i = from; i < to; ++i) spanning[i].push_back(left.size());
     left.push_back(b.room);
   }
   std::vector<int64_t> gap(pairs);  // columns the pair can still close before its verticals meet
   for (size_t i = 0; i < pairs; ++i) gap[i] = int64_t{verticals[i + 1]} - verticals[i] - 1;
-  for (;;) {
-    size_t best = pairs;
-    int64_t bestLeast = 0, bestTotal = 0;
-    for (size_t i = 0; i < pairs; ++i) {
-      if (gap[i] <= 0) continue;
-      int64_t least = gap[i], total = 0;
-      for (size_t b : spanning[i]) {
-        least = std::min(least, left[b]);
-        total += left[b];
-      }
-      // A pair that no cell spans has only the distance of its verticals as room.
-      if (least <= 0) continue;
-      if (best == pairs || least > bestLeast || (least == bestLeast && total > bestTotal)) {
-        best = i;
-        bestLeast = least;
-        bestTotal = total;
-      }
+  // A pair's standing: the least room among the cells spanning it (a pair
+  // that no cell spans has only the distance of its verticals), then their
+  // total room, then the leftmost.
+  using Standing = std::tuple<int64_t, int64_t, int64_t>;
+  auto standing = [&](size_t i) -> Standing {
+    int64_t least = gap[i], total = 0;
+    for (size_t b : spanning[i]) {
+      least = std::min(least, left[b]);
+      total += left[b];
     }
-    if (best == pairs) break;
-    steps.push_back(static_cast<uint32_t>(best));
-    --gap[best];
-    for (size_t b : spanning[best]) --left[b];
+    return {least, total, -static_cast<int64_t>(i)};
+  };
+  std::priority_queue<Standing> heap;
+  for (size_t i = 0; i < pairs; ++i) {
+    Standing s = standing(i);
+    if (std::get<0>(s) > 0) heap.push(s);
+  }
+  while (!heap.empty()) {
+    Standing top = heap.top();
+    heap.pop();
+    auto i = static_cast<size_t>(-std::get<2>(top));
+    Standing now = standing(i);
+    if (std::get<0>(now) <= 0) continue;
+    if (now != top) {
+      heap.push(now);
+      continue;
+    }
+    steps.push_back(static_cast<uint32_t>(i));
+    --gap[i];
+    for (size_t b : spanning[i]) --left[b];
+    Standing after = standing(i);
+    if (std::get<0>(after) > 0) heap.push(after);
   }
   return steps;
 }
@@ -53,8 +69,9 @@ std::vector<uint32_t> goalSteps(const std::vector<uint32_t>& verticals, const st
 std::vector<uint32_t> shiftsAfter(const std::vector<uint32_t>& steps, size_t k, size_t verticals) {
   std::vector<uint32_t> s(verticals, 0);
   for (size_t j = 0; j < k && j < steps.size(); ++j) {
-    for (size_t v = steps[j] + size_t{1}; v < verticals; ++v) ++s[v];
+    if (steps[j] + size_t{1} < verticals) ++s[steps[j] + size_t{1}];
   }
+  for (size_t v = 1; v < verticals; ++v) s[v] += s[v - 1];
   return s;
 }
 
@@ -70,16 +87,20 @@ std::vector<uint32_t> floorSteps(const std::vector<uint32_t>& removed, const std
   }
   std::vector<size_t> low(gaps.size(), 0), high(gaps.size());
   std::vector<uint8_t> fromRight(gaps.size(), 1);
-  for (size_t i = 0; i < gaps.size(); ++i) high[i] = gaps[i].size();
+  // The most columns left, then the leftmost gap.
+  std::priority_queue<std::pair<size_t, int64_t>> heap;
+  for (size_t i = 0; i < gaps.size(); ++i) {
+    high[i] = gaps[i].size();
+    heap.push({high[i], -static_cast<int64_t>(i)});
+  }
   std::vector<uint32_t> steps;
   steps.reserve(removed.size());
-  while (steps.size() < removed.size()) {
-    size_t best = 0;
-    for (size_t i = 1; i < gaps.size(); ++i) {
-      if (high[i] - low[i] > high[best] - low[best]) best = i;
-    }
+  while (!heap.empty()) {
+    auto best = static_cast<size_t>(-heap.top().second);
+    heap.pop();
     steps.push_back(fromRight[best] ? gaps[best][--high[best]] : gaps[best][low[best]++]);
     fromRight[best] ^= 1;
+    if (high[best] > low[best]) heap.push({high[best] - low[best], -static_cast<int64_t>(best)});
   }
   return steps;
 }
