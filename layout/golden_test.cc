@@ -124,6 +124,7 @@ TEST_P(GoldenWidth, Cp866CrLfAndUtf8Lf) {
     Narrowed run = narrow(in, Encoding::Auto, c.width);
     EXPECT_EQ(run.plan.encoding, encoding);
     EXPECT_EQ(run.result, out);
+    EXPECT_EQ(changesReport(run.plan), out != in);  // a report that fits is not rewritten at all
     Violation v = checkReport(in, run.result, encoding, c.width);
     EXPECT_FALSE(v) << describe(v);
     bool fits = true;
