@@ -71,7 +71,9 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
       console.writeText(modernFailureMessage(outcome, code == ErrInterrupted ? "interrupted" : errorText(code)));
     } else {
       if (!outcome.tooWide.empty()) console.writeText(widthWarnings(report, outcome.tooWide, command.width));
-      if ((command.verbose || command.dryRun) && outcome.summary) console.writeText(summaryLine(report, *outcome.summary));
+      if ((command.verbose || command.dryRun) && outcome.summary) {
+        console.writeText(summaryLine(report, *outcome.summary));
+      }
     }
   }
   if (fs.stopRequested()) return ExitInterrupted;

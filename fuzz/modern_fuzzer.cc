@@ -96,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   width = width > 1 ? width - 1 : 1;
   narrowtab::ReportPlan fitted;
   std::string within = run(report, encoding, piece, fitted, width);
-  if (narrowtab::Violation v = narrowtab::checkReport(report, within, fitted.encoding, width)) broken("with a width", v);
+  if (narrowtab::Violation v = narrowtab::checkReport(report, within, fitted.encoding, width)) {
+    broken("with a width", v);
+  }
   for (size_t i = 0; i < fitted.tables.size() && i < plan.tables.size(); ++i) {
     uint32_t w = fitted.tables[i].widthAfter;
     if (w > width && w != plan.tables[i].widthAfter) {

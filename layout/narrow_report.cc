@@ -162,6 +162,10 @@ struct Round {
   bool changes = false;
 };
 
+bool anyChanges(const std::vector<TablePlan>& plans) {
+  return std::any_of(plans.begin(), plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
+}
+
 bool allSettled(const Round& r) {
   return std::all_of(r.settled.begin(), r.settled.end(), [](uint8_t s) { return s != 0; });
 }
@@ -382,10 +386,10 @@ Round planRound(ByteSource& report, Encoding encoding, uint32_t width) {
     }
     if (!again) break;
   }
-  r.changes = std::any_of(r.plans.begin(), r.plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
+  r.changes = anyChanges(r.plans);
   if (width != 0) {
     fitRound(report, encoding, width, r);
-    r.changes = std::any_of(r.plans.begin(), r.plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
+    r.changes = anyChanges(r.plans);
   }
   return r;
 }
