@@ -69,8 +69,11 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
       failed = true;
       const int code = outcome.error->code();
       console.writeText(modernFailureMessage(outcome, code == ErrInterrupted ? "interrupted" : errorText(code)));
-    } else if ((command.verbose || command.dryRun) && outcome.summary) {
-      console.writeText(summaryLine(report, *outcome.summary));
+    } else {
+      if (!outcome.tooWide.empty()) console.writeText(widthWarnings(report, outcome.tooWide, command.width));
+      if ((command.verbose || command.dryRun) && outcome.summary) {
+        console.writeText(summaryLine(report, *outcome.summary));
+      }
     }
   }
   if (fs.stopRequested()) return ExitInterrupted;

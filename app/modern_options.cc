@@ -2,6 +2,9 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace narrowtab {
 
 bool isModernCommandLine(const std::vector<std::string>& args) {
@@ -18,6 +21,19 @@ std::optional<Encoding> encodingNamed(const std::string& name) {
   if (name == "cp866" || name == "CP866" || name == "ibm866" || name == "IBM866") return Encoding::Cp866;
   if (name == "utf-8" || name == "UTF-8" || name == "utf8" || name == "UTF8") return Encoding::Utf8;
   return std::nullopt;
+}
+
+// A positive number of columns, digits only; one past what a line can hold
+// is as good as any larger.
+std::optional<uint32_t> widthNamed(const std::string& text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  uint64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = std::min<uint64_t>(n * 10 + static_cast<uint64_t>(c - '0'), UINT32_MAX);
+  }
+  if (n == 0) return std::nullopt;
+  return static_cast<uint32_t>(n);
 }
 
 }  // namespace
@@ -38,6 +54,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   static const option Options[] = {
       {"output", required_argument, nullptr, 'o'}, {"encoding", required_argument, nullptr, 'e'},
       {"dry-run", no_argument, nullptr, 'n'},      {"verbose", no_argument, nullptr, 'v'},
+      {"width", required_argument, nullptr, 'w'},
       {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   };
@@ -48,7 +65,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   optind = 0;
   const int argc = static_cast<int>(store.size());
   for (;;) {
-    const int c = getopt_long(argc, argv.data(), ":o:e:nvhV", Options, nullptr);
+    const int c = getopt_long(argc, argv.data(), ":o:e:w:nvhV", Options, nullptr);
     if (c == -1) break;
     // getopt_long moves the pointers in argv, not the strings in store.
     const std::string given = optind > 0 && optind <= argc ? argv[static_cast<size_t>(optind - 1)] : "";
@@ -61,6 +78,13 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
           command.encoding = *e;
         } else if (error.empty()) {
           error = "invalid encoding '" + std::string(optarg) + "' (auto, cp866 or utf-8)";
+        }
+        break;
+      case 'w':
+        if (auto w = widthNamed(optarg)) {
+          command.width = *w;
+        } else if (error.empty()) {
+          error = "invalid width '" + std::string(optarg) + "' (a positive number of columns)";
         }
         break;
       case 'n':

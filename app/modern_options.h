@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct ModernCommand {
   Encoding encoding = Encoding::Auto;
   bool dryRun = false;   // -n: read every report, write nothing, summarise
   bool verbose = false;  // -v: a summary line after each report
+  uint32_t width = 0;    // -w N: narrow each table only as far as column N; 0 for as far as it goes
   std::string error;     // for UsageError: the reason, without the program's name
 };
 

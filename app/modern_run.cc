@@ -36,8 +36,12 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     source.rewind();
     NarrowOptions options;
     options.encoding = command.encoding;
+    options.width = command.width;
     const ReportPlan plan = planReport(source, options);
     outcome.summary = summarize(plan);
+    for (const TableSummary& t : plan.tables) {
+      if (command.width != 0 && t.widthAfter > command.width) outcome.tooWide.push_back(t);
+    }
     if (command.dryRun) return outcome;
     const ResultWriter write = [&](ByteSink& out) {
       writeReport(source, plan, out);
@@ -67,6 +71,15 @@ std::string modernFailureMessage(const ModernOutcome& outcome, const std::string
     message += "; the complete result is in " + outcome.resultIn;
   }
   return message + "\n";
+}
+
+std::string widthWarnings(const std::string& report, const std::vector<TableSummary>& tooWide, uint32_t width) {
+  std::string text;
+  for (const TableSummary& t : tooWide) {
+    text += "narrowtab: " + report + ": table at line " + std::to_string(t.firstLine) + ": " +
+            std::to_string(t.widthAfter) + " columns, wider than " + std::to_string(width) + "\n";
+  }
+  return text;
 }
 
 std::string summaryLine(const std::string& report, const ReportSummary& summary) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/modern_options.h"
 #include "io/run_error.h"
@@ -24,6 +25,7 @@ struct ModernOutcome {
   std::optional<RunError> error;
   std::string resultIn;
   std::optional<ReportSummary> summary;
+  std::vector<TableSummary> tooWide;  // with -w: the tables whose narrowest result is wider than it
 };
 
 // Narrows every table of one report, read from `path` (the report itself,
@@ -38,6 +40,10 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
 // "narrowtab: NAME: " and the reason: the system's message for the error
 // (`errorText`), then what holds the result.
 std::string modernFailureMessage(const ModernOutcome& outcome, const std::string& errorText);
+
+// One warning line for each table too wide for the width, with a line end:
+// "narrowtab: NAME: table at line 12: 97 columns, wider than 80".
+std::string widthWarnings(const std::string& report, const std::vector<TableSummary>& tooWide, uint32_t width);
 
 // "NAME: 2 tables, 69 -> 51 columns", or "NAME: no table", with a line end.
 std::string summaryLine(const std::string& report, const ReportSummary& summary);

@@ -28,6 +28,9 @@ using testing::writeFile;
 
 const std::string Sample = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "sample" / "balance.txt");
 const std::string NoTable = testing::crlfLines({"Справка", "", "Остатков нет."});
+// The sample fitted to 60 columns: its table narrowed from 69 to 60, its
+// narrowest being 53.
+const std::string SampleWithin60 = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata" / "balance.w60.out");
 
 // The result the engine gives for the sample, through standard output: the
 // other ways of writing it must give the same bytes.
@@ -100,6 +103,27 @@ const Case Cases[] = {
     {"DryRunOfAMissingReport", {"--dry-run", "none.txt"}, {}, 1, "", "none.txt: No such file", {}},
     {"OutputWithManyReports", {"-o", "-", "a.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 2, "",
      "-o takes one report, 2 given", {}},
+    // -w: each table only as far as the width needs; one that cannot fit
+    // gets its narrowest result and a warning line, and the run succeeds.
+    {"WidthWideEnough", {"-w", "80", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
+    {"WidthPastAnyLine", {"-w", "99999999999999999999", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
+    {"WidthAsWideAsTheTable", {"-w", "69", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
+    {"WidthSomeNarrowing", {"--width=60", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", SampleWithin60}}},
+    {"WidthToStandardOutput", {"-w60", "-o", "-", "b.txt"}, {{"b.txt", Sample}}, 0, SampleWithin60, "", {}},
+    {"WidthAtTheNarrowest", {"b.txt", "--wid", "53"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
+    {"WidthTooNarrow", {"-w", "40", "b.txt"}, {{"b.txt", Sample}}, 0, "",
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n", {{"b.txt", Result}}},
+    {"WidthTooNarrowForOneOfMany", {"-w", "40", "n.txt", "b.txt"}, {{"n.txt", NoTable}, {"b.txt", Sample}}, 0, "",
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n", {{"b.txt", Result}}},
+    {"WidthTooNarrowInADryRun", {"-n", "-w", "40", "b.txt"}, {{"b.txt", Sample}}, 0, "",
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\nb.txt: 1 table, 69 -> 53 columns\n", {}},
+    {"WidthZero", {"-w", "0", "b.txt"}, {{"b.txt", Sample}}, 2, "",
+     "narrowtab: invalid width '0' (a positive number of columns)\nTry 'narrowtab --help'", {}},
+    {"WidthNotANumber", {"--width=80x", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '80x'", {}},
+    {"WidthNegative", {"-w", "-5", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '-5'", {}},
+    {"WidthSigned", {"-w", "+60", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '+60'", {}},
+    {"WidthEmpty", {"--width=", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width ''", {}},
+    {"WidthMissing", {"b.txt", "-w"}, {{"b.txt", Sample}}, 2, "", "option '-w' requires a value", {}},
     {"OutputInAMissingDirectory", {"-o", "no/out.txt", "b.txt"}, {{"b.txt", Sample}}, 1, "",
      "narrowtab: b.txt: No such file or directory; the report is unchanged", {}},
 };
@@ -233,8 +257,9 @@ TEST(ModernWholeRunParallel, RunsAtOnce) {
   EXPECT_EQ(listDir(dir.path()).size(), names.size() + 1);
 }
 
-// The README's example of the modern invocation is what the tool does to
-// sample/stock.txt (tools/readme_example.py puts it there).
+// The README's examples of the modern invocation are what the tool does to
+// sample/stock.txt, as it goes and with -w 40 (tools/readme_example.py puts
+// them there).
 TEST(ModernWholeRunResult, ReadmeExampleIsCurrent) {
   const fs::path root(NARROWTAB_SOURCE_DIR);
   const std::string readme = readFile(root / "README.md");
@@ -248,6 +273,12 @@ TEST(ModernWholeRunResult, ReadmeExampleIsCurrent) {
   ASSERT_NE(before, std::string::npos) << "README lacks sample/stock.txt as it is";
   EXPECT_NE(readme.find(block(r.out), before + stock.size()), std::string::npos)
       << "README's result differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << r.out;
+  const auto fitted = runProcess(NARROWTAB_EXE, {"-o", "-", "-w", "40", "stock.txt"}, dir.path());
+  ASSERT_EQ(fitted.exitCode, 0);
+  const size_t intro = readme.find("The sample above after `narrowtab -w 40 sample/stock.txt`");
+  ASSERT_NE(intro, std::string::npos) << "README lacks the example with -w";
+  EXPECT_NE(readme.find(block(fitted.out), intro), std::string::npos)
+      << "README's result with -w differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << fitted.out;
 }
 
 // The sample is narrowed, and a second run changes nothing.

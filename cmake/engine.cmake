@@ -19,6 +19,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/property_checker.cc
   layout/report_walk.cc
   layout/table_analysis.cc
+  layout/width_steps.cc
   text/char_class.cc
   text/decoded_line.cc
   text/detect_encoding.cc
@@ -42,6 +43,7 @@ if(BUILD_TESTING)
     layout/outside_lines_test.cc
     layout/paragraphs_test.cc
     layout/property_checker_test.cc
+    layout/width_steps_test.cc
     text/char_class_test.cc
     text/decoded_line_test.cc
     text/detect_encoding_test.cc

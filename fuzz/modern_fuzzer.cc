@@ -2,7 +2,8 @@
 // memory, read back in odd-sized pieces. Every result must hold the
 // properties the checker knows (nothing lost, nothing sheared, narrowed,
 // readable, titles follow their table), and a second run must change
-// nothing. Any broken promise aborts.
+// nothing; the same again with a width picked from the input around the
+// widths of one of its tables. Any broken promise aborts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -47,10 +48,12 @@ class Sink : public ByteSink {
   std::abort();
 }
 
-std::string run(const std::string& report, narrowtab::Encoding encoding, size_t piece, narrowtab::ReportPlan& plan) {
+std::string run(const std::string& report, narrowtab::Encoding encoding, size_t piece, narrowtab::ReportPlan& plan,
+                uint32_t width = 0) {
   Source source(report, piece);
   narrowtab::NarrowOptions options;
   options.encoding = encoding;
+  options.width = width;
   plan = narrowtab::planReport(source, options);
   Sink sink;
   narrowtab::writeReport(source, plan, sink);
@@ -80,6 +83,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string twice = run(once, plan.encoding, piece, second);
   if (narrowtab::changesReport(second) || twice != once) {
     std::fprintf(stderr, "a second run changed the result\n");
+    std::abort();
+  }
+  if (plan.tables.empty()) return 0;
+
+  // A width from one past the table's width down to one below its narrowest,
+  // the table chosen and the width picked by the input's last byte.
+  uint8_t pick = data[size - 1];
+  const narrowtab::TableSummary& t = plan.tables[pick % plan.tables.size()];
+  uint32_t span = t.widthBefore - t.widthAfter + 3;
+  uint32_t width = t.widthAfter + (pick / plan.tables.size()) % span;
+  width = width > 1 ? width - 1 : 1;
+  narrowtab::ReportPlan fitted;
+  std::string within = run(report, encoding, piece, fitted, width);
+  if (narrowtab::Violation v = narrowtab::checkReport(report, within, fitted.encoding, width)) {
+    broken("with a width", v);
+  }
+  for (size_t i = 0; i < fitted.tables.size() && i < plan.tables.size(); ++i) {
+    uint32_t w = fitted.tables[i].widthAfter;
+    if (w > width && w != plan.tables[i].widthAfter) {
+      std::fprintf(stderr, "table %zu: %u columns with a width of %u, narrowest %u\n", i, w, width,
+                   plan.tables[i].widthAfter);
+      std::abort();
+    }
+  }
+  narrowtab::ReportPlan fittedAgain;
+  std::string withinTwice = run(within, fitted.encoding, piece, fittedAgain, width);
+  if (narrowtab::changesReport(fittedAgain) || withinTwice != within) {
+    std::fprintf(stderr, "a second run with the width changed the result\n");
     std::abort();
   }
   return 0;

@@ -3,6 +3,8 @@
 // give, NAME.out.txt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,10 +30,11 @@ struct Narrowed {
   std::string result;
 };
 
-Narrowed narrow(const std::string& report, Encoding encoding = Encoding::Auto) {
+Narrowed narrow(const std::string& report, Encoding encoding = Encoding::Auto, uint32_t width = 0) {
   testing::StringSource source(report, 4093);
   NarrowOptions options;
   options.encoding = encoding;
+  options.width = width;
   Narrowed run{planReport(source, options), {}};
   testing::StringSink sink;
   writeReport(source, run.plan, sink);
@@ -74,6 +77,101 @@ TEST_P(Golden, Utf8LfCopyGivesTheSameResult) {
   Violation v = checkReport(report, run.result, Encoding::Utf8);
   EXPECT_FALSE(v) << describe(v);
   EXPECT_FALSE(changesReport(narrow(run.result).plan));
+}
+
+// A report, a width, and the result it must give: NAME.txt of the layouts
+// above, the result in RESULT (relative to the layouts' folder). Each table
+// wider than the width is either within it (fits) or at its narrowest.
+struct WidthCase {
+  const char* name;
+  const char* report;
+  uint32_t width;
+  const char* result;
+  bool fits;
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
+
+const WidthCase WidthCases[] = {
+    // Exactly as wide as its widest table: nothing changes.
+    {"AlreadyFits", "several_tables", 55, "several_tables.txt", true},
+    // The first table narrowed to the width, its cells keeping what it does
+    // not need; the second, already within it, as it is; the title follows.
+    {"SomeNarrowingOfOneTable", "double_frames", 45, "width/double_frames.w45.out.txt", true},
+    // Spanning headings: the cells with the most room give first.
+    {"SomeNarrowingUnderSpanningHeadings", "spanning_heading", 64, "width/spanning_heading.w64.out.txt", true},
+    // The indentation counts towards the width.
+    {"SomeNarrowingOfAnIndentedTable", "indented_table", 42, "width/indented_table.w42.out.txt", true},
+    // Only the narrowest result fits: the width is its width.
+    {"OnlyTheNarrowestFits", "boxed_heading_data", 44, "boxed_heading_data.out.txt", true},
+    // Too narrow a width: the narrowest result, and the table is reported.
+    {"CannotFit", "title_alignment", 40, "title_alignment.out.txt", false},
+};
+
+class GoldenWidth : public ::testing::TestWithParam<WidthCase> {
+ protected:
+  static std::string file(const std::string& name) { return std::string(NARROWTAB_ENGINE_TESTDATA) + "/" + name; }
+};
+
+TEST_P(GoldenWidth, Cp866CrLfAndUtf8Lf) {
+  const WidthCase& c = GetParam();
+  std::string report = readFile(file(std::string(c.report) + ".txt"));
+  std::string expected = readFile(file(c.result));
+  for (Encoding encoding : {Encoding::Cp866, Encoding::Utf8}) {
+    SCOPED_TRACE(encoding == Encoding::Cp866 ? "CP866, CR LF" : "UTF-8, LF");
+    std::string in = encoding == Encoding::Cp866 ? report : testing::crlfToLf(testing::cp866ToUtf8(report));
+    std::string out = encoding == Encoding::Cp866 ? expected : testing::crlfToLf(testing::cp866ToUtf8(expected));
+    Narrowed run = narrow(in, Encoding::Auto, c.width);
+    EXPECT_EQ(run.plan.encoding, encoding);
+    EXPECT_EQ(run.result, out);
+    EXPECT_EQ(changesReport(run.plan), out != in);  // a report that fits is not rewritten at all
+    Violation v = checkReport(in, run.result, encoding, c.width);
+    EXPECT_FALSE(v) << describe(v);
+    bool fits = true;
+    for (const TableSummary& t : run.plan.tables) fits = fits && t.widthAfter <= c.width;
+    EXPECT_EQ(fits, c.fits);
+    Narrowed again = narrow(run.result, Encoding::Auto, c.width);
+    EXPECT_FALSE(changesReport(again.plan));
+    EXPECT_EQ(again.result, run.result);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, GoldenWidth, ::testing::ValuesIn(WidthCases),
+                         [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
+// Every width from one below the narrowest result to one past the report's
+// widest table: each table within the width, or at its narrowest when it
+// cannot be; every property, none narrowed past the width; a second run with
+// the same width changes nothing.
+TEST_P(Golden, EveryWidth) {
+  std::string report = readFile(path(".txt"));
+  Narrowed narrowest = narrow(report);
+  uint32_t low = UINT32_MAX, high = 0;
+  for (const TableSummary& t : narrowest.plan.tables) {
+    low = std::min(low, t.widthAfter);
+    high = std::max(high, t.widthBefore);
+  }
+  ASSERT_LT(low, high);
+  for (uint32_t width = low - 1; width <= high + 1; ++width) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    Narrowed run = narrow(report, Encoding::Auto, width);
+    Violation v = checkReport(report, run.result, Encoding::Cp866, width);
+    EXPECT_FALSE(v) << describe(v);
+    ASSERT_EQ(run.plan.tables.size(), narrowest.plan.tables.size());
+    for (size_t i = 0; i < run.plan.tables.size(); ++i) {
+      const TableSummary& t = run.plan.tables[i];
+      if (t.widthBefore <= width) {
+        EXPECT_EQ(t.widthAfter, t.widthBefore) << "table " << i;
+      } else if (narrowest.plan.tables[i].widthAfter <= width) {
+        EXPECT_EQ(t.widthAfter, width) << "table " << i;
+      } else {
+        EXPECT_EQ(t.widthAfter, narrowest.plan.tables[i].widthAfter) << "table " << i;
+      }
+    }
+    Narrowed again = narrow(run.result, Encoding::Auto, width);
+    EXPECT_FALSE(changesReport(again.plan));
+    EXPECT_EQ(again.result, run.result);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Golden,

@@ -7,6 +7,7 @@
 #include "layout/property_checker.h"
 #include "layout/report_walk.h"
 #include "layout/table_analysis.h"
+#include "layout/width_steps.h"
 #include "text/decoded_line.h"
 #include "text/detect_encoding.h"
 #include "text/line_reader.h"
@@ -19,6 +20,8 @@ constexpr size_t WriteBuffer = 1 << 16;
 // Every round that changes something removes a column at least, so rounds
 // are bounded by the width; this bounds them further on odd input.
 constexpr size_t MaxRounds = 16;
+// Tries at a lower rung after a search for a width ended below it.
+constexpr int MaxRetries = 3;
 
 // The tables of one reading of the report, and what each could become.
 struct Analysis {
@@ -26,7 +29,9 @@ struct Analysis {
   std::vector<TableOptions> options;
 };
 
-Analysis analyze(ByteSource& report, Encoding encoding) {
+// Without a width the goal's makings are not needed once the goal is made,
+// and are let go table by table.
+Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
   Analysis a;
   LineReader reader(report);
   ParagraphTracker tracker;
@@ -37,6 +42,12 @@ Analysis analyze(ByteSource& report, Encoding encoding) {
   auto close = [&] {
     a.options.emplace_back();
     analyzer.finish(a.options.back());
+    if (!keepMakings) {
+      TableOptions& o = a.options.back();
+      o.verticals = {};
+      o.rooms = {};
+      o.orders = {};
+    }
     a.tables.back().widthBefore = a.options.back().widthBefore;
     inTable = false;
   };
@@ -147,15 +158,197 @@ struct Round {
   Analysis analysis;
   std::vector<TablePlan> plans;
   std::vector<uint32_t> widthAfter;
+  std::vector<uint8_t> settled;  // per table: another round would leave its result as it is
   bool changes = false;
-  bool settled = true;
 };
+
+bool anyChanges(const std::vector<TablePlan>& plans) {
+  return std::any_of(plans.begin(), plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
+}
+
+bool allSettled(const Round& r) {
+  return std::all_of(r.settled.begin(), r.settled.end(), [](uint8_t s) { return s != 0; });
+}
+
+// The results of a table between as it is and its round's result, each
+// taking one column more than the one before, the last the round's result.
+class Ladder {
+ public:
+  Ladder(const TableOptions& o, const TablePlan& full) : options_(o), full_(full) {
+    if (full.mode == TableMode::Goal) {
+      steps_ = goalSteps(o.verticals, o.rooms);
+    } else if (full.mode == TableMode::Floor) {
+      steps_ = floorSteps(full.removed, o.verticals);
+    }
+  }
+
+  // Rungs 1 to rungs(); the last is the round's result.
+  size_t rungs() const { return steps_.size() + 1; }
+
+  TablePlan rung(size_t k) const {
+    if (k >= rungs()) return full_;
+    TablePlan p;
+    p.extentBefore = p.extentAfter = full_.extentBefore;
+    if (full_.mode == TableMode::Goal) {
+      ShiftedCuts c = cutsForShifts(options_, shiftsAfter(steps_, k, options_.verticals.size()));
+      if (!c.changes) return p;
+      p.mode = TableMode::Goal;
+      p.cuts = std::move(c.cuts);
+      p.removed = std::move(c.outside);
+      p.extentAfter = c.extent;
+    } else {
+      p.mode = TableMode::Floor;
+      p.removed.assign(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(k));
+      std::sort(p.removed.begin(), p.removed.end());
+      uint32_t end = full_.extentBefore.right;
+      auto below = static_cast<uint32_t>(std::lower_bound(p.removed.begin(), p.removed.end(), end) - p.removed.begin());
+      p.extentAfter = {full_.extentBefore.left, end - below};
+    }
+    return p;
+  }
+
+ private:
+  const TableOptions& options_;
+  TablePlan full_;
+  std::vector<uint32_t> steps_;
+};
+
+// The lowest rung of each table's ladder (null: none) that checks out and
+// is within the width, found by halving, every table at once, one reading of
+// the report a try. The top rung is taken as checked, so the search ends on
+// a checked result; `found` gets the rung and its width, the top rung with
+// the width given for it.
+void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const std::vector<TablePlan>& plans,
+                   const std::vector<std::unique_ptr<Ladder>>& ladders, std::vector<size_t>& rung,
+                   std::vector<uint32_t>& found) {
+  size_t n = plans.size();
+  std::vector<size_t> low(n, 1);
+  rung.assign(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    if (ladders[i]) rung[i] = ladders[i]->rungs();
+  }
+  for (;;) {
+    bool searching = false;
+    std::vector<uint8_t> marked(n, 0);
+    std::vector<TablePlan> trial = plans;
+    std::vector<size_t> mid(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (!ladders[i] || low[i] >= rung[i]) continue;
+      searching = true;
+      mid[i] = low[i] + (rung[i] - low[i]) / 2;
+      trial[i] = ladders[i]->rung(mid[i]);
+      marked[i] = trial[i].mode != TableMode::AsIs;
+      if (!marked[i]) low[i] = mid[i] + 1;
+    }
+    if (!searching) break;
+    if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) continue;
+    std::vector<TableCheck> results(n);
+    PlanChecker checker(encoding, trial, marked, results);
+    walkReport(report, encoding, trial, checker);
+    for (size_t i = 0; i < n; ++i) {
+      if (!marked[i]) continue;
+      if (!results[i].failed && results[i].widthAfter <= width) {
+        rung[i] = mid[i];
+        found[i] = results[i].widthAfter;
+      } else {
+        low[i] = mid[i] + 1;
+      }
+    }
+  }
+  // A rung whose check failed sent the search up past rungs that could do;
+  // a rung gives up one column of each line at most, so the one as many
+  // rungs lower as the result is narrower than the width is no wider than it.
+  std::vector<uint8_t> done(n, 0);
+  for (int retry = 0; retry < MaxRetries; ++retry) {
+    std::vector<uint8_t> marked(n, 0);
+    std::vector<TablePlan> trial = plans;
+    std::vector<size_t> lower(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (!ladders[i] || done[i] || found[i] >= width || rung[i] <= 1) continue;
+      lower[i] = rung[i] - std::min<size_t>(rung[i] - 1, width - found[i]);
+      trial[i] = ladders[i]->rung(lower[i]);
+      marked[i] = trial[i].mode != TableMode::AsIs;
+    }
+    if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) break;
+    std::vector<TableCheck> results(n);
+    PlanChecker checker(encoding, trial, marked, results);
+    walkReport(report, encoding, trial, checker);
+    for (size_t i = 0; i < n; ++i) {
+      if (!marked[i] || results[i].failed || results[i].widthAfter > width) {
+        done[i] = 1;
+        continue;
+      }
+      rung[i] = lower[i];
+      found[i] = results[i].widthAfter;
+    }
+  }
+}
+
+// Brings the round to the width: a table already within it stays as it is;
+// one that its round's result takes within it takes the lowest rung of its
+// ladder that checks out and fits. Where the goal's lower rungs fail their
+// check, so that only its top rung (narrower than the width) is left, the
+// floor's ladder is tried too, when the floor reaches the width: a floor
+// loses the same columns on every line, so its rungs rarely fail.
+void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
+  size_t n = r.plans.size();
+  std::vector<std::unique_ptr<Ladder>> ladders(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (r.analysis.tables[i].widthBefore <= width) {
+      r.plans[i] = planFor(r.analysis.options[i], TableMode::AsIs);
+      r.widthAfter[i] = r.analysis.tables[i].widthBefore;
+      r.settled[i] = 1;
+    } else if (r.plans[i].mode != TableMode::AsIs && r.widthAfter[i] <= width) {
+      ladders[i] = std::make_unique<Ladder>(r.analysis.options[i], r.plans[i]);
+      r.settled[i] = 1;  // within the width, the next round leaves it
+    }
+  }
+  std::vector<size_t> rung;
+  std::vector<uint32_t> found(r.widthAfter);
+  searchLadders(report, encoding, width, r.plans, ladders, rung, found);
+  std::vector<std::unique_ptr<Ladder>> floors(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!ladders[i]) continue;
+    if (rung[i] < ladders[i]->rungs()) {
+      r.plans[i] = ladders[i]->rung(rung[i]);
+      r.widthAfter[i] = found[i];
+      continue;
+    }
+    const TableOptions& o = r.analysis.options[i];
+    if (r.plans[i].mode == TableMode::Goal && r.widthAfter[i] < width && o.floorWidth <= width &&
+        !o.floorRemoved.empty()) {
+      floors[i] = std::make_unique<Ladder>(o, planFor(o, TableMode::Floor));
+    }
+  }
+  if (std::none_of(floors.begin(), floors.end(), [](const auto& l) { return l != nullptr; })) return;
+  // The floor's top rung has not been checked: a try of its own first.
+  std::vector<uint8_t> marked(n, 0);
+  std::vector<TablePlan> trial = r.plans;
+  for (size_t i = 0; i < n; ++i) {
+    if (!floors[i]) continue;
+    trial[i] = floors[i]->rung(floors[i]->rungs());
+    marked[i] = 1;
+  }
+  std::vector<TableCheck> results(n);
+  PlanChecker checker(encoding, trial, marked, results);
+  walkReport(report, encoding, trial, checker);
+  for (size_t i = 0; i < n; ++i) {
+    if (floors[i] && (results[i].failed || results[i].widthAfter > width)) floors[i].reset();
+    if (floors[i]) found[i] = results[i].widthAfter;
+  }
+  searchLadders(report, encoding, width, r.plans, floors, rung, found);
+  for (size_t i = 0; i < n; ++i) {
+    if (!floors[i]) continue;
+    r.plans[i] = floors[i]->rung(rung[i]);
+    r.widthAfter[i] = found[i];
+  }
+}
 
 // One round: the goal where it checks out and is no wider than the floor,
 // else the floor where it checks out, else the table as it is.
-Round planRound(ByteSource& report, Encoding encoding) {
+Round planRound(ByteSource& report, Encoding encoding, uint32_t width) {
   Round r;
-  r.analysis = analyze(report, encoding);
+  r.analysis = analyze(report, encoding, width != 0);
   size_t n = r.analysis.tables.size();
   std::vector<uint8_t> marked(n, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -163,6 +356,7 @@ Round planRound(ByteSource& report, Encoding encoding) {
     marked[i] = r.plans[i].mode != TableMode::AsIs;
   }
   r.widthAfter.resize(n);
+  r.settled.assign(n, 1);
   for (size_t i = 0; i < n; ++i) r.widthAfter[i] = r.analysis.tables[i].widthBefore;
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
 
@@ -188,11 +382,15 @@ Round planRound(ByteSource& report, Encoding encoding) {
         continue;
       }
       r.widthAfter[i] = p.mode == TableMode::Floor ? o.floorWidth : results[i].widthAfter;
-      if (!results[i].settled) r.settled = false;
+      if (!results[i].settled) r.settled[i] = 0;
     }
     if (!again) break;
   }
-  r.changes = std::any_of(r.plans.begin(), r.plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
+  r.changes = anyChanges(r.plans);
+  if (width != 0) {
+    fitRound(report, encoding, width, r);
+    r.changes = anyChanges(r.plans);
+  }
   return r;
 }
 
@@ -297,7 +495,7 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
   std::vector<std::unique_ptr<PlannedSource>> stack;
   ByteSource* source = &report;
   for (size_t round = 0; round < MaxRounds; ++round) {
-    Round r = planRound(*source, plan.encoding);
+    Round r = planRound(*source, plan.encoding, options.width);
     if (round == 0) {
       plan.tables = r.analysis.tables;
       for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
@@ -305,7 +503,7 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
     if (!r.changes) break;
     for (size_t i = 0; i < plan.tables.size() && i < r.widthAfter.size(); ++i) plan.tables[i].widthAfter = r.widthAfter[i];
     plan.rounds.push_back(std::move(r.plans));
-    if (r.settled) break;
+    if (allSettled(r)) break;
     stack.push_back(std::make_unique<PlannedSource>(*source, plan.encoding, plan.rounds.back()));
     source = stack.back().get();
   }

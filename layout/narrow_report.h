@@ -13,8 +13,10 @@ namespace narrowtab {
 
 struct NarrowOptions {
   Encoding encoding = Encoding::Auto;
-  // A target width is to come here: each table narrowed only as far as it
-  // needs to fit.
+  // When not 0: each table is narrowed only as far as it needs for no line
+  // of it to reach past this column, taking its columns where the most room
+  // is; a table that cannot fit is narrowed as far as it goes.
+  uint32_t width = 0;
 };
 
 // How a table is narrowed.
@@ -58,7 +60,10 @@ struct ReportPlan {
 // checked against the properties before it is planned; one that fails, or is
 // wider than the floor, gives way to the floor result, and a table whose
 // floor result fails too (which is not meant to happen) is left as it is.
-// Read failures of the source propagate.
+// With a width, a table no wider than it is left as it is, and one whose
+// round would take it below the width takes the fewest columns of that
+// round's result that bring it within the width, each such result checked
+// the same way. Read failures of the source propagate.
 ReportPlan planReport(ByteSource& report, const NarrowOptions& options);
 
 // False when writeReport would write the report byte for byte as it is.

@@ -133,6 +133,7 @@ void TableChecker::reset() {
   widthBefore_ = widthAfter_ = 0;
   hasTab_ = false;
   first_ = true;
+  changed_ = false;
 }
 
 void TableChecker::clear(Edges& e) {
@@ -153,6 +154,7 @@ Violation TableChecker::addLine(const LinePair& p) {
   const DecodedLine& a = *p.after;
   widthBefore_ = std::max(widthBefore_, b.width());
   widthAfter_ = std::max(widthAfter_, a.width());
+  if (a.glyphs().size() != b.glyphs().size()) changed_ = true;
   if (b.hasTab()) hasTab_ = true;
   size_t columns = b.glyphs().empty() ? 1 : b.glyphs().back().column + b.glyphs().back().width + 1;
   for (Edges* e : {&previous_, &current_}) {
@@ -239,7 +241,11 @@ Violation TableChecker::addLine(const LinePair& p) {
   return {};
 }
 
-Violation TableChecker::finish(uint64_t firstLine) const {
+Violation TableChecker::finish(uint64_t firstLine, uint32_t width) const {
+  if (width != 0 && widthBefore_ <= width) {
+    if (changed_) return {3, firstLine, "a table within the width was narrowed"};
+    return {};
+  }
   if (hasTab_ || left_ == UINT32_MAX) return {};
   for (uint32_t c = left_ + 1; c < widthBefore_ && c < removable_.size(); ++c) {
     if (removable_[c] && widthAfter_ >= widthBefore_) return {3, firstLine, "a column of filler through the table stayed"};
@@ -292,7 +298,7 @@ const uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const uin
 
 }  // namespace
 
-Violation checkReport(std::string_view before, std::string_view after, Encoding encoding) {
+Violation checkReport(std::string_view before, std::string_view after, Encoding encoding, uint32_t width) {
   if (encoding == Encoding::Auto) {
     MemorySource source(before);
     encoding = detectEncoding(source);
@@ -342,7 +348,7 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
       }
       if (Violation v = checker.addLine({bytesOf(b[i].body), &db, bytesOf(a[i].body), &da, i + 1})) return v;
     }
-    if (Violation v = checker.finish(t.first + 1)) return v;
+    if (Violation v = checker.finish(t.first + 1, width)) return v;
     t.before = {left, right + 1};
     t.after = checker.extentAfter();
   }

@@ -65,7 +65,9 @@ class TableChecker {
   // Properties 1, 2 and 4 on this line and against the line above it.
   Violation addLine(const LinePair& line);
   // Property 3, once every line is in. `firstLine` is where the table starts.
-  Violation finish(uint64_t firstLine) const;
+  // With a width (not 0), a table no wider than it stays as it is. (How
+  // near the width a wider one comes is the engine's choice, not a property.)
+  Violation finish(uint64_t firstLine, uint32_t width = 0) const;
   // The extent of the table's verticals after (the result's extent).
   Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
   // After a line that passed: its filler runs after.
@@ -91,6 +93,7 @@ class TableChecker {
   uint32_t widthBefore_ = 0, widthAfter_ = 0;
   bool hasTab_ = false;
   bool first_ = true;
+  bool changed_ = false;  // some line lost a column
 };
 
 // Properties 1 and 4 of any line, and property 5 of a line outside every
@@ -100,7 +103,8 @@ Violation checkOutsideLine(LinePairChecker& pair, const LinePair& line, Extent b
 
 // Properties 1 to 5 of a whole result against the report it came from, both
 // in memory: the same lines and line ends, the same tail, and every table and
-// outside line checked as above. For tests and the fuzzer.
-Violation checkReport(std::string_view before, std::string_view after, Encoding encoding);
+// outside line checked as above; with a width (not 0), property 3 as
+// TableChecker::finish has it. For tests and the fuzzer.
+Violation checkReport(std::string_view before, std::string_view after, Encoding encoding, uint32_t width = 0);
 
 }  // namespace narrowtab

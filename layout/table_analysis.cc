@@ -76,31 +76,38 @@ void TableAnalyzer::finish(TableOptions& out) {
   out.goalExtent = out.extentBefore;
   if (out.hasTab) return;
 
-  std::vector<uint32_t> verticals;
   for (uint32_t c = 0; c < isVertical_.size(); ++c) {
-    if (isVertical_[c]) verticals.push_back(c);
+    if (isVertical_[c]) out.verticals.push_back(c);
   }
-  std::vector<std::vector<uint32_t>> orders(bands_.size());
-  std::vector<BandRoom> rooms;
+  out.orders.resize(bands_.size());
   for (size_t i = 0; i < bands_.size(); ++i) {
-    bands_[i].finish(left, orders[i]);
-    rooms.push_back({bands_[i].span(), static_cast<uint32_t>(orders[i].size())});
+    bands_[i].finish(left, out.orders[i]);
+    out.rooms.push_back({bands_[i].span(), static_cast<uint32_t>(out.orders[i].size())});
   }
-  std::vector<uint32_t> s = solveShifts(verticals, rooms);
+  ShiftedCuts goal = cutsForShifts(out, solveShifts(out.verticals, out.rooms));
+  out.goalCuts = std::move(goal.cuts);
+  out.goalOutside = std::move(goal.outside);
+  out.goalExtent = goal.extent;
+  out.goalChanges = goal.changes;
+}
+
+ShiftedCuts cutsForShifts(const TableOptions& o, const std::vector<uint32_t>& s) {
+  ShiftedCuts out;
+  const std::vector<uint32_t>& verticals = o.verticals;
   auto shiftAt = [&](int32_t column) -> uint32_t {
     if (column == LineStart) return 0;
     return s[countBelow(verticals, static_cast<uint32_t>(column))];
   };
-  for (size_t i = 0; i < bands_.size(); ++i) {
-    CellSpan span = bands_[i].span();
+  for (size_t i = 0; i < o.rooms.size(); ++i) {
+    CellSpan span = o.rooms[i].span;
     uint32_t take = shiftAt(span.b) - shiftAt(span.a);
     if (take == 0) continue;
-    BandCut cut{span, std::vector<uint32_t>(orders[i].begin(), orders[i].begin() + take)};
+    BandCut cut{span, std::vector<uint32_t>(o.orders[i].begin(), o.orders[i].begin() + take)};
     std::sort(cut.columns.begin(), cut.columns.end());
-    out.goalCuts.push_back(std::move(cut));
-    out.goalChanges = true;
+    out.cuts.push_back(std::move(cut));
+    out.changes = true;
   }
-  std::sort(out.goalCuts.begin(), out.goalCuts.end(),
+  std::sort(out.cuts.begin(), out.cuts.end(),
             [](const BandCut& x, const BandCut& y) { return spanLess(x.span, y.span); });
   // Outside lines lose, between two neighbouring vertical columns, as many
   // columns as the shift grows there: those of the cell between them where
@@ -109,14 +116,15 @@ void TableAnalyzer::finish(TableOptions& out) {
     uint32_t take = s[i + 1] - s[i];
     if (take == 0) continue;
     CellSpan span{static_cast<int32_t>(verticals[i]), static_cast<int32_t>(verticals[i + 1])};
-    const BandCut* cut = findCut(out.goalCuts, span);
+    const BandCut* cut = findCut(out.cuts, span);
     if (cut) {
-      out.goalOutside.insert(out.goalOutside.end(), cut->columns.begin(), cut->columns.end());
+      out.outside.insert(out.outside.end(), cut->columns.begin(), cut->columns.end());
     } else {
-      for (uint32_t c = verticals[i + 1] - take; c < verticals[i + 1]; ++c) out.goalOutside.push_back(c);
+      for (uint32_t c = verticals[i + 1] - take; c < verticals[i + 1]; ++c) out.outside.push_back(c);
     }
   }
-  out.goalExtent = {left, right + 1 - (verticals.empty() ? 0 : s.back())};
+  out.extent = {o.extentBefore.left, o.extentBefore.right - (verticals.empty() ? 0 : s.back())};
+  return out;
 }
 
 }  // namespace narrowtab

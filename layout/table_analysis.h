@@ -7,6 +7,7 @@
 #include "layout/bands.h"
 #include "layout/filler_runs.h"
 #include "layout/floor.h"
+#include "layout/goal_shifts.h"
 #include "layout/outside_lines.h"
 #include "text/decoded_line.h"
 
@@ -32,7 +33,23 @@ struct TableOptions {
   std::vector<uint32_t> goalOutside;    // what the outside lines following the table may lose
   Extent goalExtent;
   bool goalChanges = false;
+  // What the goal was made from, for narrowing less than it: the vertical
+  // columns, and each cell with the columns it can give up in the order it
+  // gives them.
+  std::vector<uint32_t> verticals;
+  std::vector<BandRoom> rooms;
+  std::vector<std::vector<uint32_t>> orders;  // by the index of rooms
 };
+
+// A goal result with the shifts s (one per vertical column, no larger than
+// the goal's own): each cell gives up its first s(b) - s(a) columns.
+struct ShiftedCuts {
+  std::vector<BandCut> cuts;
+  std::vector<uint32_t> outside;
+  Extent extent;
+  bool changes = false;
+};
+ShiftedCuts cutsForShifts(const TableOptions& o, const std::vector<uint32_t>& s);
 
 // Reads a table line by line and works out its floor and its goal. Memory
 // grows with the table's width and its cells, not with its lines.
