@@ -5,6 +5,7 @@
 
 #include "layout/paragraphs.h"
 #include "layout/property_checker.h"
+#include "layout/repeat_analysis.h"
 #include "layout/report_walk.h"
 #include "layout/table_analysis.h"
 #include "text/decoded_line.h"
@@ -31,7 +32,7 @@ Analysis analyze(ByteSource& report, Encoding encoding) {
   LineReader reader(report);
   ParagraphTracker tracker;
   DecodedLine line;
-  TableAnalyzer analyzer;
+  RepeatAwareAnalyzer analyzer;
   bool inTable = false;
   LineView v;
   auto close = [&] {
@@ -138,7 +139,7 @@ class PlanChecker : public LineConsumer {
   std::vector<TableCheck>& results_;
   size_t current_ = None;
   TableChecker checker_;
-  TableAnalyzer next_;
+  RepeatAwareAnalyzer next_;
   LinePairChecker pair_;
   DecodedLine after_;
 };

@@ -39,6 +39,36 @@ const std::array<Cp866Glyph, 256>& cp866Glyphs() {
   return table;
 }
 
+// Per CP866 byte: its class, and what it says of a line.
+constexpr uint8_t NotOneColumn = 1;  // a tab, or a byte of no column
+constexpr uint8_t SeenVertical = 2;
+constexpr uint8_t SeenInk = 4;       // not a blank
+
+struct Cp866Classes {
+  std::array<CharClass, 256> cls;
+  std::array<uint8_t, 256> flags;
+};
+
+Cp866Classes makeCp866Classes() {
+  Cp866Classes t{};
+  const auto& glyphs = cp866Glyphs();
+  for (int b = 0; b < 256; ++b) {
+    const Cp866Glyph& g = glyphs[b];
+    t.cls[b] = g.cls;
+    uint8_t f = 0;
+    if (g.width != 1 || g.cls == CharClass::Tab) f |= NotOneColumn;
+    if (g.cls == CharClass::Vertical) f |= SeenVertical;
+    if (g.cls != CharClass::Blank) f |= SeenInk;
+    t.flags[b] = f;
+  }
+  return t;
+}
+
+const Cp866Classes& cp866Classes() {
+  static const Cp866Classes table = makeCp866Classes();
+  return table;
+}
+
 // ESC followed by one of these takes one parameter byte (ESC/P).
 bool escTakesParameter(uint8_t b) { return std::memchr("!xlQCJAWwkp3U-", b, 14) != nullptr; }
 
@@ -76,8 +106,49 @@ size_t printerPrefixSize(const uint8_t* body, size_t size, bool& formFeed) {
   return i;
 }
 
+bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
+  const Cp866Classes& t = cp866Classes();
+  size_t n = size - from;
+  classes_.resize(n);
+  const uint8_t* p = body + from;
+  CharClass* out = classes_.data();
+  uint8_t flags = 0;
+  for (size_t k = 0; k < n; ++k) {
+    out[k] = t.cls[p[k]];
+    flags |= t.flags[p[k]];
+  }
+  if (flags & NotOneColumn) {
+    classes_.clear();
+    return false;
+  }
+  size_t w = n;
+  while (w > 0 && out[w - 1] == CharClass::Blank) --w;
+  width_ = static_cast<uint32_t>(w);
+  hasVertical_ = (flags & SeenVertical) != 0;
+  empty_ = (flags & SeenInk) == 0;
+  prefixSize_ = from;
+  body_ = body;
+  singleColumns_ = true;
+  glyphsMade_ = false;
+  return true;
+}
+
+void DecodedLine::makeGlyphs() const {
+  const auto& table = cp866Glyphs();
+  size_t n = classes_.size();
+  glyphs_.resize(n);
+  const uint8_t* p = body_ + prefixSize_;
+  for (size_t k = 0; k < n; ++k) {
+    glyphs_[k] = Glyph(static_cast<uint32_t>(prefixSize_ + k), 1, static_cast<uint32_t>(k), 1, classes_[k],
+                       table[p[k]].cp);
+  }
+  glyphsMade_ = true;
+}
+
 void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bool firstLine) {
   glyphs_.clear();
+  glyphsMade_ = true;
+  singleColumns_ = false;
   hasTab_ = hasVertical_ = false;
   empty_ = true;
   width_ = 0;
@@ -87,6 +158,8 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
   bool ff = false;
   i += printerPrefixSize(body + i, size - i, ff);
   formFeed_ = ff;
+  if (!utf8 && classifyCp866(body, i, size)) return;
+  classes_.clear();
   uint32_t column = 0;
   const auto& table = cp866Glyphs();
   auto add = [&](size_t start, size_t len, char32_t cp, int width, CharClass cls) {
