@@ -10,6 +10,11 @@ constexpr uint8_t Esc = 0x1B;
 constexpr uint8_t FormFeed = 0x0C;
 constexpr uint8_t Tab = 0x09;
 constexpr uint8_t SpaceByte = 0x20;
+constexpr uint8_t DeleteByte = 0x7F;
+constexpr uint8_t FirstBoxByte = 0xB3;          // │ in CP866
+constexpr uint8_t LastBoxByte = 0xDA;           // ┌
+constexpr uint8_t LightHorizontalByte = 0xC4;   // ─
+constexpr uint8_t DoubleHorizontalByte = 0xCD;  // ═
 constexpr uint8_t Bom[3] = {0xEF, 0xBB, 0xBF};
 constexpr char32_t Delete = 0x7F;          // DEL, then the C1 controls
 constexpr char32_t NoBreakSpace = 0xA0;    // the first code point after them
@@ -113,7 +118,39 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   const uint8_t* p = body + from;
   CharClass* out = classes_.data();
   uint8_t flags = 0;
-  for (size_t k = 0; k < n; ++k) {
+  size_t k = 0;
+#if defined(__GNUC__)
+  // Sixteen bytes at a time by the rule the table follows (a test holds the
+  // two to every byte): ─ and ═ are horizontal, the rest of 0xB3 to 0xDA
+  // vertical, a space blank, controls and DEL take no column.
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  Bytes16 control = {}, vertical = {}, ink = {};
+  for (; k + 16 <= n; k += 16) {
+    Bytes16 v;
+    std::memcpy(&v, p + k, 16);
+    Bytes16 blank = (Bytes16)(v == SpaceByte);
+    Bytes16 box = (Bytes16)(v >= FirstBoxByte) & (Bytes16)(v <= LastBoxByte);
+    Bytes16 horizontal = (Bytes16)(v == LightHorizontalByte) | (Bytes16)(v == DoubleHorizontalByte);
+    Bytes16 cls = Bytes16{} + static_cast<uint8_t>(CharClass::Text);
+    cls = (cls & ~box) | (box & static_cast<uint8_t>(CharClass::Vertical));
+    cls = (cls & ~horizontal) | (horizontal & static_cast<uint8_t>(CharClass::Horizontal));
+    cls &= ~blank;
+    static_assert(static_cast<uint8_t>(CharClass::Blank) == 0);
+    std::memcpy(out + k, &cls, 16);
+    control |= (Bytes16)(v < SpaceByte) | (Bytes16)(v == DeleteByte);
+    vertical |= box & ~horizontal;
+    ink |= ~blank;
+  }
+  auto any = [](Bytes16 m) {
+    uint64_t w[2];
+    std::memcpy(w, &m, 16);
+    return (w[0] | w[1]) != 0;
+  };
+  if (any(control)) flags |= NotOneColumn;
+  if (any(vertical)) flags |= SeenVertical;
+  if (any(ink)) flags |= SeenInk;
+#endif
+  for (; k < n; ++k) {
     out[k] = t.cls[p[k]];
     flags |= t.flags[p[k]];
   }

@@ -178,7 +178,7 @@ TEST_P(AgainstReference, SameGlyphsOnRandomLines) {
   DecodedLine d;
   for (int n = 0; n < 20000; ++n) {
     std::string body;
-    size_t len = rng() % 40;
+    size_t len = rng() % 80;
     for (size_t k = 0; k < len; ++k) body += a.pieces[rng() % a.pieces.size()];
     bool first = rng() % 4 == 0;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(body.data());
@@ -209,10 +209,18 @@ TEST_P(AgainstReference, SameGlyphsOnRandomLines) {
   }
 }
 
+std::vector<std::string> everyByte() {
+  std::vector<std::string> bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(std::string(1, static_cast<char>(b)));
+  for (int k = 0; k < 64; ++k) bytes.push_back(k % 2 ? " " : "\xB3");
+  return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Alphabets, AgainstReference,
     ::testing::Values(
         Alphabet{"Cp866TableLines", Encoding::Cp866, {" ", " ", " ", "\xB3", "\xC4", "\xCD", "\xBA", "\xC5", "1", "\x80", "\xAE", "\xFF", "\xB0"}},
+        Alphabet{"Cp866EveryByte", Encoding::Cp866, everyByte()},
         Alphabet{"Cp866WithControls", Encoding::Cp866,
                  {" ", "\xB3", "\xC4", "a", "\x0c", "\x1b@", "\x1b(s16.66H", "\x0f", "\t", "\x7f", "\x01", "\xF0"}},
         Alphabet{"Utf8Mixed", Encoding::Utf8,
