@@ -45,6 +45,7 @@ if(BUILD_TESTING)
     layout/paragraphs_test.cc
     layout/property_checker_test.cc
     layout/repeat_analysis_test.cc
+    layout/report_walk_test.cc
     text/char_class_test.cc
     text/decoded_line_test.cc
     text/detect_encoding_test.cc
