@@ -40,8 +40,8 @@ const uint32_t* LayoutMemo::find(uint32_t context, const std::vector<CharClass>&
   return &s.value;
 }
 
-void LayoutMemo::remember(uint32_t context, const std::vector<CharClass>& classes, uint32_t value) {
-  if (classes.size() > MaxColumns) return;
+size_t LayoutMemo::remember(uint32_t context, const std::vector<CharClass>& classes, uint32_t value) {
+  if (classes.size() > MaxColumns) return Slots;
   if (slots_.empty()) slots_.resize(Slots);
   uint64_t h = hashOf(context, classes);
   Slot& s = slots_[h % Slots];
@@ -50,6 +50,7 @@ void LayoutMemo::remember(uint32_t context, const std::vector<CharClass>& classe
   s.context = context;
   s.value = value;
   s.classes = classes;
+  return h % Slots;
 }
 
 }  // namespace narrowtab

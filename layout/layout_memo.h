@@ -22,8 +22,14 @@ class LayoutMemo {
   void clear() { ++generation_; }
   // The value remembered for these classes in this context, or null.
   const uint32_t* find(uint32_t context, const std::vector<CharClass>& classes);
-  // Remembers a value; layouts wider than MaxColumns are not kept.
-  void remember(uint32_t context, const std::vector<CharClass>& classes, uint32_t value);
+  // Remembers a value; layouts wider than MaxColumns are not kept. Returns
+  // the slot it takes (below Slots), or Slots when it was not kept: a
+  // caller may keep more of its own by slot, where the value is the slot.
+  size_t remember(uint32_t context, const std::vector<CharClass>& classes, uint32_t value);
+  // The slot of a layout for remember, before it is remembered.
+  static size_t slotOf(uint32_t context, const std::vector<CharClass>& classes) {
+    return hashOf(context, classes) % Slots;
+  }
 
  private:
   struct Slot {

@@ -106,7 +106,7 @@ class PlanChecker : public LineConsumer {
         fail(table);
         return;
       }
-      next_.addLine(after_, checker_.runsAfter());
+      next_.addLine(after_);
     } else if (checkOutsideLine(pair_, pair, t.extentBefore, t.extentAfter)) {
       fail(table);
     }

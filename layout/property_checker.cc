@@ -120,6 +120,11 @@ Violation LinePairChecker::check(const LinePair& p) {
 }
 
 void TableChecker::reset() {
+  boxedBefore_.clear();
+  boxedAfter_.clear();
+  forget();
+  lastAfter_ = nullptr;
+  lastRepeated_ = false;
   clear(previous_);
   clear(current_);
   dataLeft_.clear();
@@ -147,14 +152,16 @@ void TableChecker::set(std::vector<int64_t>& map, uint32_t at, int64_t value, st
   touched.push_back(at);
 }
 
-Violation TableChecker::addLine(const LinePair& p) {
-  if (Violation v = pair_.check(p)) return v;
-  const DecodedLine& b = *p.before;
-  const DecodedLine& a = *p.after;
-  widthBefore_ = std::max(widthBefore_, b.width());
-  widthAfter_ = std::max(widthAfter_, a.width());
-  if (b.hasTab()) hasTab_ = true;
-  size_t columns = b.glyphs().empty() ? 1 : b.glyphs().back().column + b.glyphs().back().width + 1;
+const std::vector<FillerRun>& TableChecker::runsAfter() const {
+  if (!lastRepeated_) return pair_.runsAfter();
+  if (!repeatedRunsMade_) {
+    fillerRuns(*lastAfter_, repeatedRuns_);
+    repeatedRunsMade_ = true;
+  }
+  return repeatedRuns_;
+}
+
+void TableChecker::grow(size_t columns) {
   for (Edges* e : {&previous_, &current_}) {
     if (e->vertical.size() < columns) {
       e->vertical.resize(columns, -1);
@@ -167,6 +174,139 @@ Violation TableChecker::addLine(const LinePair& p) {
     dataRight_.resize(columns, -1);
   }
   if (removable_.size() < columns) removable_.resize(columns, 1);
+}
+
+void TableChecker::forget() {
+  memo_.clear();
+  boxedSets_.assign(1, {boxedBefore_, boxedAfter_});
+  boxedId_ = 0;
+}
+
+uint32_t TableChecker::boxedSetOf() {
+  for (size_t i = 0; i < boxedSets_.size(); ++i) {
+    if (boxedSets_[i].first == boxedBefore_ && boxedSets_[i].second == boxedAfter_) return static_cast<uint32_t>(i);
+  }
+  if (boxedSets_.size() >= MaxBoxedSets) {
+    forget();  // keeps the current ones as number 0
+    return 0;
+  }
+  boxedSets_.emplace_back(boxedBefore_, boxedAfter_);
+  return static_cast<uint32_t>(boxedSets_.size() - 1);
+}
+
+// The layouts of a line pair of one-column glyphs into key_, with the
+// context they are checked in.
+bool TableChecker::layoutKey(const LinePair& p) {
+  if (!p.before->singleColumns() || !p.after->singleColumns()) return false;
+  const std::vector<CharClass>& b = p.before->classes();
+  const std::vector<CharClass>& a = p.after->classes();
+  if (b.size() + a.size() >= LayoutMemo::MaxColumns) return false;
+  key_.assign(b.begin(), b.end());
+  key_.push_back(static_cast<CharClass>(0xFF));  // between the two layouts
+  key_.insert(key_.end(), a.begin(), a.end());
+  context_ = p.before->hasVertical() ? Boxed : boxedId_;
+  return true;
+}
+
+// A pair whose layouts were checked before: the same bytes where that pair
+// had the same characters, and its edges against the line above. False
+// when the whole check must decide.
+bool TableChecker::repeated(const LinePair& p, Violation& v) {
+  const uint32_t* id = memo_.find(context_, key_);
+  if (!id) return false;
+  const Remembered& r = remembered_[*id];
+  size_t prefix = p.before->prefixSize();
+  if (p.after->prefixSize() != prefix || std::memcmp(p.beforeBody, p.afterBody, prefix) != 0) return false;
+  const uint8_t* b = p.beforeBody + prefix;
+  const uint8_t* a = p.afterBody + prefix;
+  for (const SameBytes& s : r.same) {
+    if (std::memcmp(b + s.before, a + s.after, s.count) != 0) return false;
+  }
+  if (!first_) {
+    for (const EdgeAt& e : r.edges) {
+      uint32_t c = e.column;
+      if (e.vertical >= 0 && previous_.vertical[c] >= 0 && e.vertical != previous_.vertical[c]) {
+        v = {2, p.number, "verticals in one column no longer are"};
+        return true;
+      }
+      if ((e.left >= 0 && previous_.left[c] >= 0 && e.left != previous_.left[c]) ||
+          (e.right >= 0 && previous_.right[c] >= 0 && e.right != previous_.right[c])) {
+        v = {2, p.number, "aligned text edges no longer are"};
+        return true;
+      }
+    }
+  }
+  first_ = false;
+  clear(previous_);
+  for (const EdgeAt& e : r.edges) {
+    previous_.vertical[e.column] = e.vertical;
+    previous_.left[e.column] = e.left;
+    previous_.right[e.column] = e.right;
+    previous_.touched.push_back(e.column);
+  }
+  if (p.before->hasVertical() && r.boxed != boxedId_) {
+    boxedId_ = r.boxed;
+    boxedBefore_ = boxedSets_[boxedId_].first;
+    boxedAfter_ = boxedSets_[boxedId_].second;
+  }
+  return true;
+}
+
+// After the whole check passed a pair: what a pair of the same layouts must
+// show to pass the same way.
+void TableChecker::learn() {
+  size_t slot = LayoutMemo::slotOf(context_, key_);
+  if (remembered_.size() < LayoutMemo::Slots) remembered_.resize(LayoutMemo::Slots);
+  Remembered& r = remembered_[slot];
+  r.same.clear();
+  r.edges.clear();
+  const std::vector<uint32_t>& kb = pair_.keptBefore();
+  const std::vector<uint32_t>& ka = pair_.keptAfter();
+  for (size_t k = 0; k < kb.size(); ++k) {
+    if (!r.same.empty()) {
+      SameBytes& last = r.same.back();
+      if (last.before + last.count == kb[k] && last.after + last.count == ka[k]) {
+        ++last.count;
+        continue;
+      }
+    }
+    r.same.push_back({kb[k], ka[k], 1});
+  }
+  for (uint32_t c : previous_.touched) {
+    if (!r.edges.empty() && r.edges.back().column == c) continue;  // set twice in a row
+    r.edges.push_back({c, static_cast<int32_t>(previous_.vertical[c]), static_cast<int32_t>(previous_.left[c]),
+                       static_cast<int32_t>(previous_.right[c])});
+  }
+  r.boxed = boxedId_;
+  memo_.remember(context_, key_, static_cast<uint32_t>(slot));
+}
+
+Violation TableChecker::addLine(const LinePair& p) {
+  lastAfter_ = p.after;
+  lastRepeated_ = false;
+  bool keyed = remember_ && layoutKey(p);
+  if (keyed) {
+    Violation v;
+    if (repeated(p, v)) {
+      lastRepeated_ = true;
+      repeatedRunsMade_ = false;
+      return v;
+    }
+  }
+  Violation v = check(p);
+  if (!v && keyed && remember_) learn();
+  return v;
+}
+
+Violation TableChecker::check(const LinePair& p) {
+  if (Violation v = pair_.check(p)) return v;
+  const DecodedLine& b = *p.before;
+  const DecodedLine& a = *p.after;
+  widthBefore_ = std::max(widthBefore_, b.width());
+  widthAfter_ = std::max(widthAfter_, a.width());
+  if (b.hasTab()) hasTab_ = true;
+  size_t columns = b.glyphs().empty() ? 1 : b.glyphs().back().column + b.glyphs().back().width + 1;
+  grow(columns);
 
   const std::vector<uint32_t>& kb = pair_.keptBefore();
   const std::vector<uint32_t>& ka = pair_.keptAfter();
@@ -227,6 +367,7 @@ Violation TableChecker::addLine(const LinePair& p) {
       boxedBefore_.push_back(gb[kb[k]].column);
       boxedAfter_.push_back(ga[ka[k]].column);
     }
+    boxedId_ = boxedSetOf();
   }
   for (const Glyph& g : gb) {
     if (isFiller(g.cls)) continue;

@@ -131,10 +131,13 @@ class ReportWalker::Impl {
       if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
       return;
     }
-    if (layoutCuts_.size() >= 2 * LayoutMemo::Slots) forgetLayouts();
     uint32_t context = layoutContext();
     if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
-    LayoutCut cut;
+    if (line_.classes().size() > LayoutMemo::MaxColumns) return;
+    size_t slot = LayoutMemo::slotOf(context, line_.classes());
+    if (layoutCuts_.size() < LayoutMemo::Slots) layoutCuts_.resize(LayoutMemo::Slots);
+    LayoutCut& cut = layoutCuts_[slot];
+    cut.dropped.clear();
     cut.above = aboveId_;
     const std::vector<CharClass>& cls = line_.classes();
     uint32_t n = static_cast<uint32_t>(std::min(cls.size(), mask.size()));
@@ -146,8 +149,7 @@ class ReportWalker::Impl {
         cut.dropped.push_back({c, 1});
       }
     }
-    memo_.remember(context, cls, static_cast<uint32_t>(layoutCuts_.size()));
-    layoutCuts_.push_back(std::move(cut));
+    memo_.remember(context, cls, static_cast<uint32_t>(slot));
   }
 
   uint32_t dividerSetOf(const std::vector<uint32_t>& dividers) {
@@ -166,7 +168,6 @@ class ReportWalker::Impl {
   // them; the dividers above keep theirs.
   void forgetLayouts() {
     memo_.clear();
-    layoutCuts_.clear();
     dividerSets_.assign(1, above_);
     aboveId_ = 0;
   }
@@ -410,7 +411,7 @@ class ReportWalker::Impl {
   LineConsumer& out_;
   bool remember_;
   LayoutMemo memo_;
-  std::vector<LayoutCut> layoutCuts_;
+  std::vector<LayoutCut> layoutCuts_;  // by the memo's slot
   std::vector<std::vector<uint32_t>> dividerSets_;
   uint32_t aboveId_ = 0;  // the number of above_ among dividerSets_
   std::vector<uint32_t> above_, dividers_;
