@@ -12,44 +12,42 @@ uint64_t mix(uint64_t h, uint64_t w) {
   return h ^ (h >> 29);
 }
 
+// Byte for byte: the classes are bytes, and a loop over them as enums is
+// far slower than memcmp.
+bool same(const std::vector<CharClass>& a, const std::vector<CharClass>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 }  // namespace
 
-uint64_t LayoutMemo::hashOf(uint32_t context, const std::vector<CharClass>& classes) {
-  static_assert(sizeof(CharClass) == 1);
-  uint64_t h = mix(classes.size(), context);
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(classes.data());
-  size_t n = classes.size(), i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    h = mix(h, w);
-  }
-  if (i < n) {
-    uint64_t w = 0;
-    std::memcpy(&w, p + i, n - i);
-    h = mix(h, w);
-  }
+uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line, const DecodedLine* second) {
+  uint64_t h = mix(line.layoutHash(), context);
+  if (second) h = mix(h, ~second->layoutHash());
   return h;
 }
 
-const uint32_t* LayoutMemo::find(uint32_t context, const std::vector<CharClass>& classes) {
-  if (slots_.empty() || classes.size() > MaxColumns) return nullptr;
-  uint64_t h = hashOf(context, classes);
+const uint32_t* LayoutMemo::find(uint32_t context, const DecodedLine& line, const DecodedLine* second) const {
+  if (slots_.empty()) return nullptr;
+  uint64_t h = hashOf(context, line, second);
   const Slot& s = slots_[h % Slots];
-  if (s.generation != generation_ || s.hash != h || s.context != context || s.classes != classes) return nullptr;
+  if (s.generation != generation_ || s.hash != h || s.context != context || s.pair != (second != nullptr) ||
+      !same(s.first, line.classes()) || (second && !same(s.second, second->classes()))) {
+    return nullptr;
+  }
   return &s.value;
 }
 
-size_t LayoutMemo::remember(uint32_t context, const std::vector<CharClass>& classes, uint32_t value) {
-  if (classes.size() > MaxColumns) return Slots;
+size_t LayoutMemo::remember(uint32_t context, const DecodedLine& line, const DecodedLine* second, uint32_t value) {
   if (slots_.empty()) slots_.resize(Slots);
-  uint64_t h = hashOf(context, classes);
+  uint64_t h = hashOf(context, line, second);
   Slot& s = slots_[h % Slots];
   s.hash = h;
   s.generation = generation_;
   s.context = context;
   s.value = value;
-  s.classes = classes;
+  s.pair = second != nullptr;
+  s.first = line.classes();
+  if (second) s.second = second->classes();
   return h % Slots;
 }
 

@@ -194,16 +194,10 @@ uint32_t TableChecker::boxedSetOf() {
   return static_cast<uint32_t>(boxedSets_.size() - 1);
 }
 
-// The layouts of a line pair of one-column glyphs into key_, with the
-// context they are checked in.
+// Whether a line pair can be remembered by its layouts, and the context
+// they are checked in.
 bool TableChecker::layoutKey(const LinePair& p) {
-  if (!p.before->singleColumns() || !p.after->singleColumns()) return false;
-  const std::vector<CharClass>& b = p.before->classes();
-  const std::vector<CharClass>& a = p.after->classes();
-  if (b.size() + a.size() >= LayoutMemo::MaxColumns) return false;
-  key_.assign(b.begin(), b.end());
-  key_.push_back(static_cast<CharClass>(0xFF));  // between the two layouts
-  key_.insert(key_.end(), a.begin(), a.end());
+  if (!LayoutMemo::fits(*p.before) || !LayoutMemo::fits(*p.after)) return false;
   context_ = p.before->hasVertical() ? Boxed : boxedId_;
   return true;
 }
@@ -212,7 +206,7 @@ bool TableChecker::layoutKey(const LinePair& p) {
 // had the same characters, and its edges against the line above. False
 // when the whole check must decide.
 bool TableChecker::repeated(const LinePair& p, Violation& v) {
-  const uint32_t* id = memo_.find(context_, key_);
+  const uint32_t* id = memo_.find(context_, *p.before, p.after);
   if (!id) return false;
   const Remembered& r = remembered_[*id];
   size_t prefix = p.before->prefixSize();
@@ -254,8 +248,8 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
 
 // After the whole check passed a pair: what a pair of the same layouts must
 // show to pass the same way.
-void TableChecker::learn() {
-  size_t slot = LayoutMemo::slotOf(context_, key_);
+void TableChecker::learn(const LinePair& p) {
+  size_t slot = LayoutMemo::slotOf(context_, *p.before, p.after);
   if (remembered_.size() < LayoutMemo::Slots) remembered_.resize(LayoutMemo::Slots);
   Remembered& r = remembered_[slot];
   r.same.clear();
@@ -278,7 +272,7 @@ void TableChecker::learn() {
                        static_cast<int32_t>(previous_.right[c])});
   }
   r.boxed = boxedId_;
-  memo_.remember(context_, key_, static_cast<uint32_t>(slot));
+  memo_.remember(context_, *p.before, p.after, static_cast<uint32_t>(slot));
 }
 
 Violation TableChecker::addLine(const LinePair& p) {
@@ -294,7 +288,7 @@ Violation TableChecker::addLine(const LinePair& p) {
     }
   }
   Violation v = check(p);
-  if (!v && keyed && remember_) learn();
+  if (!v && keyed) learn(p);
   return v;
 }
 

@@ -112,13 +112,12 @@ class TableChecker {
   Violation check(const LinePair& line);
   bool layoutKey(const LinePair& line);
   bool repeated(const LinePair& line, Violation& v);
-  void learn();
+  void learn(const LinePair& line);
   uint32_t boxedSetOf();
   void forget();
 
   bool remember_;
   LayoutMemo memo_;
-  std::vector<CharClass> key_;
   uint32_t context_ = 0;
   std::vector<Remembered> remembered_;  // by the memo's slot
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;

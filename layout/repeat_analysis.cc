@@ -26,9 +26,9 @@ uint32_t RepeatAwareAnalyzer::idOf(const std::vector<uint32_t>& dividers) {
 }
 
 bool RepeatAwareAnalyzer::seen(const DecodedLine& line) {
-  if (!line.singleColumns()) return false;
+  if (!LayoutMemo::fits(line)) return false;
   context_ = line.hasVertical() ? Boxed : aboveId_;
-  const uint32_t* above = memo_.find(context_, line.classes());
+  const uint32_t* above = memo_.find(context_, line);
   if (!above) return false;
   if (line.hasVertical()) {
     aboveId_ = *above;
@@ -46,7 +46,7 @@ void RepeatAwareAnalyzer::learn(const DecodedLine& line) {
     aboveId_ = idOf(scratch_);
     innerAboveId_ = aboveId_;
   }
-  if (line.singleColumns()) memo_.remember(context_, line.classes(), aboveId_);
+  if (LayoutMemo::fits(line)) memo_.remember(context_, line, nullptr, aboveId_);
 }
 
 void RepeatAwareAnalyzer::addLine(const DecodedLine& line) {

@@ -74,7 +74,7 @@ class ReportWalker::Impl {
       emit(LineRole::Table, current_, view_, line_, tableMask_);
       return;
     }
-    if (remember_ && line_.singleColumns() && repeatedLayout()) return;
+    if (remember_ && LayoutMemo::fits(line_) && repeatedLayout()) return;
     if (tables_[current_].mode != TableMode::Goal) {
       emit(LineRole::Table, current_, view_, line_, tableMask_);
       learnLayout(tableMask_);
@@ -111,7 +111,7 @@ class ReportWalker::Impl {
   // same dividers above loses the same columns: emitted from the cut
   // remembered for it.
   bool repeatedLayout() {
-    const uint32_t* id = memo_.find(layoutContext(), line_.classes());
+    const uint32_t* id = memo_.find(layoutContext(), line_);
     if (!id) return false;
     const LayoutCut& cut = layoutCuts_[*id];
     if (tables_[current_].mode == TableMode::Goal && line_.hasVertical() && cut.above != aboveId_) {
@@ -133,8 +133,8 @@ class ReportWalker::Impl {
     }
     uint32_t context = layoutContext();
     if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
-    if (line_.classes().size() > LayoutMemo::MaxColumns) return;
-    size_t slot = LayoutMemo::slotOf(context, line_.classes());
+    if (!LayoutMemo::fits(line_)) return;
+    size_t slot = LayoutMemo::slotOf(context, line_);
     if (layoutCuts_.size() < LayoutMemo::Slots) layoutCuts_.resize(LayoutMemo::Slots);
     LayoutCut& cut = layoutCuts_[slot];
     cut.dropped.clear();
@@ -149,7 +149,7 @@ class ReportWalker::Impl {
         cut.dropped.push_back({c, 1});
       }
     }
-    memo_.remember(context, cls, static_cast<uint32_t>(slot));
+    memo_.remember(context, line_, nullptr, static_cast<uint32_t>(slot));
   }
 
   uint32_t dividerSetOf(const std::vector<uint32_t>& dividers) {

@@ -57,15 +57,23 @@ class DecodedLine {
   // With singleColumns(): the class of every glyph, one per column. The
   // classes alone fix every glyph's column, width and class.
   const std::vector<CharClass>& classes() const { return classes_; }
+  // With singleColumns(): a hash of classes(), worked out once a decode.
+  uint64_t layoutHash() const {
+    if (!hashMade_) makeHash();
+    return layoutHash_;
+  }
 
  private:
   bool classifyCp866(const uint8_t* body, size_t from, size_t size);
   void makeGlyphs() const;
+  void makeHash() const;
 
   mutable std::vector<Glyph> glyphs_;
   std::vector<CharClass> classes_;
   const uint8_t* body_ = nullptr;
   mutable bool glyphsMade_ = true;
+  mutable bool hashMade_ = false;
+  mutable uint64_t layoutHash_ = 0;
   bool singleColumns_ = false;
   size_t prefixSize_ = 0;
   uint32_t width_ = 0;
