@@ -256,11 +256,22 @@ void TableChecker::learn(const LinePair& p) {
   r.edges.clear();
   const std::vector<uint32_t>& kb = pair_.keptBefore();
   const std::vector<uint32_t>& ka = pair_.keptAfter();
+  // Blanks are one byte, a space, in a line of one-column glyphs: a run of
+  // them as long after as before is compared with the kept glyphs around it.
+  const std::vector<CharClass>& cb = p.before->classes();
+  const std::vector<CharClass>& ca = p.after->classes();
+  auto blanks = [](const std::vector<CharClass>& c, uint32_t from, uint32_t to) {
+    for (uint32_t i = from; i < to; ++i) {
+      if (c[i] != CharClass::Blank) return false;
+    }
+    return true;
+  };
   for (size_t k = 0; k < kb.size(); ++k) {
     if (!r.same.empty()) {
       SameBytes& last = r.same.back();
-      if (last.before + last.count == kb[k] && last.after + last.count == ka[k]) {
-        ++last.count;
+      uint32_t endBefore = last.before + last.count, endAfter = last.after + last.count;
+      if (kb[k] - endBefore == ka[k] - endAfter && blanks(cb, endBefore, kb[k]) && blanks(ca, endAfter, ka[k])) {
+        last.count = kb[k] + 1 - last.before;
         continue;
       }
     }

@@ -182,31 +182,23 @@ void DecodedLine::makeGlyphs() const {
   glyphsMade_ = true;
 }
 
-// Four words at a time in four lanes, so that the multiplications do not
-// wait on each other.
+// Every word multiplied on its own, so that the multiplications do not
+// wait on each other; the words' places are in the odd constants.
 void DecodedLine::makeHash() const {
   static_assert(sizeof(CharClass) == 1);
-  constexpr uint64_t Mix = 0x9E3779B97F4A7C15ull;
-  auto mix = [](uint64_t h, uint64_t w) {
-    h = (h ^ w) * Mix;
-    return h ^ (h >> 29);
-  };
+  constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                               0xD6E8FEB86659FD93ull};
   const uint8_t* p = reinterpret_cast<const uint8_t*>(classes_.data());
   size_t n = classes_.size(), i = 0;
-  uint64_t lane[4] = {n, 1, Mix, ~Mix};
-  for (; i + 32 <= n; i += 32) {
-    for (int k = 0; k < 4; ++k) {
-      uint64_t w;
-      std::memcpy(&w, p + i + 8 * k, 8);
-      lane[k] = mix(lane[k], w);
-    }
-  }
+  uint64_t h = n * Odd[0];
   for (int k = 0; i < n; i += 8, ++k) {
     uint64_t w = 0;
     std::memcpy(&w, p + i, n - i < 8 ? n - i : 8);
-    lane[k] = mix(lane[k], w);
+    uint64_t x = (w + static_cast<uint64_t>(k)) * Odd[k & 3];
+    h += x ^ (x >> 31);
   }
-  layoutHash_ = mix(mix(lane[0], lane[1]), mix(lane[2], lane[3]));
+  h *= Odd[1];
+  layoutHash_ = h ^ (h >> 29);
   hashMade_ = true;
 }
 
