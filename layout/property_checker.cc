@@ -125,6 +125,7 @@ void TableChecker::reset() {
   forget();
   lastAfter_ = nullptr;
   lastRepeated_ = false;
+  previousSlot_ = -1;
   clear(previous_);
   clear(current_);
   dataLeft_.clear();
@@ -216,28 +217,35 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   for (const SameBytes& s : r.same) {
     if (std::memcmp(b + s.before, a + s.after, s.count) != 0) return false;
   }
-  if (!first_) {
+  auto differ = [&](const EdgeAt& e, int64_t vertical, int64_t left, int64_t right) {
+    if (e.vertical >= 0 && vertical >= 0 && e.vertical != vertical) {
+      v = {2, p.number, "verticals in one column no longer are"};
+      return true;
+    }
+    if ((e.left >= 0 && left >= 0 && e.left != left) || (e.right >= 0 && right >= 0 && e.right != right)) {
+      v = {2, p.number, "aligned text edges no longer are"};
+      return true;
+    }
+    return false;
+  };
+  if (!first_ && previousSlot_ < 0) {
     for (const EdgeAt& e : r.edges) {
       uint32_t c = e.column;
-      if (e.vertical >= 0 && previous_.vertical[c] >= 0 && e.vertical != previous_.vertical[c]) {
-        v = {2, p.number, "verticals in one column no longer are"};
-        return true;
-      }
-      if ((e.left >= 0 && previous_.left[c] >= 0 && e.left != previous_.left[c]) ||
-          (e.right >= 0 && previous_.right[c] >= 0 && e.right != previous_.right[c])) {
-        v = {2, p.number, "aligned text edges no longer are"};
-        return true;
-      }
+      if (differ(e, previous_.vertical[c], previous_.left[c], previous_.right[c])) return true;
+    }
+  } else if (!first_ && static_cast<uint32_t>(previousSlot_) != *id) {
+    // Both lines remembered: their edges, by column, side by side.
+    const std::vector<EdgeAt>& q = remembered_[static_cast<size_t>(previousSlot_)].edges;
+    size_t j = 0;
+    for (const EdgeAt& e : r.edges) {
+      while (j < q.size() && q[j].column < e.column) ++j;
+      if (j < q.size() && q[j].column == e.column && differ(e, q[j].vertical, q[j].left, q[j].right)) return true;
     }
   }
+  // The line above is now this one, remembered: previous_ is made from it
+  // when a line is checked whole.
   first_ = false;
-  clear(previous_);
-  for (const EdgeAt& e : r.edges) {
-    previous_.vertical[e.column] = e.vertical;
-    previous_.left[e.column] = e.left;
-    previous_.right[e.column] = e.right;
-    previous_.touched.push_back(e.column);
-  }
+  previousSlot_ = *id;
   if (p.before->hasVertical() && r.boxed != boxedId_) {
     boxedId_ = r.boxed;
     boxedBefore_ = boxedSets_[boxedId_].first;
@@ -278,10 +286,13 @@ void TableChecker::learn(const LinePair& p) {
     r.same.push_back({kb[k], ka[k], 1});
   }
   for (uint32_t c : previous_.touched) {
-    if (!r.edges.empty() && r.edges.back().column == c) continue;  // set twice in a row
     r.edges.push_back({c, static_cast<int32_t>(previous_.vertical[c]), static_cast<int32_t>(previous_.left[c]),
                        static_cast<int32_t>(previous_.right[c])});
   }
+  std::sort(r.edges.begin(), r.edges.end(), [](const EdgeAt& x, const EdgeAt& y) { return x.column < y.column; });
+  r.edges.erase(std::unique(r.edges.begin(), r.edges.end(),
+                            [](const EdgeAt& x, const EdgeAt& y) { return x.column == y.column; }),
+                r.edges.end());
   r.boxed = boxedId_;
   memo_.remember(context_, *p.before, p.after, static_cast<uint32_t>(slot));
 }
@@ -304,6 +315,15 @@ Violation TableChecker::addLine(const LinePair& p) {
 }
 
 Violation TableChecker::check(const LinePair& p) {
+  if (previousSlot_ >= 0) {
+    clear(previous_);
+    for (const EdgeAt& e : remembered_[static_cast<size_t>(previousSlot_)].edges) {
+      set(previous_.vertical, e.column, e.vertical, previous_.touched);
+      previous_.left[e.column] = e.left;
+      previous_.right[e.column] = e.right;
+    }
+    previousSlot_ = -1;
+  }
   if (Violation v = pair_.check(p)) return v;
   const DecodedLine& b = *p.before;
   const DecodedLine& a = *p.after;

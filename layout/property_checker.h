@@ -100,7 +100,7 @@ class TableChecker {
   // What a line pair of one-column glyphs left, by its layouts.
   struct Remembered {
     std::vector<SameBytes> same;
-    std::vector<EdgeAt> edges;
+    std::vector<EdgeAt> edges;  // by column
     uint32_t boxed = 0;  // the boxed line above after it
   };
   static constexpr uint32_t Boxed = UINT32_MAX;
@@ -122,6 +122,9 @@ class TableChecker {
   std::vector<Remembered> remembered_;  // by the memo's slot
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
   uint32_t boxedId_ = 0;  // the number of boxedBefore_ and boxedAfter_ among boxedSets_
+  // The slot of the line above when it was a remembered pair, whose edges
+  // previous_ then does not hold; -1 when previous_ holds them.
+  int64_t previousSlot_ = -1;
   const DecodedLine* lastAfter_ = nullptr;
   bool lastRepeated_ = false;
   mutable bool repeatedRunsMade_ = false;

@@ -191,10 +191,17 @@ void DecodedLine::makeHash() const {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(classes_.data());
   size_t n = classes_.size(), i = 0;
   uint64_t h = n * Odd[0];
-  for (int k = 0; i < n; i += 8, ++k) {
+  uint64_t k = 0;
+  for (; i + 8 <= n; i += 8, ++k) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    uint64_t x = (w + k) * Odd[k & 3];
+    h += x ^ (x >> 31);
+  }
+  if (i < n) {
     uint64_t w = 0;
-    std::memcpy(&w, p + i, n - i < 8 ? n - i : 8);
-    uint64_t x = (w + static_cast<uint64_t>(k)) * Odd[k & 3];
+    for (size_t j = i; j < n; ++j) w |= static_cast<uint64_t>(p[j]) << (8 * (j - i));
+    uint64_t x = (w + k) * Odd[k & 3];
     h += x ^ (x >> 31);
   }
   h *= Odd[1];
