@@ -164,7 +164,7 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   hasVertical_ = (flags & SeenVertical) != 0;
   empty_ = (flags & SeenInk) == 0;
   prefixSize_ = from;
-  body_ = body;
+  bytes_.assign(p, p + n);
   singleColumns_ = true;
   glyphsMade_ = false;
   return true;
@@ -174,7 +174,7 @@ void DecodedLine::makeGlyphs() const {
   const auto& table = cp866Glyphs();
   size_t n = classes_.size();
   glyphs_.resize(n);
-  const uint8_t* p = body_ + prefixSize_;
+  const uint8_t* p = bytes_.data();
   for (size_t k = 0; k < n; ++k) {
     glyphs_[k] = Glyph(static_cast<uint32_t>(prefixSize_ + k), 1, static_cast<uint32_t>(k), 1, classes_[k],
                        table[p[k]].cp);

@@ -32,9 +32,8 @@ struct Glyph {
 // have grown to the longest line.
 //
 // A CP866 line whose bytes after the prefix are each one glyph of one column
-// (no tab, no control) is only classified when decoded: its glyphs are made
-// from the body when first asked for, so the body must stay where it was
-// until the line is decoded again.
+// (no tab, no control) is only classified when decoded, and its bytes kept:
+// its glyphs are made when first asked for.
 class DecodedLine {
  public:
   void decode(const uint8_t* body, size_t size, Encoding encoding, bool firstLine);
@@ -70,7 +69,7 @@ class DecodedLine {
 
   mutable std::vector<Glyph> glyphs_;
   std::vector<CharClass> classes_;
-  const uint8_t* body_ = nullptr;
+  std::vector<uint8_t> bytes_;  // with singleColumns(): the body after the prefix
   mutable bool glyphsMade_ = true;
   mutable bool hashMade_ = false;
   mutable uint64_t layoutHash_ = 0;
