@@ -114,8 +114,13 @@ size_t printerPrefixSize(const uint8_t* body, size_t size, bool& formFeed) {
 bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   const Cp866Classes& t = cp866Classes();
   size_t n = size - from;
-  classes_.resize(n);
-  const uint8_t* p = body + from;
+  // The bytes are kept with blanks after them to a whole number of vectors.
+  size_t padded = (n + 15) / 16 * 16;
+  bytes_.resize(padded);
+  std::memcpy(bytes_.data(), body + from, n);
+  std::memset(bytes_.data() + n, SpaceByte, padded - n);
+  classes_.resize(padded);
+  const uint8_t* p = bytes_.data();
   CharClass* out = classes_.data();
   uint8_t flags = 0;
   size_t k = 0;
@@ -125,7 +130,7 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   // vertical, a space blank, controls and DEL take no column.
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
   Bytes16 control = {}, vertical = {}, ink = {};
-  for (; k + 16 <= n; k += 16) {
+  for (; k < padded; k += 16) {
     Bytes16 v;
     std::memcpy(&v, p + k, 16);
     Bytes16 blank = (Bytes16)(v == SpaceByte);
@@ -154,6 +159,8 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
     out[k] = t.cls[p[k]];
     flags |= t.flags[p[k]];
   }
+  classes_.resize(n);
+  bytes_.resize(n);
   if (flags & NotOneColumn) {
     classes_.clear();
     return false;
@@ -164,7 +171,6 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   hasVertical_ = (flags & SeenVertical) != 0;
   empty_ = (flags & SeenInk) == 0;
   prefixSize_ = from;
-  bytes_.assign(p, p + n);
   singleColumns_ = true;
   glyphsMade_ = false;
   return true;
