@@ -211,7 +211,7 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   if (!id) return false;
   const Remembered& r = remembered_[*id];
   size_t prefix = p.before->prefixSize();
-  if (p.after->prefixSize() != prefix || std::memcmp(p.beforeBody, p.afterBody, prefix) != 0) return false;
+  if (p.after->prefixSize() != prefix || (prefix > 0 && std::memcmp(p.beforeBody, p.afterBody, prefix) != 0)) return false;
   const uint8_t* b = p.beforeBody + prefix;
   const uint8_t* a = p.afterBody + prefix;
   for (const SameBytes& s : r.same) {

@@ -117,8 +117,10 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   // The bytes are kept with blanks after them to a whole number of vectors.
   size_t padded = (n + 15) / 16 * 16;
   bytes_.resize(padded);
-  std::memcpy(bytes_.data(), body + from, n);
-  std::memset(bytes_.data() + n, SpaceByte, padded - n);
+  if (n > 0) {
+    std::memcpy(bytes_.data(), body + from, n);
+    std::memset(bytes_.data() + n, SpaceByte, padded - n);
+  }
   classes_.resize(padded);
   const uint8_t* p = bytes_.data();
   CharClass* out = classes_.data();
