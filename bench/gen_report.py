@@ -7,7 +7,10 @@ The report has the shape of a real one: three centred title lines, an
 with spaces, so the table has filler columns to remove. The same seed and
 line count always give the same bytes.
 
-    gen_report.py OUT --lines N [--seed S]
+    gen_report.py OUT --lines N [--seed S] [--separators]
+
+With --separators a separator line follows every body line: a table of as
+many bands as rows.
 """
 
 import argparse
@@ -99,6 +102,7 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--lines", type=int, required=True, help="body lines of the table")
     ap.add_argument("--seed", type=int, default=866)
+    ap.add_argument("--separators", action="store_true", help="a separator line after every body line")
     args = ap.parse_args()
 
     rng = random.Random(args.seed)
@@ -112,15 +116,19 @@ def main():
             f.write(row(cp866(t.center(w)) for t, w in zip(header, WIDTHS)) + crlf)
         f.write(border(b"\xc3", b"\xc5", b"\xb4") + crlf)
         chunk = []
+        separator = border(b"\xc3", b"\xc5", b"\xb4")
         for n in range(1, args.lines + 1):
             chunk.append(body_line(n, rng, names, totals))
+            if args.separators:
+                chunk.append(separator)
             if len(chunk) == 4096:
                 f.write(crlf.join(chunk) + crlf)
                 chunk.clear()
         if chunk:
             f.write(crlf.join(chunk) + crlf)
         assert len(chunk) == 0 or len(chunk[-1]) == TABLE_WIDTH
-        f.write(border(b"\xc3", b"\xc5", b"\xb4") + crlf)
+        if not args.separators:
+            f.write(border(b"\xc3", b"\xc5", b"\xb4") + crlf)
         f.write(row((
             cp866("ИТОГО".ljust(WIDTHS[0])),
             b" " * WIDTHS[1],

@@ -13,10 +13,12 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/filler_runs.cc
   layout/floor.cc
   layout/goal_shifts.cc
+  layout/layout_memo.cc
   layout/narrow_report.cc
   layout/outside_lines.cc
   layout/paragraphs.cc
   layout/property_checker.cc
+  layout/repeat_analysis.cc
   layout/report_walk.cc
   layout/table_analysis.cc
   layout/width_steps.cc
@@ -43,6 +45,8 @@ if(BUILD_TESTING)
     layout/outside_lines_test.cc
     layout/paragraphs_test.cc
     layout/property_checker_test.cc
+    layout/repeat_analysis_test.cc
+    layout/report_walk_test.cc
     layout/width_steps_test.cc
     text/char_class_test.cc
     text/decoded_line_test.cc

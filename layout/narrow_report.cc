@@ -5,6 +5,7 @@
 
 #include "layout/paragraphs.h"
 #include "layout/property_checker.h"
+#include "layout/repeat_analysis.h"
 #include "layout/report_walk.h"
 #include "layout/table_analysis.h"
 #include "layout/width_steps.h"
@@ -36,7 +37,7 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
   LineReader reader(report);
   ParagraphTracker tracker;
   DecodedLine line;
-  TableAnalyzer analyzer;
+  RepeatAwareAnalyzer analyzer;
   bool inTable = false;
   LineView v;
   auto close = [&] {
@@ -116,7 +117,7 @@ class PlanChecker : public LineConsumer {
         fail(table);
         return;
       }
-      next_.addLine(after_, checker_.runsAfter());
+      next_.addLine(after_);
     } else if (checkOutsideLine(pair_, pair, t.extentBefore, t.extentAfter)) {
       fail(table);
     }
@@ -149,7 +150,7 @@ class PlanChecker : public LineConsumer {
   std::vector<TableCheck>& results_;
   size_t current_ = None;
   TableChecker checker_;
-  TableAnalyzer next_;
+  RepeatAwareAnalyzer next_;
   LinePairChecker pair_;
   DecodedLine after_;
 };

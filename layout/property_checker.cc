@@ -120,6 +120,12 @@ Violation LinePairChecker::check(const LinePair& p) {
 }
 
 void TableChecker::reset() {
+  boxedBefore_.clear();
+  boxedAfter_.clear();
+  forget();
+  lastAfter_ = nullptr;
+  lastRepeated_ = false;
+  previousSlot_ = -1;
   clear(previous_);
   clear(current_);
   dataLeft_.clear();
@@ -148,15 +154,16 @@ void TableChecker::set(std::vector<int64_t>& map, uint32_t at, int64_t value, st
   touched.push_back(at);
 }
 
-Violation TableChecker::addLine(const LinePair& p) {
-  if (Violation v = pair_.check(p)) return v;
-  const DecodedLine& b = *p.before;
-  const DecodedLine& a = *p.after;
-  widthBefore_ = std::max(widthBefore_, b.width());
-  widthAfter_ = std::max(widthAfter_, a.width());
-  if (a.glyphs().size() != b.glyphs().size()) changed_ = true;
-  if (b.hasTab()) hasTab_ = true;
-  size_t columns = b.glyphs().empty() ? 1 : b.glyphs().back().column + b.glyphs().back().width + 1;
+const std::vector<FillerRun>& TableChecker::runsAfter() const {
+  if (!lastRepeated_) return pair_.runsAfter();
+  if (!repeatedRunsMade_) {
+    fillerRuns(*lastAfter_, repeatedRuns_);
+    repeatedRunsMade_ = true;
+  }
+  return repeatedRuns_;
+}
+
+void TableChecker::grow(size_t columns) {
   for (Edges* e : {&previous_, &current_}) {
     if (e->vertical.size() < columns) {
       e->vertical.resize(columns, -1);
@@ -169,6 +176,178 @@ Violation TableChecker::addLine(const LinePair& p) {
     dataRight_.resize(columns, -1);
   }
   if (removable_.size() < columns) removable_.resize(columns, 1);
+}
+
+void TableChecker::forget() {
+  memo_.clear();
+  boxedSets_.assign(1, {boxedBefore_, boxedAfter_});
+  boxedId_ = 0;
+}
+
+uint32_t TableChecker::boxedSetOf() {
+  for (size_t i = 0; i < boxedSets_.size(); ++i) {
+    if (boxedSets_[i].first == boxedBefore_ && boxedSets_[i].second == boxedAfter_) return static_cast<uint32_t>(i);
+  }
+  if (boxedSets_.size() >= MaxBoxedSets) {
+    forget();  // keeps the current ones as number 0
+    return 0;
+  }
+  boxedSets_.emplace_back(boxedBefore_, boxedAfter_);
+  return static_cast<uint32_t>(boxedSets_.size() - 1);
+}
+
+// Whether a line pair can be remembered by its layouts, and the context
+// they are checked in.
+bool TableChecker::layoutKey(const LinePair& p) {
+  if (!LayoutMemo::fits(*p.before) || !LayoutMemo::fits(*p.after)) return false;
+  context_ = p.before->hasVertical() ? Boxed : boxedId_;
+  return true;
+}
+
+// A pair whose layouts were checked before: the same bytes where that pair
+// had the same characters, and its edges against the line above. False
+// when the whole check must decide.
+bool TableChecker::repeated(const LinePair& p, Violation& v) {
+  const uint32_t* id = memo_.find(context_, *p.before, p.after);
+  if (!id) return false;
+  const Remembered& r = remembered_[*id];
+  size_t prefix = p.before->prefixSize();
+  if (p.after->prefixSize() != prefix || (prefix > 0 && std::memcmp(p.beforeBody, p.afterBody, prefix) != 0)) return false;
+  const uint8_t* b = p.beforeBody + prefix;
+  const uint8_t* a = p.afterBody + prefix;
+  for (const SameBytes& s : r.same) {
+    if (std::memcmp(b + s.before, a + s.after, s.count) != 0) return false;
+  }
+  auto differ = [&](const EdgeAt& e, int64_t vertical, int64_t left, int64_t right) {
+    if (e.vertical >= 0 && vertical >= 0 && e.vertical != vertical) {
+      v = {2, p.number, "verticals in one column no longer are"};
+      return true;
+    }
+    if ((e.left >= 0 && left >= 0 && e.left != left) || (e.right >= 0 && right >= 0 && e.right != right)) {
+      v = {2, p.number, "aligned text edges no longer are"};
+      return true;
+    }
+    return false;
+  };
+  if (!first_ && previousSlot_ < 0) {
+    for (const EdgeAt& e : r.edges) {
+      uint32_t c = e.column;
+      if (differ(e, previous_.vertical[c], previous_.left[c], previous_.right[c])) return true;
+    }
+  } else if (!first_ && static_cast<uint32_t>(previousSlot_) != *id) {
+    // Both lines remembered: their edges, by column, side by side.
+    const std::vector<EdgeAt>& q = remembered_[static_cast<size_t>(previousSlot_)].edges;
+    size_t j = 0;
+    for (const EdgeAt& e : r.edges) {
+      while (j < q.size() && q[j].column < e.column) ++j;
+      if (j < q.size() && q[j].column == e.column && differ(e, q[j].vertical, q[j].left, q[j].right)) return true;
+    }
+  }
+  // The line above is now this one, remembered: previous_ is made from it
+  // when a line is checked whole.
+  first_ = false;
+  previousSlot_ = *id;
+  if (p.before->hasVertical() && r.boxed != boxedId_) {
+    boxedId_ = r.boxed;
+    boxedBefore_ = boxedSets_[boxedId_].first;
+    boxedAfter_ = boxedSets_[boxedId_].second;
+  }
+  return true;
+}
+
+// After the whole check passed a pair: what a pair of the same layouts must
+// show to pass the same way.
+void TableChecker::learn(const LinePair& p) {
+  size_t slot = LayoutMemo::slotOf(context_, *p.before, p.after);
+  if (remembered_.size() < LayoutMemo::Slots) remembered_.resize(LayoutMemo::Slots);
+  Remembered& r = remembered_[slot];
+  r.same.clear();
+  r.edges.clear();
+  const std::vector<uint32_t>& kb = pair_.keptBefore();
+  const std::vector<uint32_t>& ka = pair_.keptAfter();
+  // Blanks are one byte, a space, in a line of one-column glyphs: a run of
+  // them as long after as before is compared with the kept glyphs around it.
+  const std::vector<CharClass>& cb = p.before->classes();
+  const std::vector<CharClass>& ca = p.after->classes();
+  auto blanks = [](const std::vector<CharClass>& c, uint32_t from, uint32_t to) {
+    for (uint32_t i = from; i < to; ++i) {
+      if (c[i] != CharClass::Blank) return false;
+    }
+    return true;
+  };
+  for (size_t k = 0; k < kb.size(); ++k) {
+    if (!r.same.empty()) {
+      SameBytes& last = r.same.back();
+      uint32_t endBefore = last.before + last.count, endAfter = last.after + last.count;
+      if (kb[k] - endBefore == ka[k] - endAfter && blanks(cb, endBefore, kb[k]) && blanks(ca, endAfter, ka[k])) {
+        last.count = kb[k] + 1 - last.before;
+        continue;
+      }
+    }
+    r.same.push_back({kb[k], ka[k], 1});
+  }
+  for (uint32_t c : previous_.touched) {
+    r.edges.push_back({c, static_cast<int32_t>(previous_.vertical[c]), static_cast<int32_t>(previous_.left[c]),
+                       static_cast<int32_t>(previous_.right[c])});
+  }
+  std::sort(r.edges.begin(), r.edges.end(), [](const EdgeAt& x, const EdgeAt& y) { return x.column < y.column; });
+  r.edges.erase(std::unique(r.edges.begin(), r.edges.end(),
+                            [](const EdgeAt& x, const EdgeAt& y) { return x.column == y.column; }),
+                r.edges.end());
+  r.boxed = boxedId_;
+  memo_.remember(context_, *p.before, p.after, static_cast<uint32_t>(slot));
+}
+
+namespace {
+
+// A line pair in which the line lost a glyph: told from the classes where
+// both lines are made of one-column glyphs, so that their glyphs need not be
+// made.
+bool lostAGlyph(const LinePair& p) {
+  if (p.before->singleColumns() && p.after->singleColumns()) {
+    return p.before->classes().size() != p.after->classes().size();
+  }
+  return p.before->glyphs().size() != p.after->glyphs().size();
+}
+
+}  // namespace
+
+Violation TableChecker::addLine(const LinePair& p) {
+  lastAfter_ = p.after;
+  lastRepeated_ = false;
+  if (lostAGlyph(p)) changed_ = true;
+  bool keyed = remember_ && layoutKey(p);
+  if (keyed) {
+    Violation v;
+    if (repeated(p, v)) {
+      lastRepeated_ = true;
+      repeatedRunsMade_ = false;
+      return v;
+    }
+  }
+  Violation v = check(p);
+  if (!v && keyed) learn(p);
+  return v;
+}
+
+Violation TableChecker::check(const LinePair& p) {
+  if (previousSlot_ >= 0) {
+    clear(previous_);
+    for (const EdgeAt& e : remembered_[static_cast<size_t>(previousSlot_)].edges) {
+      set(previous_.vertical, e.column, e.vertical, previous_.touched);
+      previous_.left[e.column] = e.left;
+      previous_.right[e.column] = e.right;
+    }
+    previousSlot_ = -1;
+  }
+  if (Violation v = pair_.check(p)) return v;
+  const DecodedLine& b = *p.before;
+  const DecodedLine& a = *p.after;
+  widthBefore_ = std::max(widthBefore_, b.width());
+  widthAfter_ = std::max(widthAfter_, a.width());
+  if (b.hasTab()) hasTab_ = true;
+  size_t columns = b.glyphs().empty() ? 1 : b.glyphs().back().column + b.glyphs().back().width + 1;
+  grow(columns);
 
   const std::vector<uint32_t>& kb = pair_.keptBefore();
   const std::vector<uint32_t>& ka = pair_.keptAfter();
@@ -229,6 +408,7 @@ Violation TableChecker::addLine(const LinePair& p) {
       boxedBefore_.push_back(gb[kb[k]].column);
       boxedAfter_.push_back(ga[ka[k]].column);
     }
+    boxedId_ = boxedSetOf();
   }
   for (const Glyph& g : gb) {
     if (isFiller(g.cls)) continue;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layout/filler_runs.h"
+#include "layout/layout_memo.h"
 #include "layout/outside_lines.h"
 #include "text/decoded_line.h"
 #include "text/encoding.h"
@@ -59,8 +60,16 @@ class LinePairChecker {
 
 // Checks one table line by line, its lines given in order, with memory that
 // grows with the table's width only.
+//
+// A line pair of one-column glyphs whose layouts before and after (and the
+// boxed line above, for an unboxed line) the table has had before is
+// checked from what that pair left: the same characters in the same places,
+// the same edges, compared with the line above. Its verdict is the one the
+// whole check gives. `rememberLayouts` false checks every line whole, for
+// tests.
 class TableChecker {
  public:
+  explicit TableChecker(bool rememberLayouts = true) : remember_(rememberLayouts) {}
   void reset();
   // Properties 1, 2 and 4 on this line and against the line above it.
   Violation addLine(const LinePair& line);
@@ -70,8 +79,9 @@ class TableChecker {
   Violation finish(uint64_t firstLine, uint32_t width = 0) const;
   // The extent of the table's verticals after (the result's extent).
   Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
-  // After a line that passed: its filler runs after.
-  const std::vector<FillerRun>& runsAfter() const { return pair_.runsAfter(); }
+  // After a line that passed: its filler runs after. The line after must
+  // still be where it was.
+  const std::vector<FillerRun>& runsAfter() const;
   // The widest line after, to its last glyph that is not blank.
   uint32_t widthAfter() const { return widthAfter_; }
 
@@ -80,8 +90,47 @@ class TableChecker {
     std::vector<int64_t> vertical, left, right;  // after column by before column, -1 for none
     std::vector<uint32_t> touched;
   };
+  // One column's edges after, of a line remembered.
+  struct EdgeAt {
+    uint32_t column;
+    int32_t vertical, left, right;
+  };
+  // Kept glyphs count..count + n before at `before`, after at `after`.
+  struct SameBytes {
+    uint32_t before, after, count;
+  };
+  // What a line pair of one-column glyphs left, by its layouts.
+  struct Remembered {
+    std::vector<SameBytes> same;
+    std::vector<EdgeAt> edges;  // by column
+    uint32_t boxed = 0;  // the boxed line above after it
+  };
+  static constexpr uint32_t Boxed = UINT32_MAX;
+  static constexpr size_t MaxBoxedSets = 64;
+
   void clear(Edges& e);
   static void set(std::vector<int64_t>& map, uint32_t at, int64_t value, std::vector<uint32_t>& touched);
+  void grow(size_t columns);
+  Violation check(const LinePair& line);
+  bool layoutKey(const LinePair& line);
+  bool repeated(const LinePair& line, Violation& v);
+  void learn(const LinePair& line);
+  uint32_t boxedSetOf();
+  void forget();
+
+  bool remember_;
+  LayoutMemo memo_;
+  uint32_t context_ = 0;
+  std::vector<Remembered> remembered_;  // by the memo's slot
+  std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
+  uint32_t boxedId_ = 0;  // the number of boxedBefore_ and boxedAfter_ among boxedSets_
+  // The slot of the line above when it was a remembered pair, whose edges
+  // previous_ then does not hold; -1 when previous_ holds them.
+  int64_t previousSlot_ = -1;
+  const DecodedLine* lastAfter_ = nullptr;
+  bool lastRepeated_ = false;
+  mutable bool repeatedRunsMade_ = false;
+  mutable std::vector<FillerRun> repeatedRuns_;
 
   Edges previous_, current_;
   std::vector<int64_t> dataLeft_, dataRight_;  // edges of pieces on unboxed lines, the whole table

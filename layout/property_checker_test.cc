@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
-
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace narrowtab {
 namespace {
@@ -60,6 +63,105 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Checker, AcceptsACentredTitleThatFollows) {
   EXPECT_FALSE(checkReport("     Title\n┌─────────────┐\n│ a           │\n└─────────────┘\n",
                            "Title\n┌─┐\n│a│\n└─┘\n", Encoding::Utf8));
+}
+
+
+// A table line and what a round might make of it: filler taken out in the
+// same columns as on its neighbours, now and then out of one cell only, a
+// character lost or changed.
+std::pair<std::string, std::string> randomPair(std::mt19937& rng, const std::vector<uint32_t>& dividers,
+                                               const std::vector<uint32_t>& cut) {
+  uint32_t width = dividers.back() + 1 + rng() % 3;
+  std::string before(width, ' ');
+  bool boxed = rng() % 4 != 0;
+  bool rule = boxed && rng() % 6 == 0;
+  if (rule) {
+    for (uint32_t c = dividers.front(); c <= dividers.back(); ++c) before[c] = '\xC4';
+  }
+  if (boxed) {
+    for (uint32_t d : dividers) before[d] = rule ? '\xC5' : '\xB3';
+  }
+  if (!rule) {
+    for (int p = 0, n = 1 + static_cast<int>(rng() % 4); p < n; ++p) {
+      uint32_t at = rng() % width;
+      for (uint32_t c = at; c < at + 1 + rng() % 5 && c < width; ++c) {
+        if (before[c] == ' ') before[c] = rng() % 2 ? '\xA0' : '4';
+      }
+    }
+  }
+  std::string after;
+  int odd = static_cast<int>(rng() % 10);
+  for (uint32_t c = 0; c < width; ++c) {
+    bool filler = before[c] == ' ' || before[c] == '\xC4';
+    bool gone = filler && std::find(cut.begin(), cut.end(), c) != cut.end();
+    if (odd == 0 && filler && rng() % 8 == 0) gone = !gone;  // out of one cell only, or kept
+    if (odd == 1 && !filler && rng() % 20 == 0) gone = true;  // a character lost
+    if (!gone) after += before[c];
+  }
+  if (odd == 2 && !after.empty()) after[rng() % after.size()] = '7';
+  return {before, after};
+}
+
+// Pairs of repeated layouts checked from what they left, against every
+// pair checked whole: the same verdicts, extents and filler runs.
+TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
+  std::mt19937 rng(866);
+  TableChecker remembering(true), whole(false);
+  DecodedLine b, a;
+  int violations = 0;
+  for (int table = 0; table < 2000; ++table) {
+    // One or two sets of dividers (a second box, a heading split
+    // differently), each with the columns its lines lose.
+    std::vector<std::vector<uint32_t>> dividers(1 + rng() % 2), cuts(dividers.size());
+    for (size_t d = 0; d < dividers.size(); ++d) {
+      uint32_t c = rng() % 3;
+      for (int k = 0, n = 2 + static_cast<int>(rng() % 5); k < n; ++k, c += 2 + rng() % 7) dividers[d].push_back(c);
+      for (uint32_t col = dividers[d].front() + 1; col < dividers[d].back(); ++col) {
+        if (rng() % 3 == 0) cuts[d].push_back(col);
+      }
+    }
+    std::vector<std::pair<std::string, std::string>> pool;
+    for (int i = 0, n = 1 + static_cast<int>(rng() % 8); i < n; ++i) {
+      size_t d = rng() % dividers.size();
+      pool.push_back(randomPair(rng, dividers[d], cuts[d]));
+    }
+    remembering.reset();
+    whole.reset();
+    Violation vr, vw;
+    for (int i = 0, n = 1 + static_cast<int>(rng() % 80); i < n && !vr && !vw; ++i) {
+      const auto& [before, after] = pool[rng() % pool.size()];
+      b.decode(reinterpret_cast<const uint8_t*>(before.data()), before.size(), Encoding::Cp866, false);
+      a.decode(reinterpret_cast<const uint8_t*>(after.data()), after.size(), Encoding::Cp866, false);
+      LinePair p{reinterpret_cast<const uint8_t*>(before.data()), &b, reinterpret_cast<const uint8_t*>(after.data()),
+                 &a, static_cast<uint64_t>(i + 1)};
+      vr = remembering.addLine(p);
+      vw = whole.addLine(p);
+      SCOPED_TRACE(::testing::PrintToString(before) + " -> " + ::testing::PrintToString(after));
+      ASSERT_EQ(vr.property, vw.property) << table << " " << vw.what;
+      ASSERT_EQ(vr.line, vw.line);
+      ASSERT_STREQ(vr.what, vw.what);
+      if (vr) break;
+      const std::vector<FillerRun>& rr = remembering.runsAfter();
+      const std::vector<FillerRun>& rw = whole.runsAfter();
+      ASSERT_EQ(rr.size(), rw.size());
+      for (size_t k = 0; k < rr.size(); ++k) {
+        ASSERT_EQ(rr[k].first, rw[k].first);
+        ASSERT_EQ(rr[k].last, rw[k].last);
+        ASSERT_EQ(rr[k].keep, rw[k].keep);
+      }
+    }
+    if (vr) {
+      ++violations;
+      continue;
+    }
+    EXPECT_EQ(remembering.finish(1).property, whole.finish(1).property);
+    EXPECT_EQ(remembering.extentAfter().left, whole.extentAfter().left);
+    EXPECT_EQ(remembering.extentAfter().right, whole.extentAfter().right);
+    EXPECT_EQ(remembering.widthAfter(), whole.widthAfter());
+  }
+  // Both kinds of table came up.
+  EXPECT_GT(violations, 100);
+  EXPECT_LT(violations, 1900);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layout/floor.h"
+#include "layout/layout_memo.h"
 #include "layout/outside_lines.h"
 #include "layout/table_analysis.h"
 
@@ -16,6 +17,21 @@ namespace {
 constexpr size_t WindowLines = 64;
 constexpr size_t WindowBytes = 1 << 18;
 constexpr size_t None = SIZE_MAX;
+
+constexpr uint32_t Boxed = UINT32_MAX;            // the layout context of lines that hold their own dividers
+constexpr size_t MaxDividerSets = 64;
+
+// Columns a line of one-column glyphs loses: count of them from first.
+struct DroppedRun {
+  uint32_t first;
+  uint32_t count;
+};
+
+// What a table line of a layout loses, and the dividers above after it.
+struct LayoutCut {
+  std::vector<DroppedRun> dropped;
+  uint32_t above = 0;
+};
 
 // A line copied out of the reader.
 struct HeldLine {
@@ -29,8 +45,9 @@ struct HeldLine {
 
 class ReportWalker::Impl {
  public:
-  Impl(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out)
-      : reader_(report), encoding_(encoding), tables_(tables), out_(out) {}
+  Impl(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out,
+       bool rememberLayouts)
+      : reader_(report), encoding_(encoding), tables_(tables), out_(out), remember_(rememberLayouts) {}
 
   bool step() {
     if (!fetch()) return false;
@@ -53,8 +70,14 @@ class ReportWalker::Impl {
 
  private:
   void tableLine() {
-    if (current_ == None || tables_[current_].mode != TableMode::Goal) {
+    if (current_ == None || tables_[current_].mode == TableMode::AsIs) {
       emit(LineRole::Table, current_, view_, line_, tableMask_);
+      return;
+    }
+    if (remember_ && LayoutMemo::fits(line_) && repeatedLayout()) return;
+    if (tables_[current_].mode != TableMode::Goal) {
+      emit(LineRole::Table, current_, view_, line_, tableMask_);
+      learnLayout(tableMask_);
       return;
     }
     // Each cell of the line loses its cut; lines with the same cells as the
@@ -74,6 +97,100 @@ class ReportWalker::Impl {
       cellsMasked_ = cells_;
     }
     emit(LineRole::Table, current_, view_, line_, cellsMask_);
+    learnLayout(cellsMask_);
+  }
+
+  // The context a table line's cut depends on besides its layout: in a goal
+  // table an unboxed line's cells come from the boxed line above it.
+  uint32_t layoutContext() const {
+    if (tables_[current_].mode != TableMode::Goal || line_.hasVertical()) return Boxed;
+    return aboveId_;
+  }
+
+  // A line of one-column glyphs whose layout the table has had under the
+  // same dividers above loses the same columns: emitted from the cut
+  // remembered for it.
+  bool repeatedLayout() {
+    const uint32_t* id = memo_.find(layoutContext(), line_);
+    if (!id) return false;
+    const LayoutCut& cut = layoutCuts_[*id];
+    if (tables_[current_].mode == TableMode::Goal && line_.hasVertical() && cut.above != aboveId_) {
+      aboveId_ = cut.above;
+      above_ = dividerSets_[aboveId_];
+    }
+    emitCut(cut);
+    return true;
+  }
+
+  // After a table line of one-column glyphs was emitted with `mask`:
+  // remembers what it lost, by its layout.
+  void learnLayout(const std::vector<uint8_t>& mask) {
+    if (!remember_) return;
+    bool goal = tables_[current_].mode == TableMode::Goal;
+    if (!line_.singleColumns()) {
+      if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
+      return;
+    }
+    uint32_t context = layoutContext();
+    if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
+    if (!LayoutMemo::fits(line_)) return;
+    size_t slot = LayoutMemo::slotOf(context, line_);
+    if (layoutCuts_.size() < LayoutMemo::Slots) layoutCuts_.resize(LayoutMemo::Slots);
+    LayoutCut& cut = layoutCuts_[slot];
+    cut.dropped.clear();
+    cut.above = aboveId_;
+    const std::vector<CharClass>& cls = line_.classes();
+    uint32_t n = static_cast<uint32_t>(std::min(cls.size(), mask.size()));
+    for (uint32_t c = 0; c < n; ++c) {
+      if (!mask[c] || (cls[c] != CharClass::Blank && cls[c] != CharClass::Horizontal)) continue;
+      if (!cut.dropped.empty() && cut.dropped.back().first + cut.dropped.back().count == c) {
+        ++cut.dropped.back().count;
+      } else {
+        cut.dropped.push_back({c, 1});
+      }
+    }
+    memo_.remember(context, line_, nullptr, static_cast<uint32_t>(slot));
+  }
+
+  uint32_t dividerSetOf(const std::vector<uint32_t>& dividers) {
+    for (size_t i = 0; i < dividerSets_.size(); ++i) {
+      if (dividerSets_[i] == dividers) return static_cast<uint32_t>(i);
+    }
+    if (dividerSets_.size() >= MaxDividerSets) {
+      forgetLayouts();
+      if (dividerSets_[0] == dividers) return 0;
+    }
+    dividerSets_.push_back(dividers);
+    return static_cast<uint32_t>(dividerSets_.size() - 1);
+  }
+
+  // Numbers of cuts and divider sets are good only while the memo knows
+  // them; the dividers above keep theirs.
+  void forgetLayouts() {
+    memo_.clear();
+    dividerSets_.assign(1, above_);
+    aboveId_ = 0;
+  }
+
+  // The line less the columns of a cut: glyph i of a line of one-column
+  // glyphs is the byte at its prefix's end plus i.
+  void emitCut(const LayoutCut& cut) {
+    const LineView& v = view_;
+    if (cut.dropped.empty()) {
+      out_.line(LineRole::Table, current_, v, line_, v.body, v.bodySize);
+      return;
+    }
+    body_.resize(v.bodySize);
+    size_t base = line_.prefixSize(), out = 0, from = 0;
+    for (const DroppedRun& d : cut.dropped) {
+      size_t at = base + d.first;
+      std::memcpy(body_.data() + out, v.body + from, at - from);
+      out += at - from;
+      from = at + d.count;
+    }
+    std::memcpy(body_.data() + out, v.body + from, v.bodySize - from);
+    out += v.bodySize - from;
+    out_.line(LineRole::Table, current_, v, line_, body_.data(), out);
   }
 
   // The next line into view_ and line_, with its role: the held-back one
@@ -121,6 +238,7 @@ class ReportWalker::Impl {
   void enterTable(size_t index) {
     current_ = index < tables_.size() ? index : None;
     above_.clear();
+    forgetLayouts();
     cellsMasked_.clear();
     cellsMask_.clear();
     if (current_ == None || tables_[current_].mode != TableMode::Floor) {
@@ -291,6 +409,11 @@ class ReportWalker::Impl {
   Encoding encoding_;
   const std::vector<TablePlan>& tables_;
   LineConsumer& out_;
+  bool remember_;
+  LayoutMemo memo_;
+  std::vector<LayoutCut> layoutCuts_;  // by the memo's slot
+  std::vector<std::vector<uint32_t>> dividerSets_;
+  uint32_t aboveId_ = 0;  // the number of above_ among dividerSets_
   std::vector<uint32_t> above_, dividers_;
   std::vector<CellSpan> cells_, cellsMasked_;
   std::vector<uint8_t> scratch_, cellsMask_;
@@ -317,8 +440,8 @@ class ReportWalker::Impl {
 };
 
 ReportWalker::ReportWalker(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables,
-                           LineConsumer& out)
-    : impl_(std::make_unique<Impl>(report, encoding, tables, out)) {}
+                           LineConsumer& out, bool rememberLayouts)
+    : impl_(std::make_unique<Impl>(report, encoding, tables, out, rememberLayouts)) {}
 
 ReportWalker::~ReportWalker() = default;
 
@@ -326,8 +449,9 @@ bool ReportWalker::step() { return impl_->step(); }
 
 LineReader& ReportWalker::reader() { return impl_->reader(); }
 
-void walkReport(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out) {
-  ReportWalker walker(report, encoding, tables, out);
+void walkReport(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out,
+                bool rememberLayouts) {
+  ReportWalker walker(report, encoding, tables, out, rememberLayouts);
   while (walker.step()) {
   }
   out.end(walker.reader());

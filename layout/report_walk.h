@@ -33,9 +33,15 @@ class LineConsumer {
 // when it is short enough to be read ahead (a bounded window), line by line
 // otherwise. Each step gives the consumer the next line, or the next run of
 // outside lines.
+//
+// A table line of one-column glyphs whose layout its table has had before
+// (under the same dividers above) loses what that line lost, without its
+// cells being worked out again; `rememberLayouts` false works every line
+// out, for tests.
 class ReportWalker {
  public:
-  ReportWalker(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out);
+  ReportWalker(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out,
+               bool rememberLayouts = true);
   ~ReportWalker();
   ReportWalker(const ReportWalker&) = delete;
   ReportWalker& operator=(const ReportWalker&) = delete;
@@ -50,6 +56,7 @@ class ReportWalker {
 };
 
 // Every step, then the consumer's end.
-void walkReport(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out);
+void walkReport(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out,
+                bool rememberLayouts = true);
 
 }  // namespace narrowtab

@@ -10,6 +10,11 @@ constexpr uint8_t Esc = 0x1B;
 constexpr uint8_t FormFeed = 0x0C;
 constexpr uint8_t Tab = 0x09;
 constexpr uint8_t SpaceByte = 0x20;
+constexpr uint8_t DeleteByte = 0x7F;
+constexpr uint8_t FirstBoxByte = 0xB3;          // │ in CP866
+constexpr uint8_t LastBoxByte = 0xDA;           // ┌
+constexpr uint8_t LightHorizontalByte = 0xC4;   // ─
+constexpr uint8_t DoubleHorizontalByte = 0xCD;  // ═
 constexpr uint8_t Bom[3] = {0xEF, 0xBB, 0xBF};
 constexpr char32_t Delete = 0x7F;          // DEL, then the C1 controls
 constexpr char32_t NoBreakSpace = 0xA0;    // the first code point after them
@@ -36,6 +41,36 @@ std::array<Cp866Glyph, 256> makeCp866Glyphs() {
 
 const std::array<Cp866Glyph, 256>& cp866Glyphs() {
   static const std::array<Cp866Glyph, 256> table = makeCp866Glyphs();
+  return table;
+}
+
+// Per CP866 byte: its class, and what it says of a line.
+constexpr uint8_t NotOneColumn = 1;  // a tab, or a byte of no column
+constexpr uint8_t SeenVertical = 2;
+constexpr uint8_t SeenInk = 4;       // not a blank
+
+struct Cp866Classes {
+  std::array<CharClass, 256> cls;
+  std::array<uint8_t, 256> flags;
+};
+
+Cp866Classes makeCp866Classes() {
+  Cp866Classes t{};
+  const auto& glyphs = cp866Glyphs();
+  for (int b = 0; b < 256; ++b) {
+    const Cp866Glyph& g = glyphs[b];
+    t.cls[b] = g.cls;
+    uint8_t f = 0;
+    if (g.width != 1 || g.cls == CharClass::Tab) f |= NotOneColumn;
+    if (g.cls == CharClass::Vertical) f |= SeenVertical;
+    if (g.cls != CharClass::Blank) f |= SeenInk;
+    t.flags[b] = f;
+  }
+  return t;
+}
+
+const Cp866Classes& cp866Classes() {
+  static const Cp866Classes table = makeCp866Classes();
   return table;
 }
 
@@ -76,8 +111,117 @@ size_t printerPrefixSize(const uint8_t* body, size_t size, bool& formFeed) {
   return i;
 }
 
+bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
+  const Cp866Classes& t = cp866Classes();
+  size_t n = size - from;
+  // The bytes are kept with blanks after them to a whole number of vectors.
+  size_t padded = (n + 15) / 16 * 16;
+  bytes_.resize(padded);
+  if (n > 0) {
+    std::memcpy(bytes_.data(), body + from, n);
+    std::memset(bytes_.data() + n, SpaceByte, padded - n);
+  }
+  classes_.resize(padded);
+  const uint8_t* p = bytes_.data();
+  CharClass* out = classes_.data();
+  uint8_t flags = 0;
+  size_t k = 0;
+#if defined(__GNUC__)
+  // Sixteen bytes at a time by the rule the table follows (a test holds the
+  // two to every byte): ─ and ═ are horizontal, the rest of 0xB3 to 0xDA
+  // vertical, a space blank, controls and DEL take no column.
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  Bytes16 control = {}, vertical = {}, ink = {};
+  for (; k < padded; k += 16) {
+    Bytes16 v;
+    std::memcpy(&v, p + k, 16);
+    Bytes16 blank = (Bytes16)(v == SpaceByte);
+    Bytes16 box = (Bytes16)(v >= FirstBoxByte) & (Bytes16)(v <= LastBoxByte);
+    Bytes16 horizontal = (Bytes16)(v == LightHorizontalByte) | (Bytes16)(v == DoubleHorizontalByte);
+    Bytes16 cls = Bytes16{} + static_cast<uint8_t>(CharClass::Text);
+    cls = (cls & ~box) | (box & static_cast<uint8_t>(CharClass::Vertical));
+    cls = (cls & ~horizontal) | (horizontal & static_cast<uint8_t>(CharClass::Horizontal));
+    cls &= ~blank;
+    static_assert(static_cast<uint8_t>(CharClass::Blank) == 0);
+    std::memcpy(out + k, &cls, 16);
+    control |= (Bytes16)(v < SpaceByte) | (Bytes16)(v == DeleteByte);
+    vertical |= box & ~horizontal;
+    ink |= ~blank;
+  }
+  auto any = [](Bytes16 m) {
+    uint64_t w[2];
+    std::memcpy(w, &m, 16);
+    return (w[0] | w[1]) != 0;
+  };
+  if (any(control)) flags |= NotOneColumn;
+  if (any(vertical)) flags |= SeenVertical;
+  if (any(ink)) flags |= SeenInk;
+#endif
+  for (; k < n; ++k) {
+    out[k] = t.cls[p[k]];
+    flags |= t.flags[p[k]];
+  }
+  classes_.resize(n);
+  bytes_.resize(n);
+  if (flags & NotOneColumn) {
+    classes_.clear();
+    return false;
+  }
+  size_t w = n;
+  while (w > 0 && out[w - 1] == CharClass::Blank) --w;
+  width_ = static_cast<uint32_t>(w);
+  hasVertical_ = (flags & SeenVertical) != 0;
+  empty_ = (flags & SeenInk) == 0;
+  prefixSize_ = from;
+  singleColumns_ = true;
+  glyphsMade_ = false;
+  return true;
+}
+
+void DecodedLine::makeGlyphs() const {
+  const auto& table = cp866Glyphs();
+  size_t n = classes_.size();
+  glyphs_.resize(n);
+  const uint8_t* p = bytes_.data();
+  for (size_t k = 0; k < n; ++k) {
+    glyphs_[k] = Glyph(static_cast<uint32_t>(prefixSize_ + k), 1, static_cast<uint32_t>(k), 1, classes_[k],
+                       table[p[k]].cp);
+  }
+  glyphsMade_ = true;
+}
+
+// Every word multiplied on its own, so that the multiplications do not
+// wait on each other; the words' places are in the odd constants.
+void DecodedLine::makeHash() const {
+  static_assert(sizeof(CharClass) == 1);
+  constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                               0xD6E8FEB86659FD93ull};
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(classes_.data());
+  size_t n = classes_.size(), i = 0;
+  uint64_t h = n * Odd[0];
+  uint64_t k = 0;
+  for (; i + 8 <= n; i += 8, ++k) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    uint64_t x = (w + k) * Odd[k & 3];
+    h += x ^ (x >> 31);
+  }
+  if (i < n) {
+    uint64_t w = 0;
+    for (size_t j = i; j < n; ++j) w |= static_cast<uint64_t>(p[j]) << (8 * (j - i));
+    uint64_t x = (w + k) * Odd[k & 3];
+    h += x ^ (x >> 31);
+  }
+  h *= Odd[1];
+  layoutHash_ = h ^ (h >> 29);
+  hashMade_ = true;
+}
+
 void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bool firstLine) {
   glyphs_.clear();
+  hashMade_ = false;
+  glyphsMade_ = true;
+  singleColumns_ = false;
   hasTab_ = hasVertical_ = false;
   empty_ = true;
   width_ = 0;
@@ -87,6 +231,8 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
   bool ff = false;
   i += printerPrefixSize(body + i, size - i, ff);
   formFeed_ = ff;
+  if (!utf8 && classifyCp866(body, i, size)) return;
+  classes_.clear();
   uint32_t column = 0;
   const auto& table = cp866Glyphs();
   auto add = [&](size_t start, size_t len, char32_t cp, int width, CharClass cls) {

@@ -30,6 +30,10 @@ struct Glyph {
 // on the first line, ESC sequences, SI, form feeds and other controls, and
 // zero-width characters. Decoding a line allocates nothing once the vectors
 // have grown to the longest line.
+//
+// A CP866 line whose bytes after the prefix are each one glyph of one column
+// (no tab, no control) is only classified when decoded, and its bytes kept:
+// its glyphs are made when first asked for.
 class DecodedLine {
  public:
   void decode(const uint8_t* body, size_t size, Encoding encoding, bool firstLine);
@@ -42,10 +46,34 @@ class DecodedLine {
   bool empty() const { return empty_; }
   // Display columns up to the end of the last glyph that is not blank.
   uint32_t width() const { return width_; }
-  const std::vector<Glyph>& glyphs() const { return glyphs_; }
+  const std::vector<Glyph>& glyphs() const {
+    if (!glyphsMade_) makeGlyphs();
+    return glyphs_;
+  }
+  // Every glyph takes one column and is one byte: glyph i is the byte at
+  // prefixSize() + i, at column i. Its classes are then classes().
+  bool singleColumns() const { return singleColumns_; }
+  // With singleColumns(): the class of every glyph, one per column. The
+  // classes alone fix every glyph's column, width and class.
+  const std::vector<CharClass>& classes() const { return classes_; }
+  // With singleColumns(): a hash of classes(), worked out once a decode.
+  uint64_t layoutHash() const {
+    if (!hashMade_) makeHash();
+    return layoutHash_;
+  }
 
  private:
-  std::vector<Glyph> glyphs_;
+  bool classifyCp866(const uint8_t* body, size_t from, size_t size);
+  void makeGlyphs() const;
+  void makeHash() const;
+
+  mutable std::vector<Glyph> glyphs_;
+  std::vector<CharClass> classes_;
+  std::vector<uint8_t> bytes_;  // with singleColumns(): the body after the prefix
+  mutable bool glyphsMade_ = true;
+  mutable bool hashMade_ = false;
+  mutable uint64_t layoutHash_ = 0;
+  bool singleColumns_ = false;
   size_t prefixSize_ = 0;
   uint32_t width_ = 0;
   bool formFeed_ = false;

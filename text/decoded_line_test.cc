@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
+#include <random>
 #include <string>
+#include <vector>
 
 namespace narrowtab {
 namespace {
@@ -89,6 +90,143 @@ INSTANTIATE_TEST_SUITE_P(
                       PrefixCase{"BomOnLaterLineTakesNoColumn", "\xEF\xBB\xBF" "ab", Encoding::Utf8, false, 3, false},
                       PrefixCase{"TabIsNotPrefix", "\t" "ab", Encoding::Cp866, false, 0, false}),
     [](const ::testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
+
+
+// The decoder before CP866 lines were classified first: every glyph made
+// as it is met. Checked against on random lines.
+struct ReferenceLine {
+  std::vector<Glyph> glyphs;
+  size_t prefixSize = 0;
+  uint32_t width = 0;
+  bool formFeed = false, hasTab = false, hasVertical = false, empty = true;
+};
+
+ReferenceLine referenceDecode(const uint8_t* body, size_t size, Encoding encoding, bool firstLine) {
+  constexpr char32_t Delete = 0x7F;
+  constexpr char32_t NoBreakSpace = 0xA0;
+  ReferenceLine r;
+  size_t i = 0;
+  bool utf8 = encoding == Encoding::Utf8;
+  if (utf8 && firstLine && size >= 3 && body[0] == 0xEF && body[1] == 0xBB && body[2] == 0xBF) i = 3;
+  i += printerPrefixSize(body + i, size - i, r.formFeed);
+  r.prefixSize = i;
+  uint32_t column = 0;
+  auto add = [&](size_t start, size_t len, char32_t cp, int width, CharClass cls) {
+    if (width == 0) {
+      if (r.glyphs.empty()) return;
+      Glyph& last = r.glyphs.back();
+      last.size = static_cast<uint32_t>(start + len - last.byte);
+      if (last.cls == CharClass::Blank || last.cls == CharClass::Horizontal) {
+        bool control = cp < 0x20 || (cp >= Delete && cp < NoBreakSpace);
+        if (last.cls == CharClass::Horizontal || !control) {
+          r.empty = false;
+          r.width = last.column + last.width;
+        }
+        last.cls = CharClass::Text;
+      }
+      return;
+    }
+    r.glyphs.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(len), column,
+                          static_cast<uint8_t>(width), cls, cp);
+    column += static_cast<uint32_t>(width);
+    if (cls == CharClass::Tab) {
+      r.hasTab = true;
+    } else if (cls != CharClass::Blank) {
+      r.empty = false;
+      r.width = column;
+      if (cls == CharClass::Vertical) r.hasVertical = true;
+    }
+  };
+  while (i < size) {
+    size_t start = i;
+    char32_t cp;
+    size_t len = 1;
+    if (!utf8) {
+      cp = cp866ToUnicode(body[i]);
+    } else if (body[i] < 0x80) {
+      cp = body[i];
+    } else {
+      len = decodeUtf8(body + i, size - i, cp);
+      if (len == 0) {
+        ++i;
+        add(start, 1, 0xDC00 + body[start], 1, CharClass::Text);
+        if (r.glyphs.empty()) r.prefixSize = i;
+        continue;
+      }
+    }
+    i += len;
+    add(start, len, cp, displayWidth(cp), classify(cp));
+    if (r.glyphs.empty()) r.prefixSize = i;
+  }
+  return r;
+}
+
+struct Alphabet {
+  const char* name;
+  Encoding encoding;
+  std::vector<std::string> pieces;
+};
+
+void PrintTo(const Alphabet& a, std::ostream* os) { *os << a.name; }
+
+class AgainstReference : public ::testing::TestWithParam<Alphabet> {};
+
+// Table lines, titles and printer controls, cut from a few pieces each.
+TEST_P(AgainstReference, SameGlyphsOnRandomLines) {
+  const Alphabet& a = GetParam();
+  std::mt19937 rng(866);
+  DecodedLine d;
+  for (int n = 0; n < 20000; ++n) {
+    std::string body;
+    size_t len = rng() % 80;
+    for (size_t k = 0; k < len; ++k) body += a.pieces[rng() % a.pieces.size()];
+    bool first = rng() % 4 == 0;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(body.data());
+    ReferenceLine r = referenceDecode(bytes, body.size(), a.encoding, first);
+    d.decode(bytes, body.size(), a.encoding, first);
+    SCOPED_TRACE(::testing::PrintToString(body));
+    ASSERT_EQ(d.prefixSize(), r.prefixSize);
+    ASSERT_EQ(d.width(), r.width);
+    ASSERT_EQ(d.formFeed(), r.formFeed);
+    ASSERT_EQ(d.hasTab(), r.hasTab);
+    ASSERT_EQ(d.hasVertical(), r.hasVertical);
+    ASSERT_EQ(d.empty(), r.empty);
+    ASSERT_EQ(d.glyphs().size(), r.glyphs.size());
+    for (size_t g = 0; g < r.glyphs.size(); ++g) {
+      const Glyph& x = d.glyphs()[g];
+      const Glyph& y = r.glyphs[g];
+      ASSERT_EQ(x.byte, y.byte) << g;
+      ASSERT_EQ(x.size, y.size) << g;
+      ASSERT_EQ(x.column, y.column) << g;
+      ASSERT_EQ(x.width, y.width) << g;
+      ASSERT_EQ(x.cls, y.cls) << g;
+      ASSERT_EQ(x.cp, y.cp) << g;
+    }
+    if (d.singleColumns()) {
+      ASSERT_EQ(d.classes().size(), r.glyphs.size());
+      for (size_t g = 0; g < r.glyphs.size(); ++g) ASSERT_EQ(d.classes()[g], r.glyphs[g].cls) << g;
+    }
+  }
+}
+
+std::vector<std::string> everyByte() {
+  std::vector<std::string> bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(std::string(1, static_cast<char>(b)));
+  for (int k = 0; k < 64; ++k) bytes.push_back(k % 2 ? " " : "\xB3");
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alphabets, AgainstReference,
+    ::testing::Values(
+        Alphabet{"Cp866TableLines", Encoding::Cp866, {" ", " ", " ", "\xB3", "\xC4", "\xCD", "\xBA", "\xC5", "1", "\x80", "\xAE", "\xFF", "\xB0"}},
+        Alphabet{"Cp866EveryByte", Encoding::Cp866, everyByte()},
+        Alphabet{"Cp866WithControls", Encoding::Cp866,
+                 {" ", "\xB3", "\xC4", "a", "\x0c", "\x1b@", "\x1b(s16.66H", "\x0f", "\t", "\x7f", "\x01", "\xF0"}},
+        Alphabet{"Utf8Mixed", Encoding::Utf8,
+                 {" ", " ", "\xE2\x94\x82", "\xE2\x94\x80", "a", "\xD0\x90", "\xE4\xB8\xAD", "\xCC\x81", "\xFF", "\xE2\x94",
+                  "\x0c", "\t", "\xEF\xBB\xBF"}}),
+    [](const ::testing::TestParamInfo<Alphabet>& info) { return std::string(info.param.name); });
 
 TEST(DecodedLine, EmptyLines) {
   EXPECT_TRUE(decode("", Encoding::Cp866).empty());

@@ -11,6 +11,24 @@ constexpr uint8_t Cr = 0x0D;
 constexpr uint8_t CtrlZ = 0x1A;  // the end of DOS text
 constexpr size_t ReadSize = 1 << 18;
 
+// The first LF, CR or Ctrl-Z in bytes [i, n), or n.
+size_t lineEndFrom(const uint8_t* p, size_t i, size_t n) {
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  for (; i + 16 <= n; i += 16) {
+    Bytes16 v;
+    std::memcpy(&v, p + i, 16);
+    Bytes16 hit = (Bytes16)(v == Lf) | (Bytes16)(v == Cr) | (Bytes16)(v == CtrlZ);
+    uint64_t w[2];
+    std::memcpy(w, &hit, 16);
+    if (w[0]) return i + static_cast<size_t>(__builtin_ctzll(w[0]) / 8);
+    if (w[1]) return i + 8 + static_cast<size_t>(__builtin_ctzll(w[1]) / 8);
+  }
+#endif
+  while (i < n && p[i] != Lf && p[i] != Cr && p[i] != CtrlZ) ++i;
+  return i;
+}
+
 }  // namespace
 
 LineReader::LineReader(ByteSource& source) : source_(source) {
@@ -41,8 +59,7 @@ bool LineReader::next(LineView& line) {
   for (;;) {
     const uint8_t* base = buf_.data() + start_;
     size_t avail = size_ - start_;
-    size_t i = scanned;
-    while (i < avail && base[i] != Lf && base[i] != Cr && base[i] != CtrlZ) ++i;
+    size_t i = lineEndFrom(base, scanned, avail);
     if (i == avail) {
       scanned = avail;
       if (fill()) continue;

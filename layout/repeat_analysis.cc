@@ -1,0 +1,64 @@
+#include "layout/repeat_analysis.h"
+
+#include "layout/bands.h"
+
+namespace narrowtab {
+
+void RepeatAwareAnalyzer::reset() {
+  inner_.reset();
+  memo_.clear();
+  dividerSets_.clear();
+  aboveId_ = innerAboveId_ = idOf({});
+}
+
+uint32_t RepeatAwareAnalyzer::idOf(const std::vector<uint32_t>& dividers) {
+  for (size_t i = 0; i < dividerSets_.size(); ++i) {
+    if (dividerSets_[i] == dividers) return static_cast<uint32_t>(i);
+  }
+  if (dividerSets_.size() == MaxDividerSets) {
+    // Numbers are only good while the memo knows them: start both again.
+    // The caller takes the new number as the dividers above.
+    memo_.clear();
+    dividerSets_.clear();
+  }
+  dividerSets_.push_back(dividers);
+  return static_cast<uint32_t>(dividerSets_.size() - 1);
+}
+
+bool RepeatAwareAnalyzer::seen(const DecodedLine& line) {
+  if (!LayoutMemo::fits(line)) return false;
+  context_ = line.hasVertical() ? Boxed : aboveId_;
+  const uint32_t* above = memo_.find(context_, line);
+  if (!above) return false;
+  if (line.hasVertical()) {
+    aboveId_ = *above;
+    // The analyzer takes the dividers above from the boxed lines it is
+    // given: it must see this one when its dividers are not those it has.
+    if (aboveId_ != innerAboveId_) return false;
+  }
+  return true;
+}
+
+void RepeatAwareAnalyzer::learn(const DecodedLine& line) {
+  if (line.hasTab()) return;  // the analyzer takes nothing of it but its floor
+  if (line.hasVertical()) {
+    verticalColumns(line, scratch_);
+    aboveId_ = idOf(scratch_);
+    innerAboveId_ = aboveId_;
+  }
+  if (LayoutMemo::fits(line)) memo_.remember(context_, line, nullptr, aboveId_);
+}
+
+void RepeatAwareAnalyzer::addLine(const DecodedLine& line) {
+  if (seen(line)) return;
+  inner_.addLine(line);
+  learn(line);
+}
+
+void RepeatAwareAnalyzer::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
+  if (seen(line)) return;
+  inner_.addLine(line, runs);
+  learn(line);
+}
+
+}  // namespace narrowtab

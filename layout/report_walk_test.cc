@@ -1,0 +1,102 @@
+#include "layout/report_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "testing/string_streams.h"
+
+namespace narrowtab {
+namespace {
+
+// What a walk gives for every line.
+class Collector : public LineConsumer {
+ public:
+  void line(LineRole role, size_t table, const LineView& before, const DecodedLine&, const uint8_t* after,
+            size_t afterSize) override {
+    text += std::to_string(static_cast<int>(role)) + ":" + std::to_string(table) + ":";
+    text.append(reinterpret_cast<const char*>(after), afterSize);
+    text.append(reinterpret_cast<const char*>(before.end), before.endSize);
+  }
+  void end(LineReader&) override { text += "|end"; }
+  std::string text;
+};
+
+// A CP866 report of a few tables: borders, rows drawn from a small pool so
+// that layouts repeat, separators, unboxed rows, titles, an odd tab or
+// control byte, page breaks.
+std::string randomReport(std::mt19937& rng) {
+  std::string r;
+  int tables = 1 + static_cast<int>(rng() % 3);
+  for (int t = 0; t < tables; ++t) {
+    if (rng() % 3 == 0) r += "\x0c";
+    r += std::string(rng() % 12, ' ') + "\x8e\xa1\xae\xe0\xae\xe2\r\n";
+    std::vector<uint32_t> dividers;
+    uint32_t c = rng() % 3;
+    for (int k = 0, n = 2 + static_cast<int>(rng() % 5); k < n; ++k, c += 2 + rng() % 8) dividers.push_back(c);
+    uint32_t width = dividers.back() + 1;
+    auto border = [&](char corner) {
+      std::string s(width, '\xc4');
+      for (uint32_t d : dividers) s[d] = corner;
+      return s.substr(dividers.front());
+    };
+    std::vector<std::string> pool;
+    for (int i = 0; i < 6; ++i) {
+      std::string s(width + rng() % 3, ' ');
+      bool boxed = rng() % 4 != 0;
+      if (boxed) {
+        for (uint32_t d : dividers) s[d] = '\xb3';
+      }
+      for (int p = 0, n = 1 + static_cast<int>(rng() % 4); p < n; ++p) {
+        uint32_t at = rng() % s.size();
+        for (uint32_t k = at; k < at + 1 + rng() % 5 && k < s.size(); ++k) {
+          if (s[k] == ' ') s[k] = rng() % 2 ? '\xa0' : '5';
+        }
+      }
+      if (rng() % 12 == 0) s[rng() % s.size()] = rng() % 2 ? '\t' : '\x01';
+      pool.push_back(s);
+    }
+    r += border('\xc2') + "\r\n";
+    for (int i = 0, n = static_cast<int>(rng() % 60); i < n; ++i) {
+      r += pool[rng() % pool.size()] + (rng() % 5 ? "\r\n" : "\n");
+      if (rng() % 7 == 0) r += border('\xc5') + "\r\n";
+    }
+    r += border('\xc1') + "\r\n";
+    if (rng() % 2) r += "\r\n";
+  }
+  return r;
+}
+
+std::string walk(const std::string& report, const std::vector<TablePlan>& plan, bool remember) {
+  testing::StringSource source(report, 1 + report.size() / 3);
+  Collector c;
+  walkReport(source, Encoding::Cp866, plan, c, remember);
+  return c.text;
+}
+
+// Lines of a remembered layout lose what working them out again loses.
+TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
+  std::mt19937 rng(866);
+  int planned = 0;
+  for (int n = 0; n < 1500; ++n) {
+    std::string report = randomReport(rng);
+    testing::StringSource source(report);
+    ReportPlan plan = planReport(source, NarrowOptions{Encoding::Cp866});
+    for (const std::vector<TablePlan>& round : plan.rounds) {
+      ++planned;
+      ASSERT_EQ(walk(report, round, true), walk(report, round, false)) << ::testing::PrintToString(report);
+      // The same columns as the floor of every line.
+      std::vector<TablePlan> floors = round;
+      for (TablePlan& t : floors) {
+        if (t.mode == TableMode::Goal) t.mode = TableMode::Floor;
+      }
+      ASSERT_EQ(walk(report, floors, true), walk(report, floors, false)) << ::testing::PrintToString(report);
+    }
+  }
+  EXPECT_GT(planned, 500);
+}
+
+}  // namespace
+}  // namespace narrowtab
