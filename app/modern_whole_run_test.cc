@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/property_checker.h"
 #include "testing/report_text.h"
 #include "testing/run_process.h"
 
@@ -281,12 +282,15 @@ TEST(ModernWholeRunResult, ReadmeExampleIsCurrent) {
       << "README's result with -w differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << fitted.out;
 }
 
-// The sample is narrowed, and a second run changes nothing.
+// The sample is narrowed, the result holds every property of the modern
+// invocation, and a second run changes nothing.
 TEST(ModernWholeRunResult, NarrowsAndIsStable) {
   const std::string& once = sampleResult();
   ASSERT_FALSE(once.empty());
   EXPECT_NE(once, Sample);
   EXPECT_LT(once.size(), Sample.size());
+  const Violation v = checkReport(Sample, once, Encoding::Cp866);
+  EXPECT_FALSE(v) << "property " << v.property << " at line " << v.line << ": " << v.what;
   TempDir dir;
   writeFile(dir.path() / "b.txt", once);
   const auto r = runProcess(NARROWTAB_EXE, {"-o", "-", "b.txt"}, dir.path());
