@@ -111,6 +111,25 @@ size_t printerPrefixSize(const uint8_t* body, size_t size, bool& formFeed) {
   return i;
 }
 
+namespace {
+
+// The layout hash: word k of the classes (eight of them, zeros past the
+// end) multiplied on its own, so that the multiplications do not wait on
+// each other; the words' places are in the odd constants.
+constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                             0xD6E8FEB86659FD93ull};
+uint64_t startHash(size_t n) { return n * Odd[0]; }
+uint64_t hashWord(uint64_t w, uint64_t k) {
+  uint64_t x = (w + k) * Odd[k & 3];
+  return x ^ (x >> 31);
+}
+uint64_t finishHash(uint64_t h) {
+  h *= Odd[1];
+  return h ^ (h >> 29);
+}
+
+}  // namespace
+
 bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   const Cp866Classes& t = cp866Classes();
   size_t n = size - from;
@@ -132,6 +151,8 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   // vertical, a space blank, controls and DEL take no column.
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
   Bytes16 control = {}, vertical = {}, ink = {};
+  const size_t words = (n + 7) / 8;
+  uint64_t h = startHash(n);
   for (; k < padded; k += 16) {
     Bytes16 v;
     std::memcpy(&v, p + k, 16);
@@ -144,6 +165,11 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
     cls &= ~blank;
     static_assert(static_cast<uint8_t>(CharClass::Blank) == 0);
     std::memcpy(out + k, &cls, 16);
+    // The layout hash on the way: the classes past the end are blanks, zero.
+    uint64_t w[2];
+    std::memcpy(w, &cls, 16);
+    if (k / 8 < words) h += hashWord(w[0], k / 8);
+    if (k / 8 + 1 < words) h += hashWord(w[1], k / 8 + 1);
     control |= (Bytes16)(v < SpaceByte) | (Bytes16)(v == DeleteByte);
     vertical |= box & ~horizontal;
     ink |= ~blank;
@@ -156,6 +182,8 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   if (any(control)) flags |= NotOneColumn;
   if (any(vertical)) flags |= SeenVertical;
   if (any(ink)) flags |= SeenInk;
+  layoutHash_ = finishHash(h);
+  hashMade_ = true;
 #endif
   for (; k < n; ++k) {
     out[k] = t.cls[p[k]];
@@ -190,30 +218,24 @@ void DecodedLine::makeGlyphs() const {
   glyphsMade_ = true;
 }
 
-// Every word multiplied on its own, so that the multiplications do not
-// wait on each other; the words' places are in the odd constants.
+// The same hash as classifyCp866 makes on the way, where it did not.
 void DecodedLine::makeHash() const {
   static_assert(sizeof(CharClass) == 1);
-  constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                               0xD6E8FEB86659FD93ull};
   const uint8_t* p = reinterpret_cast<const uint8_t*>(classes_.data());
   size_t n = classes_.size(), i = 0;
-  uint64_t h = n * Odd[0];
+  uint64_t h = startHash(n);
   uint64_t k = 0;
   for (; i + 8 <= n; i += 8, ++k) {
     uint64_t w;
     std::memcpy(&w, p + i, 8);
-    uint64_t x = (w + k) * Odd[k & 3];
-    h += x ^ (x >> 31);
+    h += hashWord(w, k);
   }
   if (i < n) {
     uint64_t w = 0;
     for (size_t j = i; j < n; ++j) w |= static_cast<uint64_t>(p[j]) << (8 * (j - i));
-    uint64_t x = (w + k) * Odd[k & 3];
-    h += x ^ (x >> 31);
+    h += hashWord(w, k);
   }
-  h *= Odd[1];
-  layoutHash_ = h ^ (h >> 29);
+  layoutHash_ = finishHash(h);
   hashMade_ = true;
 }
 

@@ -228,6 +228,47 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x0c", "\t", "\xEF\xBB\xBF"}}),
     [](const ::testing::TestParamInfo<Alphabet>& info) { return std::string(info.param.name); });
 
+// The layout hash word by word over the classes, eight to a word, zeros
+// past the end: what a line classified sixteen bytes at a time must give,
+// whatever its length.
+uint64_t referenceLayoutHash(const std::vector<CharClass>& c) {
+  constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                               0xD6E8FEB86659FD93ull};
+  uint64_t h = c.size() * Odd[0];
+  for (size_t i = 0, k = 0; i < c.size(); i += 8, ++k) {
+    uint64_t w = 0;
+    for (size_t j = i; j < c.size() && j < i + 8; ++j) w |= static_cast<uint64_t>(c[j]) << (8 * (j - i));
+    uint64_t x = (w + k) * Odd[k & 3];
+    h += x ^ (x >> 31);
+  }
+  h *= Odd[1];
+  return h ^ (h >> 29);
+}
+
+TEST(DecodedLine, LayoutHashOfEveryLengthFollowsTheClassesAlone) {
+  std::mt19937 rng(866);
+  const std::string textBytes = "1a\x80\xAE\xFF\xB0";
+  const std::string pieces = " \xB3\xC4\xCD\xBA\xC5" + textBytes;
+  DecodedLine d, e;
+  for (size_t len = 0; len < 300; ++len) {
+    for (int n = 0; n < 20; ++n) {
+      std::string body, other;
+      for (size_t k = 0; k < len; ++k) {
+        char c = pieces[rng() % pieces.size()];
+        body += c;
+        // Another text byte where this one is text: the same classes.
+        other += textBytes.find(c) == std::string::npos ? c : textBytes[rng() % textBytes.size()];
+      }
+      d.decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(), Encoding::Cp866, false);
+      e.decode(reinterpret_cast<const uint8_t*>(other.data()), other.size(), Encoding::Cp866, false);
+      SCOPED_TRACE(::testing::PrintToString(body));
+      ASSERT_TRUE(d.singleColumns());
+      ASSERT_EQ(d.layoutHash(), referenceLayoutHash(d.classes()));
+      ASSERT_EQ(e.layoutHash(), d.layoutHash());
+    }
+  }
+}
+
 TEST(DecodedLine, EmptyLines) {
   EXPECT_TRUE(decode("", Encoding::Cp866).empty());
   EXPECT_TRUE(decode("   \t  ", Encoding::Cp866).empty());
