@@ -53,6 +53,7 @@ if(BUILD_TESTING)
     text/detect_encoding_test.cc
     text/encoding_test.cc
     text/line_reader_test.cc
+    testing/narrow_in_memory.cc
     testing/recode.cc
     testing/string_streams.cc
   )

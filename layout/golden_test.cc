@@ -12,6 +12,7 @@
 #include "layout/narrow_report.h"
 #include "layout/property_checker.h"
 #include "testing/recode.h"
+#include "testing/narrow_in_memory.h"
 #include "testing/string_streams.h"
 
 namespace narrowtab {
@@ -25,21 +26,10 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
-struct Narrowed {
-  ReportPlan plan;
-  std::string result;
-};
+using Narrowed = testing::NarrowedReport;
 
 Narrowed narrow(const std::string& report, Encoding encoding = Encoding::Auto, uint32_t width = 0) {
-  testing::StringSource source(report, 4093);
-  NarrowOptions options;
-  options.encoding = encoding;
-  options.width = width;
-  Narrowed run{planReport(source, options), {}};
-  testing::StringSink sink;
-  writeReport(source, run.plan, sink);
-  run.result = sink.bytes();
-  return run;
+  return testing::narrowInMemory(report, encoding, width);
 }
 
 // What a violation says, for a failure message.
@@ -60,12 +50,12 @@ TEST_P(Golden, Cp866CrLf) {
   Narrowed run = narrow(report);
   EXPECT_EQ(run.plan.encoding, Encoding::Cp866);
   EXPECT_TRUE(changesReport(run.plan));
-  EXPECT_EQ(run.result, expected);
-  Violation v = checkReport(report, run.result, Encoding::Cp866);
+  EXPECT_EQ(run.bytes, expected);
+  Violation v = checkReport(report, run.bytes, Encoding::Cp866);
   EXPECT_FALSE(v) << describe(v);
-  Narrowed again = narrow(run.result);
+  Narrowed again = narrow(run.bytes);
   EXPECT_FALSE(changesReport(again.plan));
-  EXPECT_EQ(again.result, run.result);
+  EXPECT_EQ(again.bytes, run.bytes);
 }
 
 TEST_P(Golden, Utf8LfCopyGivesTheSameResult) {
@@ -73,10 +63,10 @@ TEST_P(Golden, Utf8LfCopyGivesTheSameResult) {
   std::string expected = testing::crlfToLf(testing::cp866ToUtf8(readFile(path(".out.txt"))));
   Narrowed run = narrow(report);
   EXPECT_EQ(run.plan.encoding, Encoding::Utf8);
-  EXPECT_EQ(run.result, expected);
-  Violation v = checkReport(report, run.result, Encoding::Utf8);
+  EXPECT_EQ(run.bytes, expected);
+  Violation v = checkReport(report, run.bytes, Encoding::Utf8);
   EXPECT_FALSE(v) << describe(v);
-  EXPECT_FALSE(changesReport(narrow(run.result).plan));
+  EXPECT_FALSE(changesReport(narrow(run.bytes).plan));
 }
 
 // A report, a width, and the result it must give: NAME.txt of the layouts
@@ -123,16 +113,16 @@ TEST_P(GoldenWidth, Cp866CrLfAndUtf8Lf) {
     std::string out = encoding == Encoding::Cp866 ? expected : testing::crlfToLf(testing::cp866ToUtf8(expected));
     Narrowed run = narrow(in, Encoding::Auto, c.width);
     EXPECT_EQ(run.plan.encoding, encoding);
-    EXPECT_EQ(run.result, out);
+    EXPECT_EQ(run.bytes, out);
     EXPECT_EQ(changesReport(run.plan), out != in);  // a report that fits is not rewritten at all
-    Violation v = checkReport(in, run.result, encoding, c.width);
+    Violation v = checkReport(in, run.bytes, encoding, c.width);
     EXPECT_FALSE(v) << describe(v);
     bool fits = true;
     for (const TableSummary& t : run.plan.tables) fits = fits && t.widthAfter <= c.width;
     EXPECT_EQ(fits, c.fits);
-    Narrowed again = narrow(run.result, Encoding::Auto, c.width);
+    Narrowed again = narrow(run.bytes, Encoding::Auto, c.width);
     EXPECT_FALSE(changesReport(again.plan));
-    EXPECT_EQ(again.result, run.result);
+    EXPECT_EQ(again.bytes, run.bytes);
   }
 }
 
@@ -155,7 +145,7 @@ TEST_P(Golden, EveryWidth) {
   for (uint32_t width = low - 1; width <= high + 1; ++width) {
     SCOPED_TRACE("width " + std::to_string(width));
     Narrowed run = narrow(report, Encoding::Auto, width);
-    Violation v = checkReport(report, run.result, Encoding::Cp866, width);
+    Violation v = checkReport(report, run.bytes, Encoding::Cp866, width);
     EXPECT_FALSE(v) << describe(v);
     ASSERT_EQ(run.plan.tables.size(), narrowest.plan.tables.size());
     for (size_t i = 0; i < run.plan.tables.size(); ++i) {
@@ -168,9 +158,9 @@ TEST_P(Golden, EveryWidth) {
         EXPECT_EQ(t.widthAfter, narrowest.plan.tables[i].widthAfter) << "table " << i;
       }
     }
-    Narrowed again = narrow(run.result, Encoding::Auto, width);
+    Narrowed again = narrow(run.bytes, Encoding::Auto, width);
     EXPECT_FALSE(changesReport(again.plan));
-    EXPECT_EQ(again.result, run.result);
+    EXPECT_EQ(again.bytes, run.bytes);
   }
 }
 

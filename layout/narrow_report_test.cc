@@ -5,25 +5,16 @@
 #include <string>
 
 #include "layout/property_checker.h"
+#include "testing/narrow_in_memory.h"
 #include "testing/string_streams.h"
 
 namespace narrowtab {
 namespace {
 
-struct Result {
-  ReportPlan plan;
-  std::string bytes;
-};
+using Result = testing::NarrowedReport;
 
 Result narrow(const std::string& report, Encoding encoding = Encoding::Auto, size_t chunk = 1 << 16) {
-  testing::StringSource source(report, chunk);
-  NarrowOptions options;
-  options.encoding = encoding;
-  Result r{planReport(source, options), {}};
-  testing::StringSink sink;
-  writeReport(source, r.plan, sink);
-  r.bytes = sink.bytes();
-  return r;
+  return testing::narrowInMemory(report, encoding, 0, chunk);
 }
 
 const char TwoTables[] =

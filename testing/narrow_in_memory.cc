@@ -1,0 +1,19 @@
+#include "testing/narrow_in_memory.h"
+
+#include "testing/string_streams.h"
+
+namespace narrowtab::testing {
+
+NarrowedReport narrowInMemory(const std::string& report, Encoding encoding, uint32_t width, size_t chunk) {
+  StringSource source(report, chunk);
+  NarrowOptions options;
+  options.encoding = encoding;
+  options.width = width;
+  NarrowedReport run{planReport(source, options), {}};
+  StringSink sink;
+  writeReport(source, run.plan, sink);
+  run.bytes = sink.bytes();
+  return run;
+}
+
+}  // namespace narrowtab::testing

@@ -1,0 +1,23 @@
+#pragma once
+
+// The modern engine run on a report held in memory: planned, then written.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "layout/narrow_report.h"
+
+namespace narrowtab::testing {
+
+struct NarrowedReport {
+  ReportPlan plan;
+  std::string bytes;  // the result
+};
+
+// Reads the report in pieces of `chunk` bytes, so that characters and line
+// ends fall across reads.
+NarrowedReport narrowInMemory(const std::string& report, Encoding encoding = Encoding::Auto, uint32_t width = 0,
+                              size_t chunk = 4093);
+
+}  // namespace narrowtab::testing
