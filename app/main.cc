@@ -15,7 +15,6 @@
 #include "app/modern_run.h"
 #include "app/run.h"
 #include "app/usage.h"
-#include "io/report_files.h"
 #include "platform/console.h"
 #include "platform/stop_request.h"
 #include "platform/system.h"
@@ -51,20 +50,7 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
   bool failed = false;
   for (const std::string& report : command.reports) {
     if (fs.stopRequested()) break;
-    ModernOutcome outcome;
-    if (report == "-") {
-      std::string copy;
-      try {
-        copy = copyStandardInput(fs, temporaryDirectory());
-        outcome = runModernReport(fs, command, report, copy, command.output ? command.output : std::string("-"));
-      } catch (const RunError& e) {
-        outcome.report = report;
-        outcome.error = e;
-      }
-      if (!copy.empty()) fs.remove(copy.c_str());
-    } else {
-      outcome = runModernReport(fs, command, report, report, command.output);
-    }
+    const ModernOutcome outcome = runModernArgument(fs, command, report, temporaryDirectory());
     if (outcome.error) {
       failed = true;
       const int code = outcome.error->code();

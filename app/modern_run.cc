@@ -63,6 +63,22 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
   return outcome;
 }
 
+ModernOutcome runModernArgument(FileSystem& fs, const ModernCommand& command, const std::string& report,
+                                const std::string& temporaryDirectory) {
+  if (report != "-") return runModernReport(fs, command, report, report, command.output);
+  ModernOutcome outcome;
+  std::string copy;
+  try {
+    copy = copyStandardInput(fs, temporaryDirectory);
+    outcome = runModernReport(fs, command, report, copy, command.output ? command.output : std::string("-"));
+  } catch (const RunError& e) {
+    outcome.report = report;
+    outcome.error = e;
+  }
+  if (!copy.empty()) fs.remove(copy.c_str());
+  return outcome;
+}
+
 std::string modernFailureMessage(const ModernOutcome& outcome, const std::string& errorText) {
   std::string message = "narrowtab: " + outcome.report + ": " + errorText;
   if (outcome.resultIn.empty()) {

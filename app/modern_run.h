@@ -37,6 +37,12 @@ struct ModernOutcome {
 ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, const std::string& report,
                               const std::string& path, const std::optional<std::string>& output);
 
+// One report of the command line: a file by its name, or for "-" standard
+// input, copied once into a file of this run's own in `temporaryDirectory`
+// (erased again at the end) whose result goes to -o or to standard output.
+ModernOutcome runModernArgument(FileSystem& fs, const ModernCommand& command, const std::string& report,
+                                const std::string& temporaryDirectory);
+
 // "narrowtab: NAME: " and the reason: the system's message for the error
 // (`errorText`), then what holds the result.
 std::string modernFailureMessage(const ModernOutcome& outcome, const std::string& errorText);

@@ -10,9 +10,6 @@ namespace narrowtab {
 
 namespace {
 
-// Bytes written between two starts of the disk's writeback.
-constexpr size_t WritebackStep = size_t{8} << 20;
-
 // An open file that is closed, its failure ignored, unless the run hands
 // it on: for the paths that end in an earlier failure.
 class OpenHandle {
@@ -35,21 +32,26 @@ class OpenHandle {
   bool open_ = true;
 };
 
+// Moves everything the open file `from` still holds into `out`, a block at
+// a time, looking for a stop request before each block.
+void pump(FileSystem& fs, FileSystem::Handle from, FileSink& out, Site readSite) {
+  std::vector<uint8_t> buf(FileSink::TransferSize);
+  for (;;) {
+    if (fs.stopRequested()) throw RunError(ErrInterrupted, readSite, FileOp::Read);
+    size_t got = 0;
+    if (int err = fs.read(from, buf.data(), buf.size(), &got)) throw RunError(err, readSite, FileOp::Read);
+    if (got == 0) return;
+    out.write(buf.data(), got);
+  }
+}
+
 // Copies the file `from` into the open file `to`, then syncs it.
 void copyInto(FileSystem& fs, const std::string& from, FileSystem::Handle to) {
   FileSystem::Handle h = 0;
   if (int err = fs.openRead(from.c_str(), &h)) throw RunError(err, sites::ModernReopenWork, FileOp::Open);
   OpenHandle in(fs, h);
   FileSink out(fs, to, sites::ModernWriteReport, sites::ModernSyncReport);
-  std::vector<uint8_t> buf(FileSink::TransferSize);
-  for (;;) {
-    size_t got = 0;
-    if (int err = fs.read(in.get(), buf.data(), buf.size(), &got)) {
-      throw RunError(err, sites::ModernReadWork, FileOp::Read);
-    }
-    if (got == 0) break;
-    out.write(buf.data(), got);
-  }
+  pump(fs, in.get(), out, sites::ModernReadWork);
   out.sync();
 }
 
@@ -190,16 +192,7 @@ std::string copyStandardInput(FileSystem& fs, const std::string& directory) {
   try {
     OpenHandle out(fs, h);
     FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
-    std::vector<uint8_t> buf(FileSink::TransferSize);
-    for (;;) {
-      if (fs.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
-      size_t got = 0;
-      if (int err = fs.read(fs.standardInput(), buf.data(), buf.size(), &got)) {
-        throw RunError(err, sites::ModernReadReport, FileOp::Read);
-      }
-      if (got == 0) break;
-      sink.write(buf.data(), got);
-    }
+    pump(fs, fs.standardInput(), sink, sites::ModernReadReport);
     sink.flush();
     out.close(sites::ModernCloseWork);
   } catch (const RunError&) {

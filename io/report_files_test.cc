@@ -100,3 +100,25 @@ TEST(WriteReplacing, EachStepFailing) {
 
 }  // namespace
 }  // namespace narrowtab
+
+namespace narrowtab {
+namespace {
+
+// Standard input is read to its end into a file of the run's own; a failed
+// read leaves no file behind.
+TEST(CopyStandardInput, CopiesEveryByteOrLeavesNothing) {
+  MemoryFileSystem fs;
+  fs.standardInputBytes = std::string(200000, 'x') + "\r\n";
+  const std::string name = copyStandardInput(fs, "tmp");
+  EXPECT_EQ(name, "tmp/narrowtab-stdin-000001");
+  EXPECT_EQ(fs.get(name), fs.standardInputBytes);
+
+  MemoryFileSystem failing;
+  failing.standardInputBytes = "abc";
+  failing.failOn(MemoryFileSystem::Op::Read, 1, EIO);
+  EXPECT_THROW(copyStandardInput(failing, "tmp"), RunError);
+  EXPECT_EQ(failing.names(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace narrowtab

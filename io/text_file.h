@@ -36,9 +36,6 @@ class TextFile {
   // Bytes of one copy inside the system (copyFrom); the disk's writeback is
   // started after each.
   static constexpr size_t CopyPiece = size_t{4} << 20;
-  // Bytes written between two starts of the disk's writeback, so that the
-  // sync at the end of a large file finds little left to do.
-  static constexpr size_t WritebackStep = size_t{8} << 20;
 
   explicit TextFile(FileSystem& fs) : fs_(fs) {}
   TextFile(const TextFile&) = delete;

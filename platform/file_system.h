@@ -28,6 +28,11 @@ inline constexpr int ErrNoKernelCopy = -1;
 // was asked for: EIO's number, as on POSIX, where alone such copies run.
 inline constexpr int ErrShortCopy = 5;
 
+// Bytes a writer hands over between two starts of the disk's writeback
+// (startWriteback), so that the sync at the end of a large file finds little
+// left to do.
+inline constexpr size_t WritebackStep = size_t{8} << 20;
+
 enum class CreateMode : uint8_t {
   // Create the file, or empty it keeping its owner, mode, links and a
   // symbolic link's target.
