@@ -68,8 +68,8 @@ TEST_P(ModernInterrupt, LeavesEveryReportWhole) {
   const std::string smallResult = readFile(other.path() / "first.txt");
   ASSERT_NE(smallResult, small);
 
-  // Reading: a while after the first report is done, before any work file
-  // of the second (its reading takes seconds).
+  // Reading: just after the first report is done, before any work file of
+  // the second (its first reading takes a few tenths of a second).
   std::optional<std::chrono::steady_clock::time_point> firstDone;
   auto reached = [&] {
     if (readFile(dir.path() / "first.txt") != smallResult) return false;
@@ -77,7 +77,7 @@ TEST_P(ModernInterrupt, LeavesEveryReportWhole) {
     const auto work = workFileIn(dir.path());
     switch (c.phase) {
       case Phase::Reading:
-        return !work.has_value() && std::chrono::steady_clock::now() - *firstDone > std::chrono::milliseconds(300);
+        return !work.has_value() && std::chrono::steady_clock::now() - *firstDone > std::chrono::milliseconds(20);
       case Phase::WritingResult:
         return work.has_value() && sizeOf(*work) >= (8u << 20);
       case Phase::CopyingBack:

@@ -37,24 +37,49 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     NarrowOptions options;
     options.encoding = command.encoding;
     options.width = command.width;
-    const ReportPlan plan = planReport(source, options);
-    outcome.summary = summarize(plan);
-    for (const TableSummary& t : plan.tables) {
-      if (command.width != 0 && t.widthAfter > command.width) outcome.tooWide.push_back(t);
+    const bool toStandardOutput = output && *output == "-";
+    const bool inPlace = !output || fs.sameFile(path.c_str(), output->c_str());
+    // Without a width the first round's draft is written while it is checked,
+    // in one reading; a draft that does not check out is taken back and the
+    // plan made whole. Standard output cannot take bytes back.
+    const bool drafted = !command.dryRun && command.width == 0 && !toStandardOutput;
+    DraftPlan draft;
+    ReportPlan plan;
+    bool planned = !drafted;
+    if (drafted) {
+      draft = draftPlan(source, options.encoding);
+      plan = draft.plan;
+    } else {
+      plan = planReport(source, options);
+      outcome.summary = summarize(plan);
+      for (const TableSummary& t : plan.tables) {
+        if (command.width != 0 && t.widthAfter > command.width) outcome.tooWide.push_back(t);
+      }
     }
     if (command.dryRun) return outcome;
     const ResultWriter write = [&](ByteSink& out) {
-      writeReport(source, plan, out);
+      if (!planned) {
+        planned = true;
+        if (!writeDraft(source, draft, out)) {
+          plan = planReport(source, options);
+          return false;
+        }
+        plan = draft.plan;
+      } else {
+        writeReport(source, plan, out);
+      }
       source.close();
+      return true;
     };
     RewriteOutcome done;
-    if (output && *output == "-") {
+    if (toStandardOutput) {
       done = writeToStandardOutput(fs, write);
-    } else if (output && !fs.sameFile(path.c_str(), output->c_str())) {
+    } else if (!inPlace) {
       done = writeReplacing(fs, *output, write);
     } else if (changesReport(plan)) {
       done = rewriteInPlace(fs, path, write);
     }
+    if (drafted) outcome.summary = summarize(plan);
     outcome.error = done.error;
     outcome.resultIn = done.resultIn;
   } catch (const RunError& e) {

@@ -33,6 +33,12 @@ const std::string NoTable = testing::crlfLines({"Справка", "", "Оста�
 // narrowest being 53.
 const std::string SampleWithin60 = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata" / "balance.w60.out");
 
+// A boxed heading over unboxed data rows: the first round's goal does not
+// check out, so the result written while it is checked is taken back.
+const fs::path Layouts = fs::path(NARROWTAB_SOURCE_DIR) / "layout" / "testdata";
+const std::string BoxedHeading = readFile(Layouts / "boxed_heading_data.txt");
+const std::string BoxedHeadingResult = readFile(Layouts / "boxed_heading_data.out.txt");
+
 // The result the engine gives for the sample, through standard output: the
 // other ways of writing it must give the same bytes.
 const std::string& sampleResult() {
@@ -85,6 +91,12 @@ const Case Cases[] = {
     {"ReportNamedLikeAnOption", {"-e", "cp866", "--", "-b.txt"}, {{"-b.txt", Sample}}, 0, "", "",
      {{"-b.txt", Result}}},
     {"DotSlashReachesIt", {"-e", "cp866", "./--help"}, {{"--help", Sample}}, 0, "", "", {{"--help", Result}}},
+    // A result taken back while it is written: the second one is the result,
+    // and only the report is left.
+    {"ResultTakenBackInPlace", {"-v", "h.txt"}, {{"h.txt", BoxedHeading}}, 0, "", "h.txt: 1 table, 59 -> 44 columns\n",
+     {{"h.txt", BoxedHeadingResult}}},
+    {"ResultTakenBackToAFile", {"-o", "out.txt", "h.txt"}, {{"h.txt", BoxedHeading}}, 0, "", "",
+     {{"out.txt", BoxedHeadingResult}}},
     // A report without a table: left alone in place, passed through by -o.
     {"NoTableInPlace", {"-e", "cp866", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {}},
     {"NoTableToStandardOutput", {"-o", "-", "n.txt"}, {{"n.txt", NoTable}}, 0, NoTable, "", {}},

@@ -2,7 +2,8 @@
 // memory, read back in odd-sized pieces. Every result must hold the
 // properties the checker knows (nothing lost, nothing sheared, narrowed,
 // readable, titles follow their table), and a second run must change
-// nothing; the same again with a width picked from the input around the
+// nothing, and a draft that checks out as it is written must give the same
+// result; the same again with a width picked from the input around the
 // widths of one of its tables. Any broken promise aborts.
 #include <algorithm>
 #include <cstdint>
@@ -79,6 +80,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   narrowtab::ReportPlan plan;
   std::string once = run(report, encoding, piece, plan);
   if (narrowtab::Violation v = narrowtab::checkReport(report, once, plan.encoding)) broken("first run", v);
+  // A draft that checks out as it is written gives that result and plan.
+  {
+    Source source(report, piece);
+    narrowtab::DraftPlan draft = narrowtab::draftPlan(source, encoding);
+    Sink drafted;
+    if (narrowtab::writeDraft(source, draft, drafted)) {
+      bool same = drafted.text == once && draft.plan.tables.size() == plan.tables.size() &&
+                  draft.plan.rounds.size() == plan.rounds.size();
+      for (size_t i = 0; same && i < plan.tables.size(); ++i) {
+        same = draft.plan.tables[i].widthAfter == plan.tables[i].widthAfter &&
+               draft.plan.tables[i].widthBefore == plan.tables[i].widthBefore;
+      }
+      if (!same) {
+        std::fprintf(stderr, "a draft that checked out differs from the plan\n");
+        std::abort();
+      }
+    }
+  }
   narrowtab::ReportPlan second;
   std::string twice = run(once, plan.encoding, piece, second);
   if (narrowtab::changesReport(second) || twice != once) {

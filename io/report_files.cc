@@ -117,25 +117,30 @@ namespace {
 
 // Writes the result to a new file of this run's own beside `target`, synced
 // and closed, with `target`'s mode where `likeTarget`, and returns its name.
-// A failure erases it, for it holds no result, and throws.
+// A failure erases it, for it holds no result, and throws. A writer that
+// takes back what it wrote has its file erased and gets a new one.
 std::string writeNewFile(FileSystem& fs, const std::string& target, bool likeTarget, const ResultWriter& writeResult) {
-  std::string name = workFileTemplate(target);
-  FileSystem::Handle h = 0;
-  if (int err = fs.createUnique(name, &h)) throw RunError(err, sites::ModernCreateWork, FileOp::Create);
-  try {
-    OpenHandle out(fs, h);
-    if (likeTarget) {
-      if (int err = fs.copyMode(target.c_str(), out.get())) throw RunError(err, sites::ModernSetMode, FileOp::Create);
+  for (int attempt = 0;; ++attempt) {
+    std::string name = workFileTemplate(target);
+    FileSystem::Handle h = 0;
+    if (int err = fs.createUnique(name, &h)) throw RunError(err, sites::ModernCreateWork, FileOp::Create);
+    bool complete = true;
+    try {
+      OpenHandle out(fs, h);
+      if (likeTarget) {
+        if (int err = fs.copyMode(target.c_str(), out.get())) throw RunError(err, sites::ModernSetMode, FileOp::Create);
+      }
+      FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
+      complete = writeResult(sink) || attempt > 0;
+      if (complete) sink.sync();
+      out.close(sites::ModernCloseWork);
+    } catch (const RunError&) {
+      fs.remove(name.c_str());
+      throw;
     }
-    FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
-    writeResult(sink);
-    sink.sync();
-    out.close(sites::ModernCloseWork);
-  } catch (const RunError&) {
-    fs.remove(name.c_str());
-    throw;
+    if (complete) return name;
+    fs.remove(name.c_str());  // it holds no result: its erasing failing loses nothing
   }
-  return name;
 }
 
 }  // namespace

@@ -60,8 +60,12 @@ class FileSink final : public ByteSink {
   std::array<uint8_t, TransferSize> buffer_{};
 };
 
-// Writes a result into the sink it is handed.
-using ResultWriter = std::function<void(ByteSink&)>;
+// Writes a result into the sink it is handed. It may return false, once,
+// when what it wrote turns out not to be the result: the file is then thrown
+// away and the writer called again on a new one, where it must write the
+// result (what it returns then is not asked). Standard output cannot take
+// bytes back: a writer for it must write the result at once.
+using ResultWriter = std::function<bool(ByteSink&)>;
 
 // How a safe rewrite ended: with no error the result is where it was meant to
 // go; after an error, `resultIn` names the file that holds the complete

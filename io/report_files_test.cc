@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "testing/memory_file_system.h"
@@ -15,7 +16,24 @@ using Op = MemoryFileSystem::Op;
 const std::string Original = "original report\r\n";
 const std::string Result = "the result\r\n";
 
-void writeTheResult(ByteSink& out) { out.write(reinterpret_cast<const uint8_t*>(Result.data()), Result.size()); }
+bool writeTheResult(ByteSink& out) {
+  out.write(reinterpret_cast<const uint8_t*>(Result.data()), Result.size());
+  return true;
+}
+
+// Writes a wrong result first and takes it back, then writes the result.
+class SecondThoughts {
+ public:
+  bool operator()(ByteSink& out) {
+    const std::string& bytes = calls_++ == 0 ? std::string("not the result\n") : Result;
+    out.write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return calls_ > 1;
+  }
+  int calls() const { return calls_; }
+
+ private:
+  int calls_ = 0;
+};
 
 struct Case {
   const char* name;
@@ -75,6 +93,37 @@ TEST(RewriteInPlace, Succeeds) {
   EXPECT_EQ(fs.get("r.txt"), Result);
   EXPECT_EQ(fs.names(), std::vector<std::string>{"r.txt"});
   EXPECT_EQ(fs.calls(Op::Sync), 2);
+}
+
+// A result taken back is thrown away with its file, unsynced; the second
+// file holds the result. Both protocols, and a failure on the second file
+// still leaves the target as it was.
+TEST(ResultTakenBack, SecondFileHoldsTheResult) {
+  for (bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace);
+    MemoryFileSystem fs;
+    fs.put("r.txt", Original);
+    SecondThoughts writer;
+    const RewriteOutcome out =
+        inPlace ? rewriteInPlace(fs, "r.txt", std::ref(writer)) : writeReplacing(fs, "r.txt", std::ref(writer));
+    EXPECT_FALSE(out.error);
+    EXPECT_EQ(writer.calls(), 2);
+    EXPECT_EQ(fs.get("r.txt"), Result);
+    EXPECT_EQ(fs.names(), std::vector<std::string>{"r.txt"});
+    EXPECT_EQ(fs.calls(Op::Sync), inPlace ? 2 : 1);
+    EXPECT_EQ(fs.calls(Op::Remove), inPlace ? 2 : 1);
+
+    MemoryFileSystem failing;
+    failing.put("r.txt", Original);
+    failing.failOn(Op::Create, 2, EIO);  // the second work file
+    SecondThoughts again;
+    const RewriteOutcome failed =
+        inPlace ? rewriteInPlace(failing, "r.txt", std::ref(again)) : writeReplacing(failing, "r.txt", std::ref(again));
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.resultIn, "");
+    EXPECT_EQ(failing.get("r.txt"), Original);
+    EXPECT_EQ(failing.names(), std::vector<std::string>{"r.txt"});
+  }
 }
 
 // The output file is never half-written: a failure at any step leaves it as

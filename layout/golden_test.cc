@@ -37,6 +37,21 @@ std::string describe(const Violation& v) {
   return "property " + std::to_string(v.property) + " at line " + std::to_string(v.line) + ": " + v.what;
 }
 
+// Where the draft checked out, what was written from it is the result, and
+// its plan the plan.
+void expectDraftAgrees(const Narrowed& run) {
+  if (!run.draftHeld) return;
+  EXPECT_EQ(run.draftBytes, run.bytes);
+  ASSERT_EQ(run.draftPlan.tables.size(), run.plan.tables.size());
+  for (size_t i = 0; i < run.plan.tables.size(); ++i) {
+    EXPECT_EQ(run.draftPlan.tables[i].firstLine, run.plan.tables[i].firstLine);
+    EXPECT_EQ(run.draftPlan.tables[i].lineCount, run.plan.tables[i].lineCount);
+    EXPECT_EQ(run.draftPlan.tables[i].widthBefore, run.plan.tables[i].widthBefore);
+    EXPECT_EQ(run.draftPlan.tables[i].widthAfter, run.plan.tables[i].widthAfter);
+  }
+  EXPECT_EQ(run.draftPlan.rounds.size(), run.plan.rounds.size());
+}
+
 class Golden : public ::testing::TestWithParam<const char*> {
  protected:
   std::string path(const char* suffix) const {
@@ -51,6 +66,7 @@ TEST_P(Golden, Cp866CrLf) {
   EXPECT_EQ(run.plan.encoding, Encoding::Cp866);
   EXPECT_TRUE(changesReport(run.plan));
   EXPECT_EQ(run.bytes, expected);
+  expectDraftAgrees(run);
   Violation v = checkReport(report, run.bytes, Encoding::Cp866);
   EXPECT_FALSE(v) << describe(v);
   Narrowed again = narrow(run.bytes);
@@ -64,6 +80,7 @@ TEST_P(Golden, Utf8LfCopyGivesTheSameResult) {
   Narrowed run = narrow(report);
   EXPECT_EQ(run.plan.encoding, Encoding::Utf8);
   EXPECT_EQ(run.bytes, expected);
+  expectDraftAgrees(run);
   Violation v = checkReport(report, run.bytes, Encoding::Utf8);
   EXPECT_FALSE(v) << describe(v);
   EXPECT_FALSE(changesReport(narrow(run.bytes).plan));

@@ -345,13 +345,13 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
   }
 }
 
-// One round: the goal where it checks out and is no wider than the floor,
-// else the floor where it checks out, else the table as it is.
-Round planRound(ByteSource& report, Encoding encoding, uint32_t width) {
+// A round's plans as the analysis makes them, before any check: the goal
+// where it changes something, else the floor; `marked` the tables to check.
+Round draftRound(ByteSource& report, Encoding encoding, uint32_t width, std::vector<uint8_t>& marked) {
   Round r;
   r.analysis = analyze(report, encoding, width != 0);
   size_t n = r.analysis.tables.size();
-  std::vector<uint8_t> marked(n, 0);
+  marked.assign(n, 0);
   for (size_t i = 0; i < n; ++i) {
     r.plans.push_back(planFor(r.analysis.options[i], TableMode::Goal));
     marked[i] = r.plans[i].mode != TableMode::AsIs;
@@ -359,33 +359,49 @@ Round planRound(ByteSource& report, Encoding encoding, uint32_t width) {
   r.widthAfter.resize(n);
   r.settled.assign(n, 1);
   for (size_t i = 0; i < n; ++i) r.widthAfter[i] = r.analysis.tables[i].widthBefore;
+  return r;
+}
+
+// Takes what checking the marked tables found: a goal that failed, or came
+// out wider than the floor, gives way to the floor, marked for its own check
+// (true when there is one); a floor that failed to the table as it is.
+bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<uint8_t>& marked) {
+  bool again = false;
+  for (size_t i = 0; i < marked.size(); ++i) {
+    if (!marked[i]) continue;
+    marked[i] = 0;
+    const TableOptions& o = r.analysis.options[i];
+    TablePlan& p = r.plans[i];
+    bool ok = !results[i].failed;
+    if (p.mode == TableMode::Goal && (!ok || results[i].widthAfter > o.floorWidth)) {
+      p = planFor(o, TableMode::Floor);
+      marked[i] = p.mode != TableMode::AsIs;
+      again = again || marked[i];
+      continue;
+    }
+    if (!ok) {
+      p = planFor(o, TableMode::AsIs);
+      continue;
+    }
+    r.widthAfter[i] = p.mode == TableMode::Floor ? o.floorWidth : results[i].widthAfter;
+    if (!results[i].settled) r.settled[i] = 0;
+  }
+  return again;
+}
+
+// One round: the goal where it checks out and is no wider than the floor,
+// else the floor where it checks out, else the table as it is.
+Round planRound(ByteSource& report, Encoding encoding, uint32_t width) {
+  std::vector<uint8_t> marked;
+  Round r = draftRound(report, encoding, width, marked);
+  size_t n = r.plans.size();
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::vector<TableCheck> results(n);
     PlanChecker checker(encoding, r.plans, marked, results);
     walkReport(report, encoding, r.plans, checker);
-    bool again = false;
-    for (size_t i = 0; i < n; ++i) {
-      if (!marked[i]) continue;
-      marked[i] = 0;
-      const TableOptions& o = r.analysis.options[i];
-      TablePlan& p = r.plans[i];
-      bool ok = !results[i].failed;
-      if (p.mode == TableMode::Goal && (!ok || results[i].widthAfter > o.floorWidth)) {
-        p = planFor(o, TableMode::Floor);
-        marked[i] = p.mode != TableMode::AsIs;
-        again = again || marked[i];
-        continue;
-      }
-      if (!ok) {
-        p = planFor(o, TableMode::AsIs);
-        continue;
-      }
-      r.widthAfter[i] = p.mode == TableMode::Floor ? o.floorWidth : results[i].widthAfter;
-      if (!results[i].settled) r.settled[i] = 0;
-    }
-    if (!again) break;
+    if (!settleChecks(r, results, marked)) break;
   }
   r.changes = anyChanges(r.plans);
   if (width != 0) {
@@ -476,6 +492,27 @@ class ResultWriter : public LineConsumer {
   std::vector<uint8_t> buf_;
 };
 
+// Hands every line to two consumers, in turn.
+class BothConsumers : public LineConsumer {
+ public:
+  BothConsumers(LineConsumer& first, LineConsumer& second) : first_(first), second_(second) {}
+
+  void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded, const uint8_t* after,
+            size_t afterSize) override {
+    first_.line(role, table, before, decoded, after, afterSize);
+    second_.line(role, table, before, decoded, after, afterSize);
+  }
+
+  void end(LineReader& reader) override {
+    first_.end(reader);
+    second_.end(reader);
+  }
+
+ private:
+  LineConsumer& first_;
+  LineConsumer& second_;
+};
+
 // The report as the rounds before the last make it, one source over another.
 ByteSource& stackRounds(ByteSource& report, const ReportPlan& plan, size_t rounds,
                         std::vector<std::unique_ptr<PlannedSource>>& stack) {
@@ -509,6 +546,44 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
     source = stack.back().get();
   }
   return plan;
+}
+
+DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
+  DraftPlan d;
+  d.plan.encoding = encoding == Encoding::Auto ? detectEncoding(report) : encoding;
+  std::vector<uint8_t> marked;
+  Round r = draftRound(report, d.plan.encoding, 0, marked);
+  d.plan.tables = r.analysis.tables;
+  for (TableSummary& t : d.plan.tables) t.widthAfter = t.widthBefore;
+  for (const TableOptions& o : r.analysis.options) d.floorWidths.push_back(o.floorWidth);
+  if (anyChanges(r.plans)) d.plan.rounds.push_back(std::move(r.plans));
+  return d;
+}
+
+bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
+  ReportPlan& plan = draft.plan;
+  if (plan.rounds.empty()) {
+    writeReport(report, plan, out);
+    return true;
+  }
+  const std::vector<TablePlan>& plans = plan.rounds[0];
+  size_t n = plans.size();
+  std::vector<uint8_t> marked(n, 0);
+  for (size_t i = 0; i < n; ++i) marked[i] = plans[i].mode != TableMode::AsIs;
+  std::vector<TableCheck> results(n);
+  PlanChecker checker(plan.encoding, plans, marked, results);
+  ResultWriter writer(out);
+  BothConsumers both(checker, writer);
+  walkReport(report, plan.encoding, plans, both);
+  for (size_t i = 0; i < n; ++i) {
+    if (!marked[i]) continue;
+    const TableCheck& c = results[i];
+    if (c.failed || !c.settled || (plans[i].mode == TableMode::Goal && c.widthAfter > draft.floorWidths[i])) {
+      return false;
+    }
+    plan.tables[i].widthAfter = plans[i].mode == TableMode::Floor ? draft.floorWidths[i] : c.widthAfter;
+  }
+  return true;
 }
 
 bool changesReport(const ReportPlan& plan) { return !plan.rounds.empty(); }

@@ -74,6 +74,27 @@ bool changesReport(const ReportPlan& plan);
 // report must be the one the plan was made from.
 void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out);
 
+// A plan made from one reading of the report, before any check: the first
+// round's goal for every table where it changes something, else its floor.
+// Most reports' drafts check out as they are, and are then the plan
+// planReport makes; writeDraft checks a draft while it writes its result,
+// which saves a reading.
+struct DraftPlan {
+  ReportPlan plan;
+  std::vector<uint32_t> floorWidths;  // per table: how wide its floor result is
+};
+
+// The draft of a report (no width: a width's search needs the checks).
+DraftPlan draftPlan(ByteSource& report, Encoding encoding);
+
+// Writes the draft's result to out, checking it on the way, in one reading.
+// True when every table's result checks out, is no wider than its floor and
+// would stay as it is in another round: the draft is then the plan
+// planReport makes (the tables' widths after filled in), and what was
+// written is its result. False when it is not: what was written is to be
+// thrown away, and the plan made by planReport.
+bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out);
+
 // What a run did, for a summary line.
 struct ReportSummary {
   Encoding encoding = Encoding::Cp866;

@@ -9,10 +9,18 @@ NarrowedReport narrowInMemory(const std::string& report, Encoding encoding, uint
   NarrowOptions options;
   options.encoding = encoding;
   options.width = width;
-  NarrowedReport run{planReport(source, options), {}};
+  NarrowedReport run;
+  run.plan = planReport(source, options);
   StringSink sink;
   writeReport(source, run.plan, sink);
   run.bytes = sink.bytes();
+  if (width == 0) {
+    DraftPlan draft = draftPlan(source, encoding);
+    StringSink drafted;
+    run.draftHeld = writeDraft(source, draft, drafted);
+    run.draftBytes = drafted.bytes();
+    run.draftPlan = draft.plan;
+  }
   return run;
 }
 

@@ -13,6 +13,11 @@ namespace narrowtab::testing {
 struct NarrowedReport {
   ReportPlan plan;
   std::string bytes;  // the result
+  // Without a width: whether the draft checked out, and then the result
+  // written from it and its plan, which must be the same as above.
+  bool draftHeld = false;
+  std::string draftBytes;
+  ReportPlan draftPlan;
 };
 
 // Reads the report in pieces of `chunk` bytes, so that characters and line
