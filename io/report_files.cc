@@ -45,13 +45,36 @@ void pump(FileSystem& fs, FileSystem::Handle from, FileSink& out, Site readSite)
   }
 }
 
-// Copies the file `from` into the open file `to`, then syncs it.
-void copyInto(FileSystem& fs, const std::string& from, FileSystem::Handle to) {
+// Copies `size` bytes of the open file `from` into the open file `to`
+// inside the system, in pieces, looking for a stop request before each.
+// False, having copied nothing, where the system cannot copy between them
+// (or copies nothing at its first try).
+bool copyInSystem(FileSystem& fs, FileSystem::Handle from, FileSystem::Handle to, uint64_t size) {
+  constexpr size_t Piece = size_t{4} << 20;
+  uint64_t done = 0;
+  while (done < size) {
+    if (fs.stopRequested()) throw RunError(ErrInterrupted, sites::ModernCopyBack, FileOp::Copy);
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(Piece, size - done));
+    size_t got = 0;
+    const int err = fs.copyRange(from, to, want, done == 0, &got);
+    if (err == ErrNoKernelCopy && done == 0) return false;
+    if (err != 0) throw RunError(err, sites::ModernCopyBack, FileOp::Copy);
+    if (got == 0 && done == 0) return false;
+    if (got == 0) throw RunError(ErrShortCopy, sites::ModernCopyBack, FileOp::Copy);
+    done += got;
+    fs.startWriteback(to);
+  }
+  return true;
+}
+
+// Copies the file `from`, `size` bytes long, into the open file `to`, then
+// syncs it.
+void copyInto(FileSystem& fs, const std::string& from, uint64_t size, FileSystem::Handle to) {
   FileSystem::Handle h = 0;
   if (int err = fs.openRead(from.c_str(), &h)) throw RunError(err, sites::ModernReopenWork, FileOp::Open);
   OpenHandle in(fs, h);
   FileSink out(fs, to, sites::ModernWriteReport, sites::ModernSyncReport);
-  pump(fs, in.get(), out, sites::ModernReadWork);
+  if (!copyInSystem(fs, in.get(), to, size)) pump(fs, in.get(), out, sites::ModernReadWork);
   out.sync();
 }
 
@@ -83,6 +106,7 @@ size_t FileSource::read(uint8_t* buf, size_t cap) {
 }
 
 void FileSink::write(const uint8_t* bytes, size_t n) {
+  size_ += n;
   while (n > 0) {
     const size_t take = std::min(n, buffer_.size() - pending_);
     std::memcpy(buffer_.data() + pending_, bytes, take);
@@ -119,12 +143,18 @@ namespace {
 // and closed, with `target`'s mode where `likeTarget`, and returns its name.
 // A failure erases it, for it holds no result, and throws. A writer that
 // takes back what it wrote has its file erased and gets a new one.
-std::string writeNewFile(FileSystem& fs, const std::string& target, bool likeTarget, const ResultWriter& writeResult) {
+struct NewFile {
+  std::string name;
+  uint64_t size = 0;
+};
+
+NewFile writeNewFile(FileSystem& fs, const std::string& target, bool likeTarget, const ResultWriter& writeResult) {
   for (int attempt = 0;; ++attempt) {
     std::string name = workFileTemplate(target);
     FileSystem::Handle h = 0;
     if (int err = fs.createUnique(name, &h)) throw RunError(err, sites::ModernCreateWork, FileOp::Create);
     bool complete = true;
+    uint64_t size = 0;
     try {
       OpenHandle out(fs, h);
       if (likeTarget) {
@@ -133,12 +163,13 @@ std::string writeNewFile(FileSystem& fs, const std::string& target, bool likeTar
       FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
       complete = writeResult(sink) || attempt > 0;
       if (complete) sink.sync();
+      size = sink.size();
       out.close(sites::ModernCloseWork);
     } catch (const RunError&) {
       fs.remove(name.c_str());
       throw;
     }
-    if (complete) return name;
+    if (complete) return {name, size};
     fs.remove(name.c_str());  // it holds no result: its erasing failing loses nothing
   }
 }
@@ -148,8 +179,11 @@ std::string writeNewFile(FileSystem& fs, const std::string& target, bool likeTar
 RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const ResultWriter& writeResult) {
   RewriteOutcome outcome;
   std::string work;
+  uint64_t size = 0;
   try {
-    work = writeNewFile(fs, report, false, writeResult);
+    const NewFile made = writeNewFile(fs, report, false, writeResult);
+    work = made.name;
+    size = made.size;
   } catch (const RunError& e) {
     outcome.error = e;
     return outcome;
@@ -161,7 +195,7 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
       throw RunError(err, sites::ModernEmptyReport, FileOp::Create);
     }
     OpenHandle target(fs, r);
-    copyInto(fs, work, target.get());
+    copyInto(fs, work, size, target.get());
     target.close(sites::ModernCloseReport);
   } catch (const RunError& e) {
     outcome.error = e;
@@ -179,7 +213,7 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
 RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult) {
   RewriteOutcome outcome;
   try {
-    const std::string fresh = writeNewFile(fs, target, true, writeResult);
+    const std::string fresh = writeNewFile(fs, target, true, writeResult).name;
     if (int err = fs.rename(fresh.c_str(), target.c_str())) {
       fs.remove(fresh.c_str());
       throw RunError(err, sites::ModernRename, FileOp::Erase);

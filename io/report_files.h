@@ -49,6 +49,8 @@ class FileSink final : public ByteSink {
   void flush();
   // Writes out pending bytes and waits until the file is on the disk.
   void sync();
+  // Every byte given to write, pending or not.
+  uint64_t size() const { return size_; }
 
  private:
   FileSystem& fs_;
@@ -57,6 +59,7 @@ class FileSink final : public ByteSink {
   Site syncSite_;
   size_t pending_ = 0;
   size_t unsynced_ = 0;
+  uint64_t size_ = 0;
   std::array<uint8_t, TransferSize> buffer_{};
 };
 

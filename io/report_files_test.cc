@@ -95,6 +95,44 @@ TEST(RewriteInPlace, Succeeds) {
   EXPECT_EQ(fs.calls(Op::Sync), 2);
 }
 
+// The copy back inside the system: the same result, and a failing piece
+// leaves the complete result in the work file.
+TEST(RewriteInPlace, CopyBackInTheSystem) {
+  struct CopyCase {
+    const char* name;
+    size_t piece;     // bytes the system copies a call
+    int failingCopy;  // 0 for none
+    const char* report;
+  };
+  const CopyCase cases[] = {
+      {"in one piece", 1 << 20, 0, "result"},
+      {"in pieces", 3, 0, "result"},
+      {"the first piece failing", 1 << 20, 1, "empty"},
+      {"a later piece failing", 3, 2, "r"},
+  };
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.kernelCopy = true;
+    fs.readChunk = c.piece;
+    fs.put("r.txt", Original);
+    if (c.failingCopy) fs.failOn(Op::Copy, c.failingCopy, EIO);
+    const RewriteOutcome out = rewriteInPlace(fs, "r.txt", writeTheResult);
+    const std::string report = *fs.get("r.txt");
+    if (std::string(c.report) == "result") {
+      EXPECT_FALSE(out.error);
+      EXPECT_EQ(report, Result);
+      EXPECT_EQ(fs.names(), std::vector<std::string>{"r.txt"});
+      continue;
+    }
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->code(), EIO);
+    EXPECT_EQ(report, std::string(c.report) == "empty" ? std::string() : Result.substr(0, 3));
+    EXPECT_EQ(out.resultIn, "r.txt.narrowtab-000001");
+    EXPECT_EQ(fs.get(out.resultIn), Result);
+  }
+}
+
 // A result taken back is thrown away with its file, unsynced; the second
 // file holds the result. Both protocols, and a failure on the second file
 // still leaves the target as it was.

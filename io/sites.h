@@ -58,5 +58,6 @@ inline constexpr Site ModernEraseWork{0x0010, 0x00D0};
 inline constexpr Site ModernSetMode{0x0010, 0x00E0};
 inline constexpr Site ModernRename{0x0010, 0x00F0};
 inline constexpr Site ModernWriteOutput{0x0010, 0x0100};
+inline constexpr Site ModernCopyBack{0x0010, 0x0110};
 
 }  // namespace narrowtab::sites
