@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "io/sites.h"
+#include "io/system_copy.h"
 
 namespace narrowtab {
 
@@ -45,28 +46,6 @@ void pump(FileSystem& fs, FileSystem::Handle from, FileSink& out, Site readSite)
   }
 }
 
-// Copies `size` bytes of the open file `from` into the open file `to`
-// inside the system, in pieces, looking for a stop request before each.
-// False, having copied nothing, where the system cannot copy between them
-// (or copies nothing at its first try).
-bool copyInSystem(FileSystem& fs, FileSystem::Handle from, FileSystem::Handle to, uint64_t size) {
-  constexpr size_t Piece = size_t{4} << 20;
-  uint64_t done = 0;
-  while (done < size) {
-    if (fs.stopRequested()) throw RunError(ErrInterrupted, sites::ModernCopyBack, FileOp::Copy);
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(Piece, size - done));
-    size_t got = 0;
-    const int err = fs.copyRange(from, to, want, done == 0, &got);
-    if (err == ErrNoKernelCopy && done == 0) return false;
-    if (err != 0) throw RunError(err, sites::ModernCopyBack, FileOp::Copy);
-    if (got == 0 && done == 0) return false;
-    if (got == 0) throw RunError(ErrShortCopy, sites::ModernCopyBack, FileOp::Copy);
-    done += got;
-    fs.startWriteback(to);
-  }
-  return true;
-}
-
 // Copies the file `from`, `size` bytes long, into the open file `to`, then
 // syncs it.
 void copyInto(FileSystem& fs, const std::string& from, uint64_t size, FileSystem::Handle to) {
@@ -74,7 +53,10 @@ void copyInto(FileSystem& fs, const std::string& from, uint64_t size, FileSystem
   if (int err = fs.openRead(from.c_str(), &h)) throw RunError(err, sites::ModernReopenWork, FileOp::Open);
   OpenHandle in(fs, h);
   FileSink out(fs, to, sites::ModernWriteReport, sites::ModernSyncReport);
-  if (!copyInSystem(fs, in.get(), to, size)) pump(fs, in.get(), out, sites::ModernReadWork);
+  uint64_t copied = 0;
+  if (!copyInSystem(fs, in.get(), to, size, sites::ModernCopyBack, true, copied)) {
+    pump(fs, in.get(), out, sites::ModernReadWork);
+  }
   out.sync();
 }
 

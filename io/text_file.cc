@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "io/system_copy.h"
+
 namespace narrowtab {
 
 TextFile::~TextFile() {
@@ -157,19 +159,7 @@ void TextFile::writeLine(const LineBuf& buf, size_t n, Site site) {
 }
 
 bool TextFile::copyFrom(TextFile& from, uint64_t size, Site site) {
-  uint64_t done = 0;
-  while (done < size) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(CopyPiece, size - done));
-    size_t got = 0;
-    const int err = fs_.copyRange(from.handle_, handle_, want, done == 0, &got);
-    if (err == ErrNoKernelCopy && done == 0) return false;
-    if (err != 0) throw RunError(err, site, FileOp::Copy);
-    if (got == 0) throw RunError(ErrShortCopy, site, FileOp::Copy);
-    done += got;
-    written_ += got;
-    fs_.startWriteback(handle_);
-  }
-  return true;
+  return copyInSystem(fs_, from.handle_, handle_, size, site, false, written_);
 }
 
 void TextFile::put(const uint8_t* bytes, size_t n, Site site) {

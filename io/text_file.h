@@ -33,9 +33,6 @@ class TextFile {
  public:
   // Bytes moved per service call. Large so that big reports are fast.
   static constexpr size_t TransferSize = size_t{64} * 1024;
-  // Bytes of one copy inside the system (copyFrom); the disk's writeback is
-  // started after each.
-  static constexpr size_t CopyPiece = size_t{4} << 20;
 
   explicit TextFile(FileSystem& fs) : fs_(fs) {}
   TextFile(const TextFile&) = delete;
@@ -75,7 +72,7 @@ class TextFile {
 
   // Copies the first `size` bytes of `from`, open for reading at its first
   // byte, to this file, open for writing and empty, inside the system in
-  // pieces of CopyPiece bytes. Returns false, having copied nothing, where the
+  // pieces of SystemCopyPiece bytes. Returns false, having copied nothing, where the
   // system cannot copy between the two files so: the caller then moves the
   // bytes itself. A failed piece throws RunError with `site`, as does a copy
   // that finds fewer than `size` bytes (ErrShortCopy).
