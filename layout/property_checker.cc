@@ -235,12 +235,20 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
       if (differ(e, previous_.vertical[c], previous_.left[c], previous_.right[c])) return true;
     }
   } else if (!first_ && static_cast<uint32_t>(previousSlot_) != *id) {
-    // Both lines remembered: their edges, by column, side by side.
-    const std::vector<EdgeAt>& q = remembered_[static_cast<size_t>(previousSlot_)].edges;
-    size_t j = 0;
-    for (const EdgeAt& e : r.edges) {
-      while (j < q.size() && q[j].column < e.column) ++j;
-      if (j < q.size() && q[j].column == e.column && differ(e, q[j].vertical, q[j].left, q[j].right)) return true;
+    // Both lines remembered: their edges, by column, side by side, unless
+    // these two, as they were learnt, were found to agree before.
+    const auto above = static_cast<uint32_t>(previousSlot_);
+    const Remembered& u = remembered_[above];
+    if (agreeing_.empty()) agreeing_.resize(AgreeingSlots);
+    Agreeing& seen = agreeing_[((size_t{above} * 0x9E3779B1u) ^ *id) % AgreeingSlots];
+    if (seen.above != above || seen.below != *id || seen.aboveLearnt != u.learnt || seen.belowLearnt != r.learnt) {
+      const std::vector<EdgeAt>& q = u.edges;
+      size_t j = 0;
+      for (const EdgeAt& e : r.edges) {
+        while (j < q.size() && q[j].column < e.column) ++j;
+        if (j < q.size() && q[j].column == e.column && differ(e, q[j].vertical, q[j].left, q[j].right)) return true;
+      }
+      seen = {above, *id, u.learnt, r.learnt};
     }
   }
   // The line above is now this one, remembered: previous_ is made from it
@@ -261,6 +269,7 @@ void TableChecker::learn(const LinePair& p) {
   size_t slot = LayoutMemo::slotOf(context_, *p.before, p.after);
   if (remembered_.size() < LayoutMemo::Slots) remembered_.resize(LayoutMemo::Slots);
   Remembered& r = remembered_[slot];
+  r.learnt = ++learnings_;
   r.same.clear();
   r.edges.clear();
   const std::vector<uint32_t>& kb = pair_.keptBefore();

@@ -104,7 +104,15 @@ class TableChecker {
     std::vector<SameBytes> same;
     std::vector<EdgeAt> edges;  // by column
     uint32_t boxed = 0;  // the boxed line above after it
+    uint64_t learnt = 0;  // which learning made it, counted over the checker's life
   };
+  // Two remembered pairs whose edges were found to agree, one above the
+  // other, each by its slot and the learning that made it.
+  struct Agreeing {
+    uint32_t above = 0, below = 0;
+    uint64_t aboveLearnt = 0, belowLearnt = 0;
+  };
+  static constexpr size_t AgreeingSlots = 4096;
   static constexpr uint32_t Boxed = UINT32_MAX;
   static constexpr size_t MaxBoxedSets = 64;
 
@@ -122,6 +130,8 @@ class TableChecker {
   LayoutMemo memo_;
   uint32_t context_ = 0;
   std::vector<Remembered> remembered_;  // by the memo's slot
+  uint64_t learnings_ = 0;
+  std::vector<Agreeing> agreeing_;  // by the two slots
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
   uint32_t boxedId_ = 0;  // the number of boxedBefore_ and boxedAfter_ among boxedSets_
   // The slot of the line above when it was a remembered pair, whose edges

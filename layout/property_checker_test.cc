@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -162,6 +164,65 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   // Both kinds of table came up.
   EXPECT_GT(violations, 100);
   EXPECT_LT(violations, 1900);
+}
+
+// A line pair of the table below, its lines CP866 bytes.
+struct TablePair {
+  std::string before, after;
+  DecodedLine b, a;
+  TablePair(std::string before, std::string after) : before(std::move(before)), after(std::move(after)) {
+    b.decode(bytes(this->before), this->before.size(), Encoding::Cp866, false);
+    a.decode(bytes(this->after), this->after.size(), Encoding::Cp866, false);
+  }
+  static const uint8_t* bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+  LinePair pair(uint64_t number) const { return {bytes(before), &b, bytes(after), &a, number}; }
+};
+
+// The line less the given columns.
+std::string cut(const std::string& line, std::vector<size_t> columns) {
+  std::string out;
+  for (size_t c = 0; c < line.size(); ++c) {
+    if (std::find(columns.begin(), columns.end(), c) == columns.end()) out += line[c];
+  }
+  return out;
+}
+
+// A layout that takes the memo slot of another takes it whole: what was
+// found of the one (its edges agreeing with the line above) does not stand
+// for the other. C takes the slot of B, and B agreed with A above it; C
+// does not agree with A, whose vertical at column 20 moves two columns
+// where C's moves one.
+TEST(TableChecker, ALayoutInTheSlotOfAnotherIsCheckedAsItself) {
+  const std::string v = "\xB3";  // │
+  // One cell between verticals at columns 0 and 20.
+  auto line = [&](const std::string& inside) { return v + inside + std::string(19 - inside.size(), ' ') + v; };
+  TablePair a(line("  ab"), cut(line("  ab"), {1, 2}));
+  TablePair b(line("  c"), cut(line("  c"), {1, 2}));
+  TablePair x(line("     x"), cut(line("     x"), {1}));
+  // Verticals at 0 and 22: none at 20, so it agrees with all of them.
+  TablePair y(v + std::string(21, ' ') + v, cut(v + std::string(21, ' ') + v, {1}));
+  // The boxed lines' context in the memo is UINT32_MAX.
+  const size_t slotOfB = LayoutMemo::slotOf(UINT32_MAX, b.b, &b.a);
+  std::unique_ptr<TablePair> c;
+  for (uint32_t bits = 1; bits < (1u << 18) && !c; ++bits) {
+    std::string inside = " ";
+    for (int k = 0; k < 18; ++k) inside += (bits >> k) & 1 ? 'd' : ' ';
+    auto candidate = std::make_unique<TablePair>(line(inside), cut(line(inside), {1}));
+    if (LayoutMemo::slotOf(UINT32_MAX, candidate->b, &candidate->a) == slotOfB) c = std::move(candidate);
+  }
+  ASSERT_TRUE(c) << "no layout found in the slot of B";
+
+  TableChecker remembering(true), whole(false);
+  const TablePair* lines[] = {&a, &b, &a, &b, &y, &x, c.get(), &y, &a, c.get()};
+  uint64_t number = 0;
+  for (const TablePair* p : lines) {
+    ++number;
+    Violation vr = remembering.addLine(p->pair(number));
+    Violation vw = whole.addLine(p->pair(number));
+    ASSERT_EQ(vr.property, vw.property) << "line " << number << ": " << vw.what;
+    if (vw) break;
+  }
+  EXPECT_EQ(number, 10u);
 }
 
 }  // namespace
