@@ -40,6 +40,15 @@ std::uintmax_t sizeOf(const fs::path& p) {
   return ec ? 0 : n;
 }
 
+// The first bytes of a file.
+std::string startOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::string bytes(4096, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
 // The work file of the large report, if there is one.
 std::optional<fs::path> workFileIn(const fs::path& dir) {
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -62,6 +71,8 @@ TEST_P(ModernInterrupt, LeavesEveryReportWhole) {
     testing::writeAccountsReport(out, 4000000);
   }
   const auto full = fs::file_size(dir.path() / "big.txt");
+  // The copy back writes over the report from its first byte.
+  const std::string bigStart = startOf(dir.path() / "big.txt");
   TempDir other;
   testing::writeFile(other.path() / "first.txt", small);
   ASSERT_EQ(testing::runProcess(NARROWTAB_EXE, {"-e", "cp866", "first.txt"}, other.path()).exitCode, 0);
@@ -81,7 +92,7 @@ TEST_P(ModernInterrupt, LeavesEveryReportWhole) {
       case Phase::WritingResult:
         return work.has_value() && sizeOf(*work) >= (8u << 20);
       case Phase::CopyingBack:
-        return work.has_value() && sizeOf(dir.path() / "big.txt") < full;
+        return work.has_value() && startOf(dir.path() / "big.txt") != bigStart;
     }
     return false;
   };

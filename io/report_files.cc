@@ -46,9 +46,9 @@ void pump(FileSystem& fs, FileSystem::Handle from, FileSink& out, Site readSite)
   }
 }
 
-// Copies the file `from`, `size` bytes long, into the open file `to`, then
-// syncs it.
-void copyInto(FileSystem& fs, const std::string& from, uint64_t size, FileSystem::Handle to) {
+// Copies the file `from`, `size` bytes long, over the open file `to` from
+// its first byte, makes `to` as long as the copy, then syncs it.
+void copyOver(FileSystem& fs, const std::string& from, uint64_t size, FileSystem::Handle to) {
   FileSystem::Handle h = 0;
   if (int err = fs.openRead(from.c_str(), &h)) throw RunError(err, sites::ModernReopenWork, FileOp::Open);
   OpenHandle in(fs, h);
@@ -57,6 +57,8 @@ void copyInto(FileSystem& fs, const std::string& from, uint64_t size, FileSystem
   if (!copyInSystem(fs, in.get(), to, size, sites::ModernCopyBack, true, copied)) {
     pump(fs, in.get(), out, sites::ModernReadWork);
   }
+  out.flush();
+  if (int err = fs.setSize(to, size)) throw RunError(err, sites::ModernCutReport, FileOp::Write);
   out.sync();
 }
 
@@ -171,13 +173,17 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
     return outcome;
   }
   // From here on the work file is the complete result and stays on failure.
+  // The report is written over rather than emptied first: a result no
+  // longer than its report (a narrowed one) then needs no space of the
+  // disk's that another process could take in between, and the report's
+  // pages are not let go only to be taken again.
   try {
     FileSystem::Handle r = 0;
-    if (int err = fs.create(report.c_str(), CreateMode::Truncate, &r)) {
-      throw RunError(err, sites::ModernEmptyReport, FileOp::Create);
+    if (int err = fs.create(report.c_str(), CreateMode::Overwrite, &r)) {
+      throw RunError(err, sites::ModernOpenForCopy, FileOp::Create);
     }
     OpenHandle target(fs, r);
-    copyInto(fs, work, size, target.get());
+    copyOver(fs, work, size, target.get());
     target.close(sites::ModernCloseReport);
   } catch (const RunError& e) {
     outcome.error = e;

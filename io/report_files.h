@@ -83,9 +83,11 @@ std::string workFileTemplate(const std::string& target);
 
 // Rewrites `report` in place: the result goes to a work file of this run's
 // own beside the report, which is synced, then copied back over the report
-// (which so keeps its inode, owner, mode, links and the link it is reached
-// through); the report is synced and the work file erased. A failure before
-// the copy back erases the work file and leaves the report unchanged.
+// from its first byte (which so keeps its inode, owner, mode, links and the
+// link it is reached through); the report is cut to the result's length and
+// synced, and the work file erased. A failure before the copy back erases the
+// work file and leaves the report unchanged; one during it leaves the result
+// in the work file and the report written over up to where it stopped.
 RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const ResultWriter& writeResult);
 
 // Writes the result to `target` without ever leaving it half-written: to a

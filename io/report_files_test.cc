@@ -35,29 +35,34 @@ class SecondThoughts {
   int calls_ = 0;
 };
 
+// The result written over the report's first bytes, its tail not yet cut.
+const std::string WrittenOver = Result + Original.substr(Result.size());
+
 struct Case {
   const char* name;
   Op op;
   int nth;             // the call of `op` that fails, counted over the whole rewrite
   bool resultKept;     // the work file holds the complete result afterwards
-  const char* report;  // what the report holds afterwards: "original", "result" or "empty"
+  std::string report;  // what the report holds afterwards
 };
 
 // The in-place rewrite with each step failing: before the copy back the
 // work file goes and the report stays; from then on the work file stays
-// with the complete result and is named.
+// with the complete result and is named. The report is written over, not
+// emptied: a copy back that fails before its first byte leaves it whole.
 TEST(RewriteInPlace, EachStepFailing) {
   const Case cases[] = {
-      {"create the work file", Op::Create, 1, false, "original"},
-      {"write the work file", Op::Write, 1, false, "original"},
-      {"sync the work file", Op::Sync, 1, false, "original"},
-      {"close the work file", Op::Close, 1, false, "original"},
-      {"empty the report", Op::Create, 2, true, "original"},
-      {"reopen the work file", Op::OpenRead, 1, true, "empty"},
-      {"read the work file", Op::Read, 1, true, "empty"},
-      {"write the report", Op::Write, 2, true, "empty"},
-      {"sync the report", Op::Sync, 2, true, "result"},
-      {"erase the work file", Op::Remove, 1, true, "result"},
+      {"create the work file", Op::Create, 1, false, Original},
+      {"write the work file", Op::Write, 1, false, Original},
+      {"sync the work file", Op::Sync, 1, false, Original},
+      {"close the work file", Op::Close, 1, false, Original},
+      {"open the report", Op::Create, 2, true, Original},
+      {"reopen the work file", Op::OpenRead, 1, true, Original},
+      {"read the work file", Op::Read, 1, true, Original},
+      {"write the report", Op::Write, 2, true, Original},
+      {"cut the report", Op::SetSize, 1, true, WrittenOver},
+      {"sync the report", Op::Sync, 2, true, Result},
+      {"erase the work file", Op::Remove, 1, true, Result},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,8 +72,7 @@ TEST(RewriteInPlace, EachStepFailing) {
     const RewriteOutcome out = rewriteInPlace(fs, "r.txt", writeTheResult);
     ASSERT_TRUE(out.error);
     EXPECT_EQ(out.error->code(), EIO);
-    const std::string report = *fs.get("r.txt");
-    EXPECT_EQ(report, std::string(c.report) == "original" ? Original : std::string(c.report) == "result" ? Result : "");
+    EXPECT_EQ(fs.get("r.txt"), c.report);
     if (c.resultKept) {
       EXPECT_EQ(out.resultIn, "r.txt.narrowtab-000001");
       EXPECT_EQ(fs.get(out.resultIn), Result);
@@ -107,8 +111,8 @@ TEST(RewriteInPlace, CopyBackInTheSystem) {
   const CopyCase cases[] = {
       {"in one piece", 1 << 20, 0, "result"},
       {"in pieces", 3, 0, "result"},
-      {"the first piece failing", 1 << 20, 1, "empty"},
-      {"a later piece failing", 3, 2, "r"},
+      {"the first piece failing", 1 << 20, 1, "original"},
+      {"a later piece failing", 3, 2, "written over up to it"},
   };
   for (const CopyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,7 +131,7 @@ TEST(RewriteInPlace, CopyBackInTheSystem) {
     }
     ASSERT_TRUE(out.error);
     EXPECT_EQ(out.error->code(), EIO);
-    EXPECT_EQ(report, std::string(c.report) == "empty" ? std::string() : Result.substr(0, 3));
+    EXPECT_EQ(report, std::string(c.report) == "original" ? Original : Result.substr(0, 3) + Original.substr(3));
     EXPECT_EQ(out.resultIn, "r.txt.narrowtab-000001");
     EXPECT_EQ(fs.get(out.resultIn), Result);
   }

@@ -50,7 +50,7 @@ inline constexpr Site ModernSyncWork{0x0010, 0x0050};
 inline constexpr Site ModernCloseWork{0x0010, 0x0060};
 inline constexpr Site ModernReopenWork{0x0010, 0x0070};
 inline constexpr Site ModernReadWork{0x0010, 0x0080};
-inline constexpr Site ModernEmptyReport{0x0010, 0x0090};
+inline constexpr Site ModernOpenForCopy{0x0010, 0x0090};
 inline constexpr Site ModernWriteReport{0x0010, 0x00A0};
 inline constexpr Site ModernSyncReport{0x0010, 0x00B0};
 inline constexpr Site ModernCloseReport{0x0010, 0x00C0};
@@ -59,5 +59,6 @@ inline constexpr Site ModernSetMode{0x0010, 0x00E0};
 inline constexpr Site ModernRename{0x0010, 0x00F0};
 inline constexpr Site ModernWriteOutput{0x0010, 0x0100};
 inline constexpr Site ModernCopyBack{0x0010, 0x0110};
+inline constexpr Site ModernCutReport{0x0010, 0x0120};
 
 }  // namespace narrowtab::sites

@@ -40,6 +40,10 @@ enum class CreateMode : uint8_t {
   // Create a new file readable only by its owner; fail with the system's
   // "exists" number if anything of that name is there, a link included.
   Exclusive,
+  // Create the file, or open it as it is, for writing from its first byte:
+  // its bytes stay until they are written over or setSize cuts them, and it
+  // keeps its owner, mode, links and a symbolic link's target.
+  Overwrite,
 };
 
 // The file services of a run. Every operation returns 0 or the operating
@@ -63,6 +67,9 @@ class FileSystem {
   virtual int write(Handle handle, const uint8_t* buf, size_t n) = 0;
   // Returns once the file's bytes are on the disk.
   virtual int sync(Handle handle) = 0;
+  // Makes the open file `size` bytes long: what lies past it goes, a file
+  // shorter than it grows with zero bytes. Its position stays where it is.
+  virtual int setSize(Handle handle, uint64_t size) = 0;
   // Asks the system to start writing the file's bytes to the disk, so that
   // a later sync finds less to do. Only a hint: it waits for nothing and
   // cannot fail.

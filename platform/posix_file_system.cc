@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace narrowtab {
@@ -58,7 +59,7 @@ int PosixFileSystem::create(const char* name, CreateMode mode, Handle* handle) {
     // O_EXCL with O_CREAT refuses an existing name and never follows a link.
     flags |= O_EXCL | O_NOFOLLOW;
     perms = 0600;
-  } else {
+  } else if (mode == CreateMode::Truncate) {
     flags |= O_TRUNC;
   }
   int fd = -1;
@@ -96,6 +97,16 @@ int PosixFileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
 
 int PosixFileSystem::sync(Handle handle) {
   if (::fsync(static_cast<int>(handle)) != 0) return writeError(errno);
+  return 0;
+}
+
+int PosixFileSystem::setSize(Handle handle, uint64_t size) {
+  if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return EFBIG;
+  int rc = 0;
+  do {
+    rc = ::ftruncate(static_cast<int>(handle), static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) return writeError(errno);
   return 0;
 }
 

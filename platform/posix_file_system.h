@@ -16,6 +16,7 @@ class PosixFileSystem final : public FileSystem {
   int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) override;
   int write(Handle handle, const uint8_t* buf, size_t n) override;
   int sync(Handle handle) override;
+  int setSize(Handle handle, uint64_t size) override;
   void startWriteback(Handle handle) override;
   int copyRange(Handle from, Handle to, size_t n, bool first, size_t* copied) override;
   int close(Handle handle) override;

@@ -66,6 +66,29 @@ TEST(PosixFileSystem, TruncateKeepsModeAndLinks) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// Written over, a file keeps what is not yet written over until it is cut;
+// cutting it leaves the position where it was.
+TEST(PosixFileSystem, OverwriteKeepsTheRestUntilCut) {
+  TempDir dir;
+  PosixFileSystem pfs;
+  const fs::path file = dir.path() / "f";
+  writeFile(file, "old contents");
+  fs::create_hard_link(file, dir.path() / "link");
+  FileSystem::Handle h = 0;
+  ASSERT_EQ(pfs.create(file.c_str(), CreateMode::Overwrite, &h), 0);
+  const uint8_t bytes[] = {'n', 'e', 'w'};
+  EXPECT_EQ(pfs.write(h, bytes, 3), 0);
+  EXPECT_EQ(readFile(dir.path() / "link"), "new contents");
+  EXPECT_EQ(pfs.setSize(h, 5), 0);
+  EXPECT_EQ(pfs.write(h, bytes, 1), 0);
+  EXPECT_EQ(pfs.sync(h), 0);
+  EXPECT_EQ(pfs.close(h), 0);
+  EXPECT_EQ(readFile(dir.path() / "link"), "newnc");
+  EXPECT_EQ(pfs.create((dir.path() / "fresh").c_str(), CreateMode::Overwrite, &h), 0);
+  EXPECT_EQ(pfs.close(h), 0);
+  EXPECT_EQ(readFile(dir.path() / "fresh"), "");
+}
+
 TEST(PosixFileSystem, WriteToAFullDeviceIsDiskFull) {
   PosixFileSystem pfs;
   FileSystem::Handle h = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -72,7 +73,8 @@ int Win32FileSystem::openRead(const char* name, Handle* handle) {
 // Exclusive: CREATE_NEW fails with ERROR_FILE_EXISTS if anything of that name
 // is there, a link included. Truncate: the file is opened, or made, and
 // emptied, so that it keeps its attributes, security, hard links and a
-// symbolic link's target, and a hidden file is no obstacle.
+// symbolic link's target, and a hidden file is no obstacle. Overwrite: the
+// same, left as it is.
 int Win32FileSystem::create(const char* name, CreateMode mode, Handle* handle) {
   const DWORD disposition = mode == CreateMode::Exclusive ? CREATE_NEW : OPEN_ALWAYS;
   Handle h = 0;
@@ -109,6 +111,20 @@ int Win32FileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
 
 int Win32FileSystem::sync(Handle handle) {
   if (!FlushFileBuffers(toHandle(handle))) return lastError(true);
+  return 0;
+}
+
+// The end of the file is set where its position is, so the position goes
+// there and back.
+int Win32FileSystem::setSize(Handle handle, uint64_t size) {
+  if (size > static_cast<uint64_t>(std::numeric_limits<LONGLONG>::max())) return ERROR_INVALID_PARAMETER;
+  LARGE_INTEGER here{}, zero{}, end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFilePointerEx(toHandle(handle), zero, &here, FILE_CURRENT) ||
+      !SetFilePointerEx(toHandle(handle), end, nullptr, FILE_BEGIN) || !SetEndOfFile(toHandle(handle)) ||
+      !SetFilePointerEx(toHandle(handle), here, nullptr, FILE_BEGIN)) {
+    return lastError(true);
+  }
   return 0;
 }
 

@@ -60,6 +60,24 @@ TEST(Win32FileSystem, TruncateKeepsTheFileAndItsAttributes) {
   EXPECT_EQ(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
 }
 
+// Written over, a file keeps what is not yet written over until it is cut;
+// cutting it leaves the position where it was.
+TEST(Win32FileSystem, OverwriteKeepsTheRestUntilCut) {
+  TempDir dir;
+  Win32FileSystem wfs;
+  const fs::path file = dir.path() / "f";
+  writeFile(file, "old contents");
+  FileSystem::Handle h = 0;
+  ASSERT_EQ(wfs.create(utf8(file).c_str(), CreateMode::Overwrite, &h), 0);
+  const uint8_t bytes[] = {'n', 'e', 'w'};
+  EXPECT_EQ(wfs.write(h, bytes, 3), 0);
+  EXPECT_EQ(wfs.setSize(h, 5), 0);
+  EXPECT_EQ(wfs.write(h, bytes, 1), 0);
+  EXPECT_EQ(wfs.sync(h), 0);
+  EXPECT_EQ(wfs.close(h), 0);
+  EXPECT_EQ(readFile(file), "newnc");
+}
+
 TEST(Win32FileSystem, ReadOnlyFileRefusesWriting) {
   TempDir dir;
   Win32FileSystem wfs;

@@ -56,7 +56,7 @@ int MemoryFileSystem::create(const char* name, CreateMode mode, Handle* handle) 
   if (it != files_.end() && mode == CreateMode::Exclusive) return EEXIST;
   if (it == files_.end()) {
     it = files_.emplace(name, std::make_shared<std::string>()).first;
-  } else {
+  } else if (mode == CreateMode::Truncate) {
     it->second->clear();
   }
   *handle = nextHandle_++;
@@ -80,10 +80,27 @@ int MemoryFileSystem::write(Handle handle, const uint8_t* buf, size_t n) {
   if (int err = count(Op::Write, handle)) return err;
   auto it = handles_.find(handle);
   if (it == handles_.end() || !it->second.writable) return EBADF;
-  std::string& bytes = *it->second.bytes;
-  const size_t room = capacity > bytes.size() ? capacity - bytes.size() : 0;
-  bytes.append(reinterpret_cast<const char*>(buf), std::min(n, room));
+  return store(it->second, reinterpret_cast<const char*>(buf), n);
+}
+
+int MemoryFileSystem::store(OpenFile& f, const char* bytes, size_t n) {
+  std::string& file = *f.bytes;
+  const size_t pos = std::min(f.pos, file.size());
+  const size_t room = capacity > pos ? capacity - pos : 0;
+  const size_t take = std::min(n, room);
+  if (pos + take > file.size()) file.resize(pos + take);
+  file.replace(pos, take, bytes, take);
+  f.pos = pos + take;
   return n > room ? ErrDiskFull : 0;
+}
+
+int MemoryFileSystem::setSize(Handle handle, uint64_t size) {
+  if (int err = count(Op::SetSize, handle)) return err;
+  auto it = handles_.find(handle);
+  if (it == handles_.end() || !it->second.writable) return EBADF;
+  if (size > capacity) return ErrDiskFull;
+  it->second.bytes->resize(static_cast<size_t>(size));
+  return 0;
 }
 
 int MemoryFileSystem::sync(Handle handle) {
@@ -98,11 +115,12 @@ int MemoryFileSystem::copyRange(Handle from, Handle to, size_t n, bool first, si
   auto out = handles_.find(to);
   if (in == handles_.end() || out == handles_.end() || !out->second.writable) return EBADF;
   OpenFile& src = in->second;
-  std::string& bytes = *out->second.bytes;
+  OpenFile& dst = out->second;
   const size_t take = std::min({n, readChunk, src.bytes->size() - std::min(src.pos, src.bytes->size())});
-  const size_t room = capacity > bytes.size() ? capacity - bytes.size() : 0;
-  if (take > room) return ErrDiskFull;
-  bytes.append(*src.bytes, src.pos, take);
+  const size_t at = std::min(dst.pos, dst.bytes->size());
+  if (take > (capacity > at ? capacity - at : 0)) return ErrDiskFull;
+  const std::string piece = src.bytes->substr(src.pos, take);
+  store(dst, piece.data(), take);
   src.pos += take;
   *copied = take;
   return 0;

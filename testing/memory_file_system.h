@@ -16,7 +16,7 @@ namespace narrowtab {
 // chosen error number.
 class MemoryFileSystem final : public FileSystem {
  public:
-  enum class Op { OpenRead, Create, Read, Write, Sync, Close, Remove, Copy, Rename, Count };
+  enum class Op { OpenRead, Create, Read, Write, Sync, SetSize, Close, Remove, Copy, Rename, Count };
 
   void put(const std::string& name, std::string bytes);
   std::optional<std::string> get(const std::string& name) const;
@@ -49,6 +49,7 @@ class MemoryFileSystem final : public FileSystem {
   int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) override;
   int write(Handle handle, const uint8_t* buf, size_t n) override;
   int sync(Handle handle) override;
+  int setSize(Handle handle, uint64_t size) override;
   void startWriteback(Handle) override {}
   int copyRange(Handle from, Handle to, size_t n, bool first, size_t* copied) override;
   int close(Handle handle) override;
@@ -80,6 +81,9 @@ class MemoryFileSystem final : public FileSystem {
   };
   int count(Op op, const std::string& name);
   int count(Op op, Handle handle);
+  // Writes at the file's position, over its bytes and past its end, up to
+  // the capacity.
+  int store(OpenFile& f, const char* bytes, size_t n);
 
   std::map<std::string, std::shared_ptr<std::string>> files_;
   std::map<Handle, OpenFile> handles_;
