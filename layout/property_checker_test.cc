@@ -225,5 +225,47 @@ TEST(TableChecker, ALayoutInTheSlotOfAnotherIsCheckedAsItself) {
   EXPECT_EQ(number, 10u);
 }
 
+// A pair of remembered layouts whose bytes differ from those of the pair
+// that left them, at any one kept character, is caught as the whole check
+// catches it: runs of kept characters of every length around the sizes the
+// bytes are compared in, the changed one at every place of each.
+TEST(TableChecker, ARepeatedLayoutWithAnotherCharacterIsCaught) {
+  const std::string v = "\xB3";  // │
+  std::string inside;
+  for (size_t run : {1, 7, 8, 9, 15, 16, 17, 31, 33}) {
+    inside += "   ";
+    for (size_t k = 0; k < run; ++k) inside += static_cast<char>('a' + k % 26);
+  }
+  const std::string before = v + inside + "  " + v;
+  // Each gap of three blanks keeps two, the one before the closing vertical one.
+  std::vector<size_t> gone;
+  for (size_t c = 1; c < before.size(); ++c) {
+    if (before[c] == ' ' && before[c - 1] == ' ' && before[c + 1] == ' ') gone.push_back(c);
+  }
+  gone.push_back(before.size() - 2);
+  const TablePair learnt(before, cut(before, gone));
+  int caught = 0;
+  for (bool inAfter : {false, true}) {
+    const std::string& line = inAfter ? learnt.after : learnt.before;
+    for (size_t at = 0; at < line.size(); ++at) {
+      if (line[at] == ' ') continue;
+      std::string changed = line;
+      changed[at] = changed[at] == 'Z' ? 'Y' : 'Z';
+      if (line[at] == '\xB3') changed[at] = '\xBA';  // ║, still a vertical
+      const TablePair odd(inAfter ? learnt.before : changed, inAfter ? changed : learnt.after);
+      SCOPED_TRACE(::testing::PrintToString(odd.before) + " -> " + ::testing::PrintToString(odd.after));
+      TableChecker remembering(true), whole(false);
+      ASSERT_FALSE(remembering.addLine(learnt.pair(1)));
+      ASSERT_FALSE(whole.addLine(learnt.pair(1)));
+      const Violation vr = remembering.addLine(odd.pair(2));
+      const Violation vw = whole.addLine(odd.pair(2));
+      EXPECT_EQ(vw.property, 1);
+      EXPECT_EQ(vr.property, vw.property);
+      caught += vr.property == 1;
+    }
+  }
+  EXPECT_GT(caught, 2 * 137);
+}
+
 }  // namespace
 }  // namespace narrowtab
