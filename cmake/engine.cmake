@@ -40,6 +40,7 @@ if(BUILD_TESTING)
     layout/floor_test.cc
     layout/goal_shifts_test.cc
     layout/golden_test.cc
+    layout/layout_memo_test.cc
     layout/memory_test.cc
     layout/narrow_report_test.cc
     layout/outside_lines_test.cc

@@ -14,9 +14,14 @@ namespace narrowtab {
 // holds at most Slots layouts of at most MaxColumns columns each, and
 // forgets one when another takes its place, so a lookup can miss a layout
 // given before; a hit is always exact.
+//
+// A layout may take any of the Ways slots of its set, and takes the one
+// found least recently, so that a few layouts that fall in one set do not
+// keep pushing each other out.
 class LayoutMemo {
  public:
   static constexpr size_t Slots = 1024;
+  static constexpr size_t Ways = 4;
   static constexpr size_t MaxColumns = 512;
 
   // Whether a line's layout can be remembered: one-column glyphs, not too
@@ -28,28 +33,36 @@ class LayoutMemo {
   void clear() { ++generation_; }
   // The value remembered for the layout of `line` (and `second`) in this
   // context, or null. The lines must fit.
-  const uint32_t* find(uint32_t context, const DecodedLine& line, const DecodedLine* second = nullptr) const;
-  // Remembers a value and returns the slot it takes (below Slots): a caller
-  // may keep more of its own by slot, where the value is the slot.
+  const uint32_t* find(uint32_t context, const DecodedLine& line, const DecodedLine* second = nullptr);
+  // The slot (below Slots) the layout takes when remembered next, the memo
+  // left as it is till then: a caller may keep more of its own by slot,
+  // where the value is the slot.
+  size_t slotFor(uint32_t context, const DecodedLine& line, const DecodedLine* second = nullptr) const;
+  // Remembers a value and returns the slot it takes, the one slotFor gives.
   size_t remember(uint32_t context, const DecodedLine& line, const DecodedLine* second, uint32_t value);
-  // The slot a layout takes, before it is remembered.
-  static size_t slotOf(uint32_t context, const DecodedLine& line, const DecodedLine* second = nullptr) {
-    return hashOf(context, line, second) % Slots;
+  // The set of a layout: the slots Ways * set to Ways * set + Ways - 1.
+  static size_t setOf(uint32_t context, const DecodedLine& line, const DecodedLine* second = nullptr) {
+    return hashOf(context, line, second) % (Slots / Ways);
   }
 
  private:
   struct Slot {
-    uint64_t hash = 0;
     uint64_t generation = 0;
+    uint64_t lastFound = 0;  // the lookup that last found or made it
     uint32_t context = 0;
     uint32_t value = 0;
     bool pair = false;
     std::vector<CharClass> first, second;
   };
   static uint64_t hashOf(uint32_t context, const DecodedLine& line, const DecodedLine* second);
+  // The slot holding the layout, or Slots.
+  size_t locate(uint64_t hash, uint32_t context, const DecodedLine& line, const DecodedLine* second) const;
+  size_t place(uint64_t hash, uint32_t context, const DecodedLine& line, const DecodedLine* second) const;
 
   std::vector<Slot> slots_;
+  std::vector<uint64_t> hashes_;  // by slot, a set's side by side
   uint64_t generation_ = 1;
+  uint64_t lookups_ = 0;
 };
 
 }  // namespace narrowtab

@@ -266,7 +266,7 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
 // After the whole check passed a pair: what a pair of the same layouts must
 // show to pass the same way.
 void TableChecker::learn(const LinePair& p) {
-  size_t slot = LayoutMemo::slotOf(context_, *p.before, p.after);
+  size_t slot = memo_.slotFor(context_, *p.before, p.after);
   if (remembered_.size() < LayoutMemo::Slots) remembered_.resize(LayoutMemo::Slots);
   Remembered& r = remembered_[slot];
   r.learnt = ++learnings_;

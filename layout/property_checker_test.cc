@@ -189,9 +189,10 @@ std::string cut(const std::string& line, std::vector<size_t> columns) {
 
 // A layout that takes the memo slot of another takes it whole: what was
 // found of the one (its edges agreeing with the line above) does not stand
-// for the other. C takes the slot of B, and B agreed with A above it; C
-// does not agree with A, whose vertical at column 20 moves two columns
-// where C's moves one.
+// for the other. B agreed with A above it; D1 to D3 fill the rest of B's set,
+// so that C, of that set too, takes the slot of B, found least recently. C
+// does not agree with A, whose vertical at column 20 moves two columns where
+// C's moves one.
 TEST(TableChecker, ALayoutInTheSlotOfAnotherIsCheckedAsItself) {
   const std::string v = "\xB3";  // │
   // One cell between verticals at columns 0 and 20.
@@ -202,18 +203,28 @@ TEST(TableChecker, ALayoutInTheSlotOfAnotherIsCheckedAsItself) {
   // Verticals at 0 and 22: none at 20, so it agrees with all of them.
   TablePair y(v + std::string(21, ' ') + v, cut(v + std::string(21, ' ') + v, {1}));
   // The boxed lines' context in the memo is UINT32_MAX.
-  const size_t slotOfB = LayoutMemo::slotOf(UINT32_MAX, b.b, &b.a);
-  std::unique_ptr<TablePair> c;
-  for (uint32_t bits = 1; bits < (1u << 18) && !c; ++bits) {
+  auto setOf = [](const TablePair& p) { return LayoutMemo::setOf(UINT32_MAX, p.b, &p.a); };
+  const size_t setOfB = setOf(b);
+  ASSERT_NE(setOf(a), setOfB);
+  ASSERT_NE(setOf(x), setOfB);
+  ASSERT_NE(setOf(y), setOfB);
+  std::vector<std::unique_ptr<TablePair>> sameSet;  // D1 to D3, then C
+  for (uint32_t bits = 1; bits < (1u << 18) && sameSet.size() < LayoutMemo::Ways; ++bits) {
     std::string inside = " ";
     for (int k = 0; k < 18; ++k) inside += (bits >> k) & 1 ? 'd' : ' ';
     auto candidate = std::make_unique<TablePair>(line(inside), cut(line(inside), {1}));
-    if (LayoutMemo::slotOf(UINT32_MAX, candidate->b, &candidate->a) == slotOfB) c = std::move(candidate);
+    if (setOf(*candidate) == setOfB) sameSet.push_back(std::move(candidate));
   }
-  ASSERT_TRUE(c) << "no layout found in the slot of B";
+  ASSERT_EQ(sameSet.size(), LayoutMemo::Ways) << "too few layouts found in the set of B";
+  const TablePair* c = sameSet.back().get();
 
   TableChecker remembering(true), whole(false);
-  const TablePair* lines[] = {&a, &b, &a, &b, &y, &x, c.get(), &y, &a, c.get()};
+  std::vector<const TablePair*> lines = {&a, &b, &a, &b, &y};
+  for (size_t k = 0; k + 1 < sameSet.size(); ++k) {
+    lines.push_back(sameSet[k].get());
+    lines.push_back(&y);
+  }
+  lines.insert(lines.end(), {&x, c, &y, &a, c});
   uint64_t number = 0;
   for (const TablePair* p : lines) {
     ++number;
@@ -222,7 +233,7 @@ TEST(TableChecker, ALayoutInTheSlotOfAnotherIsCheckedAsItself) {
     ASSERT_EQ(vr.property, vw.property) << "line " << number << ": " << vw.what;
     if (vw) break;
   }
-  EXPECT_EQ(number, 10u);
+  EXPECT_EQ(number, lines.size());
 }
 
 // A pair of remembered layouts whose bytes differ from those of the pair

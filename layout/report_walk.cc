@@ -134,7 +134,7 @@ class ReportWalker::Impl {
     uint32_t context = layoutContext();
     if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
     if (!LayoutMemo::fits(line_)) return;
-    size_t slot = LayoutMemo::slotOf(context, line_);
+    size_t slot = memo_.slotFor(context, line_);
     if (layoutCuts_.size() < LayoutMemo::Slots) layoutCuts_.resize(LayoutMemo::Slots);
     LayoutCut& cut = layoutCuts_[slot];
     cut.dropped.clear();
