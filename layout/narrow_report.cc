@@ -104,23 +104,38 @@ class PlanChecker : public LineConsumer {
             size_t afterSize) override {
     if (role != LineRole::Table || table != current_) closeTable();
     if (table == None || !marked_[table] || results_[table].failed) return;
-    after_.decode(after, afterSize, encoding_, before.number == 1);
-    LinePair pair{before.body, &decoded, after, &after_, before.number};
-    const TablePlan& t = tables_[table];
+    LinePair pair{before.body, &decoded, after, nullptr, before.number, afterSize};
     if (role == LineRole::Table) {
       if (current_ != table) {
         current_ = table;
         checker_.reset();
         next_.reset();
       }
+      // Most lines repeat a pair the table has had: the line after is then
+      // decoded only where the next round's analysis has not had its layout.
+      Violation v;
+      if (checker_.addUndecoded(pair, v)) {
+        if (v) {
+          fail(table);
+        } else if (!next_.addKnown(checker_.layoutAfter(), decoded.hasVertical())) {
+          after_.decode(after, afterSize, encoding_, before.number == 1);
+          next_.addLine(after_, checker_.layoutAfter());
+        }
+        return;
+      }
+      after_.decode(after, afterSize, encoding_, before.number == 1);
+      pair.after = &after_;
       if (checker_.addLine(pair)) {
         fail(table);
         return;
       }
-      next_.addLine(after_);
-    } else if (checkOutsideLine(pair_, pair, t.extentBefore, t.extentAfter)) {
-      fail(table);
+      next_.addLine(after_, checker_.layoutAfter());
+      return;
     }
+    after_.decode(after, afterSize, encoding_, before.number == 1);
+    pair.after = &after_;
+    const TablePlan& t = tables_[table];
+    if (checkOutsideLine(pair_, pair, t.extentBefore, t.extentAfter)) fail(table);
   }
 
   void end(LineReader&) override { closeTable(); }

@@ -156,6 +156,10 @@ void TableChecker::set(std::vector<int64_t>& map, uint32_t at, int64_t value, st
 
 const std::vector<FillerRun>& TableChecker::runsAfter() const {
   if (!lastRepeated_) return pair_.runsAfter();
+  if (!lastAfter_) {  // an undecoded line after has none to tell
+    repeatedRuns_.clear();
+    return repeatedRuns_;
+  }
   if (!repeatedRunsMade_) {
     fillerRuns(*lastAfter_, repeatedRuns_);
     repeatedRunsMade_ = true;
@@ -199,23 +203,30 @@ uint32_t TableChecker::boxedSetOf() {
 // Whether a line pair can be remembered by its layouts, and the context
 // they are checked in.
 bool TableChecker::layoutKey(const LinePair& p) {
-  if (!LayoutMemo::fits(*p.before) || !LayoutMemo::fits(*p.after)) return false;
+  if (!LayoutMemo::fits(*p.before) || (p.after && !LayoutMemo::fits(*p.after))) return false;
   context_ = p.before->hasVertical() ? Boxed : boxedId_;
   return true;
 }
 
-// A pair whose layouts were checked before: the same bytes where that pair
-// had the same characters, and its edges against the line above. False
-// when the whole check must decide.
+// A pair whose layout before was checked before, its line after made of
+// the same bytes of the line before as that pair's (so of that pair's layout
+// after too), and its edges against the line above. False when the whole
+// check must decide. A line after not decoded has no prefix, as the line
+// before has none: its first byte is a glyph's.
 bool TableChecker::repeated(const LinePair& p, Violation& v) {
-  const uint32_t* id = memo_.find(context_, *p.before, p.after);
+  const uint32_t* id = memo_.find(context_, *p.before);
   if (!id) return false;
   const Remembered& r = remembered_[*id];
   size_t prefix = p.before->prefixSize();
-  if (p.after->prefixSize() != prefix || (prefix > 0 && std::memcmp(p.beforeBody, p.afterBody, prefix) != 0)) return false;
+  if (p.after) {
+    if (p.after->prefixSize() != prefix || p.after->classes().size() != r.afterSize) return false;
+  } else if (prefix != 0 || p.afterSize != r.afterSize) {
+    return false;
+  }
+  if (prefix > 0 && std::memcmp(p.beforeBody, p.afterBody, prefix) != 0) return false;
   const uint8_t* b = p.beforeBody + prefix;
   const uint8_t* a = p.afterBody + prefix;
-  for (const SameBytes& s : r.same) {
+  for (const SameBytes& s : r.pieces) {
     if (std::memcmp(b + s.before, a + s.after, s.count) != 0) return false;
   }
   auto differ = [&](const EdgeAt& e, int64_t vertical, int64_t left, int64_t right) {
@@ -253,6 +264,8 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   }
   // The line above is now this one, remembered: previous_ is made from it
   // when a line is checked whole.
+  if (r.lost) changed_ = true;
+  layoutAfter_ = r.learnt;
   first_ = false;
   previousSlot_ = *id;
   if (p.before->hasVertical() && r.boxed != boxedId_) {
@@ -263,38 +276,43 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   return true;
 }
 
-// After the whole check passed a pair: what a pair of the same layouts must
-// show to pass the same way.
+// The line after, after the prefix, as pieces of the line before: its
+// bytes matched in order, a byte of the line before passed over only where it
+// is filler. False where it is not made so (the pair is then not remembered).
+bool TableChecker::piecesOf(const LinePair& p, std::vector<SameBytes>& pieces) {
+  pieces.clear();
+  size_t prefix = p.before->prefixSize();
+  const uint8_t* b = p.beforeBody + prefix;
+  const uint8_t* a = p.afterBody + prefix;
+  const std::vector<CharClass>& cb = p.before->classes();
+  auto n = static_cast<uint32_t>(cb.size());
+  auto m = static_cast<uint32_t>(p.after->classes().size());
+  uint32_t i = 0;
+  for (uint32_t j = 0; j < m; ++j, ++i) {
+    while (i < n && b[i] != a[j] && isFiller(cb[i])) ++i;
+    if (i == n || b[i] != a[j]) return false;
+    if (!pieces.empty() && pieces.back().before + pieces.back().count == i &&
+        pieces.back().after + pieces.back().count == j) {
+      ++pieces.back().count;
+    } else {
+      pieces.push_back({i, j, 1});
+    }
+  }
+  return true;
+}
+
+// After the whole check passed a pair: what a pair of the same layout
+// before must show to pass the same way.
 void TableChecker::learn(const LinePair& p) {
-  size_t slot = memo_.slotFor(context_, *p.before, p.after);
+  if (!piecesOf(p, pieces_)) return;
+  size_t slot = memo_.slotFor(context_, *p.before);
   if (remembered_.size() < LayoutMemo::Slots) remembered_.resize(LayoutMemo::Slots);
   Remembered& r = remembered_[slot];
   r.learnt = ++learnings_;
-  r.same.clear();
+  r.pieces = pieces_;
+  r.afterSize = static_cast<uint32_t>(p.after->classes().size());
+  r.lost = r.afterSize != p.before->classes().size();
   r.edges.clear();
-  const std::vector<uint32_t>& kb = pair_.keptBefore();
-  const std::vector<uint32_t>& ka = pair_.keptAfter();
-  // Blanks are one byte, a space, in a line of one-column glyphs: a run of
-  // them as long after as before is compared with the kept glyphs around it.
-  const std::vector<CharClass>& cb = p.before->classes();
-  const std::vector<CharClass>& ca = p.after->classes();
-  auto blanks = [](const std::vector<CharClass>& c, uint32_t from, uint32_t to) {
-    for (uint32_t i = from; i < to; ++i) {
-      if (c[i] != CharClass::Blank) return false;
-    }
-    return true;
-  };
-  for (size_t k = 0; k < kb.size(); ++k) {
-    if (!r.same.empty()) {
-      SameBytes& last = r.same.back();
-      uint32_t endBefore = last.before + last.count, endAfter = last.after + last.count;
-      if (kb[k] - endBefore == ka[k] - endAfter && blanks(cb, endBefore, kb[k]) && blanks(ca, endAfter, ka[k])) {
-        last.count = kb[k] + 1 - last.before;
-        continue;
-      }
-    }
-    r.same.push_back({kb[k], ka[k], 1});
-  }
   for (uint32_t c : previous_.touched) {
     r.edges.push_back({c, static_cast<int32_t>(previous_.vertical[c]), static_cast<int32_t>(previous_.left[c]),
                        static_cast<int32_t>(previous_.right[c])});
@@ -304,7 +322,8 @@ void TableChecker::learn(const LinePair& p) {
                             [](const EdgeAt& x, const EdgeAt& y) { return x.column == y.column; }),
                 r.edges.end());
   r.boxed = boxedId_;
-  memo_.remember(context_, *p.before, p.after, static_cast<uint32_t>(slot));
+  memo_.remember(context_, *p.before, nullptr, static_cast<uint32_t>(slot));
+  layoutAfter_ = r.learnt;
 }
 
 namespace {
@@ -321,9 +340,17 @@ bool lostAGlyph(const LinePair& p) {
 
 }  // namespace
 
+bool TableChecker::addUndecoded(const LinePair& p, Violation& v) {
+  if (!remember_ || !layoutKey(p) || !repeated(p, v)) return false;
+  lastAfter_ = nullptr;
+  lastRepeated_ = true;
+  return true;
+}
+
 Violation TableChecker::addLine(const LinePair& p) {
   lastAfter_ = p.after;
   lastRepeated_ = false;
+  layoutAfter_ = 0;
   if (lostAGlyph(p)) changed_ = true;
   bool keyed = remember_ && layoutKey(p);
   if (keyed) {

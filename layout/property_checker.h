@@ -27,8 +27,9 @@ struct LinePair {
   const uint8_t* beforeBody;
   const DecodedLine* before;
   const uint8_t* afterBody;
-  const DecodedLine* after;
+  const DecodedLine* after;  // null for TableChecker::addUndecoded
   uint64_t number;
+  size_t afterSize = 0;  // the body after, in bytes: for addUndecoded
 };
 
 // Properties 1 and 4 of one line: the same prefix, the same characters
@@ -61,26 +62,36 @@ class LinePairChecker {
 // Checks one table line by line, its lines given in order, with memory that
 // grows with the table's width only.
 //
-// A line pair of one-column glyphs whose layouts before and after (and the
-// boxed line above, for an unboxed line) the table has had before is
-// checked from what that pair left: the same characters in the same places,
-// the same edges, compared with the line above. Its verdict is the one the
-// whole check gives. `rememberLayouts` false checks every line whole, for
-// tests.
+// A line pair of one-column glyphs whose layout before (and the boxed line
+// above, for an unboxed line) the table has had before is checked from what
+// that pair left: its line after made of the same bytes of the line before
+// as that pair's, so of the same layout, and the same edges, compared with
+// the line above. Its verdict is the one the whole check gives.
+// `rememberLayouts` false checks every line whole, for tests.
 class TableChecker {
  public:
   explicit TableChecker(bool rememberLayouts = true) : remember_(rememberLayouts) {}
   void reset();
   // Properties 1, 2 and 4 on this line and against the line above it.
   Violation addLine(const LinePair& line);
+  // The same for a pair whose line after is not decoded (`after` null,
+  // `afterSize` given), where it repeats a pair the table has had: true with
+  // the verdict in `v`. False, having changed nothing, where it does not (or
+  // the line has a printer-control prefix): the pair then goes to addLine,
+  // its line after decoded.
+  bool addUndecoded(const LinePair& line, Violation& v);
+  // After a line that passed: a number for the layout of its line after,
+  // the same for every line after checked from the same remembered pair and
+  // never another layout's; 0 for a line that was not remembered.
+  uint64_t layoutAfter() const { return layoutAfter_; }
   // Property 3, once every line is in. `firstLine` is where the table starts.
   // With a width (not 0), a table no wider than it stays as it is. (How
   // near the width a wider one comes is the engine's choice, not a property.)
   Violation finish(uint64_t firstLine, uint32_t width = 0) const;
   // The extent of the table's verticals after (the result's extent).
   Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
-  // After a line that passed: its filler runs after. The line after must
-  // still be where it was.
+  // After a line given to addLine that passed: its filler runs after. The
+  // line after must still be where it was.
   const std::vector<FillerRun>& runsAfter() const;
   // The widest line after, to its last glyph that is not blank.
   uint32_t widthAfter() const { return widthAfter_; }
@@ -95,13 +106,18 @@ class TableChecker {
     uint32_t column;
     int32_t vertical, left, right;
   };
-  // Kept glyphs count..count + n before at `before`, after at `after`.
+  // `count` bytes from `before` of the line before, after its prefix, are
+  // those from `after` of the line after.
   struct SameBytes {
     uint32_t before, after, count;
   };
-  // What a line pair of one-column glyphs left, by its layouts.
+  // What a line pair of one-column glyphs left, by its layout before.
   struct Remembered {
-    std::vector<SameBytes> same;
+    // The line after, after the prefix: these pieces of the line before, in
+    // order and nothing else.
+    std::vector<SameBytes> pieces;
+    uint32_t afterSize = 0;  // the line after's glyphs
+    bool lost = false;       // the line after has fewer glyphs
     std::vector<EdgeAt> edges;  // by column
     uint32_t boxed = 0;  // the boxed line above after it
     uint64_t learnt = 0;  // which learning made it, counted over the checker's life
@@ -121,6 +137,7 @@ class TableChecker {
   void grow(size_t columns);
   Violation check(const LinePair& line);
   bool layoutKey(const LinePair& line);
+  static bool piecesOf(const LinePair& line, std::vector<SameBytes>& pieces);
   bool repeated(const LinePair& line, Violation& v);
   void learn(const LinePair& line);
   uint32_t boxedSetOf();
@@ -130,6 +147,7 @@ class TableChecker {
   LayoutMemo memo_;
   uint32_t context_ = 0;
   std::vector<Remembered> remembered_;  // by the memo's slot
+  std::vector<SameBytes> pieces_;
   uint64_t learnings_ = 0;
   std::vector<Agreeing> agreeing_;  // by the two slots
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
@@ -138,6 +156,7 @@ class TableChecker {
   // previous_ then does not hold; -1 when previous_ holds them.
   int64_t previousSlot_ = -1;
   const DecodedLine* lastAfter_ = nullptr;
+  uint64_t layoutAfter_ = 0;
   bool lastRepeated_ = false;
   mutable bool repeatedRunsMade_ = false;
   mutable std::vector<FillerRun> repeatedRuns_;

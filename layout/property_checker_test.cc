@@ -105,10 +105,13 @@ std::pair<std::string, std::string> randomPair(std::mt19937& rng, const std::vec
 }
 
 // Pairs of repeated layouts checked from what they left, against every
-// pair checked whole: the same verdicts, extents and filler runs.
+// pair checked whole: the same verdicts, extents and filler runs; and the
+// same verdicts where the line after is decoded only when addUndecoded
+// cannot do without it.
 TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   std::mt19937 rng(866);
-  TableChecker remembering(true), whole(false);
+  TableChecker remembering(true), whole(false), undecoded(true);
+  int checkedUndecoded = 0;
   DecodedLine b, a;
   int violations = 0;
   for (int table = 0; table < 2000; ++table) {
@@ -129,6 +132,7 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
     }
     remembering.reset();
     whole.reset();
+    undecoded.reset();
     Violation vr, vw;
     for (int i = 0, n = 1 + static_cast<int>(rng() % 80); i < n && !vr && !vw; ++i) {
       const auto& [before, after] = pool[rng() % pool.size()];
@@ -139,6 +143,15 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
       vr = remembering.addLine(p);
       vw = whole.addLine(p);
       SCOPED_TRACE(::testing::PrintToString(before) + " -> " + ::testing::PrintToString(after));
+      LinePair bare{p.beforeBody, &b, p.afterBody, nullptr, p.number, after.size()};
+      Violation vu;
+      if (undecoded.addUndecoded(bare, vu)) {
+        ++checkedUndecoded;
+      } else {
+        vu = undecoded.addLine(p);
+      }
+      ASSERT_EQ(vu.property, vw.property) << table << " " << vw.what;
+      ASSERT_STREQ(vu.what, vw.what);
       ASSERT_EQ(vr.property, vw.property) << table << " " << vw.what;
       ASSERT_EQ(vr.line, vw.line);
       ASSERT_STREQ(vr.what, vw.what);
@@ -157,11 +170,15 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
       continue;
     }
     EXPECT_EQ(remembering.finish(1).property, whole.finish(1).property);
+    EXPECT_EQ(undecoded.finish(1).property, whole.finish(1).property);
+    EXPECT_EQ(undecoded.extentAfter().left, whole.extentAfter().left);
+    EXPECT_EQ(undecoded.extentAfter().right, whole.extentAfter().right);
     EXPECT_EQ(remembering.extentAfter().left, whole.extentAfter().left);
     EXPECT_EQ(remembering.extentAfter().right, whole.extentAfter().right);
     EXPECT_EQ(remembering.widthAfter(), whole.widthAfter());
   }
-  // Both kinds of table came up.
+  // Both kinds of table came up, and lines checked without their line after.
+  EXPECT_GT(checkedUndecoded, 10000);
   EXPECT_GT(violations, 100);
   EXPECT_LT(violations, 1900);
 }
@@ -237,9 +254,10 @@ TEST(TableChecker, ALayoutInTheSlotOfAnotherIsCheckedAsItself) {
 }
 
 // A pair of remembered layouts whose bytes differ from those of the pair
-// that left them, at any one kept character, is caught as the whole check
-// catches it: runs of kept characters of every length around the sizes the
-// bytes are compared in, the changed one at every place of each.
+// that left them, at any one kept character, or whose line after is longer
+// or shorter, is caught as the whole check catches it, with the line after
+// decoded or not: runs of kept characters of every length around the sizes
+// the bytes are compared in, the changed one at every place of each.
 TEST(TableChecker, ARepeatedLayoutWithAnotherCharacterIsCaught) {
   const std::string v = "\xB3";  // │
   std::string inside;
@@ -255,7 +273,7 @@ TEST(TableChecker, ARepeatedLayoutWithAnotherCharacterIsCaught) {
   }
   gone.push_back(before.size() - 2);
   const TablePair learnt(before, cut(before, gone));
-  int caught = 0;
+  std::vector<std::pair<std::string, std::string>> odd;
   for (bool inAfter : {false, true}) {
     const std::string& line = inAfter ? learnt.after : learnt.before;
     for (size_t at = 0; at < line.size(); ++at) {
@@ -263,19 +281,30 @@ TEST(TableChecker, ARepeatedLayoutWithAnotherCharacterIsCaught) {
       std::string changed = line;
       changed[at] = changed[at] == 'Z' ? 'Y' : 'Z';
       if (line[at] == '\xB3') changed[at] = '\xBA';  // ║, still a vertical
-      const TablePair odd(inAfter ? learnt.before : changed, inAfter ? changed : learnt.after);
-      SCOPED_TRACE(::testing::PrintToString(odd.before) + " -> " + ::testing::PrintToString(odd.after));
-      TableChecker remembering(true), whole(false);
-      ASSERT_FALSE(remembering.addLine(learnt.pair(1)));
-      ASSERT_FALSE(whole.addLine(learnt.pair(1)));
-      const Violation vr = remembering.addLine(odd.pair(2));
-      const Violation vw = whole.addLine(odd.pair(2));
-      EXPECT_EQ(vw.property, 1);
-      EXPECT_EQ(vr.property, vw.property);
-      caught += vr.property == 1;
+      odd.emplace_back(inAfter ? learnt.before : changed, inAfter ? changed : learnt.after);
     }
   }
-  EXPECT_GT(caught, 2 * 137);
+  for (const char* more : {"Z", " ", "\xB3"}) odd.emplace_back(learnt.before, learnt.after + more);
+  odd.emplace_back(learnt.before, learnt.after.substr(0, learnt.after.size() - 1));
+  int caught = 0;
+  for (const auto& [b, a] : odd) {
+    const TablePair pair(b, a);
+    SCOPED_TRACE(::testing::PrintToString(b) + " -> " + ::testing::PrintToString(a));
+    TableChecker remembering(true), whole(false), undecoded(true);
+    for (TableChecker* c : {&remembering, &whole, &undecoded}) ASSERT_FALSE(c->addLine(learnt.pair(1)));
+    const Violation vr = remembering.addLine(pair.pair(2));
+    const Violation vw = whole.addLine(pair.pair(2));
+    LinePair bare = pair.pair(2);
+    bare.after = nullptr;
+    bare.afterSize = a.size();
+    Violation vu;
+    if (!undecoded.addUndecoded(bare, vu)) vu = undecoded.addLine(pair.pair(2));
+    EXPECT_NE(vw.property, 0);
+    EXPECT_EQ(vr.property, vw.property);
+    EXPECT_EQ(vu.property, vw.property);
+    caught += vr.property != 0 && vu.property != 0;
+  }
+  EXPECT_EQ(caught, static_cast<int>(odd.size()));
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 
 namespace narrowtab {
 
+void RepeatAwareAnalyzer::forget() {
+  memo_.clear();
+  ++generation_;
+}
+
 void RepeatAwareAnalyzer::reset() {
   inner_.reset();
-  memo_.clear();
+  forget();
   dividerSets_.clear();
   aboveId_ = innerAboveId_ = idOf({});
 }
@@ -18,7 +23,7 @@ uint32_t RepeatAwareAnalyzer::idOf(const std::vector<uint32_t>& dividers) {
   if (dividerSets_.size() == MaxDividerSets) {
     // Numbers are only good while the memo knows them: start both again.
     // The caller takes the new number as the dividers above.
-    memo_.clear();
+    forget();
     dividerSets_.clear();
   }
   dividerSets_.push_back(dividers);
@@ -59,6 +64,28 @@ void RepeatAwareAnalyzer::addLine(const DecodedLine& line, const std::vector<Fil
   if (seen(line)) return;
   inner_.addLine(line, runs);
   learn(line);
+}
+
+bool RepeatAwareAnalyzer::addKnown(uint64_t layout, bool boxed) {
+  if (known_.empty()) return false;
+  uint32_t context = boxed ? Boxed : aboveId_;
+  const Known& k = known_[(layout ^ (uint64_t{context} << 20)) % KnownSlots];
+  if (k.generation != generation_ || k.layout != layout || k.context != context) return false;
+  if (boxed) {
+    aboveId_ = k.above;
+    if (aboveId_ != innerAboveId_) return false;
+  }
+  return true;
+}
+
+// The number is remembered with the context the line was looked up in and
+// the dividers above it leaves, as the memo has them.
+void RepeatAwareAnalyzer::addLine(const DecodedLine& line, uint64_t layout) {
+  addLine(line);
+  if (layout == 0 || !LayoutMemo::fits(line) || line.hasTab()) return;
+  if (known_.empty()) known_.resize(KnownSlots);
+  Known& k = known_[(layout ^ (uint64_t{context_} << 20)) % KnownSlots];
+  k = {layout, generation_, context_, aboveId_};
 }
 
 }  // namespace narrowtab

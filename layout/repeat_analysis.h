@@ -17,6 +17,13 @@ class RepeatAwareAnalyzer {
  public:
   void reset();
   void addLine(const DecodedLine& line);
+  // The same for a line the caller knows by a number for its layout (never
+  // 0, never another layout's; see TableChecker::layoutAfter): true when a
+  // line of that number was taken in under the same dividers above, and this
+  // one is passed over as addLine would pass it over. False: the line must
+  // go to addLine with its number.
+  bool addKnown(uint64_t layout, bool boxed);
+  void addLine(const DecodedLine& line, uint64_t layout);
   // The same with the line's filler runs already found.
   void addLine(const DecodedLine& line, const std::vector<FillerRun>& runs);
   void finish(TableOptions& out) { inner_.finish(out); }
@@ -30,8 +37,20 @@ class RepeatAwareAnalyzer {
   // The number of a set of dividers, to become the dividers above.
   uint32_t idOf(const std::vector<uint32_t>& dividers);
 
+  // A layout number taken in, in a context, with what the memo has for it.
+  struct Known {
+    uint64_t layout = 0;
+    uint64_t generation = 0;
+    uint32_t context = 0;
+    uint32_t above = 0;
+  };
+  static constexpr size_t KnownSlots = 1024;
+  void forget();
+
   TableAnalyzer inner_;
   LayoutMemo memo_;
+  std::vector<Known> known_;
+  uint64_t generation_ = 1;  // of known_, moved on whenever the memo forgets
   // The dividers of the boxed lines met, numbered; aboveId_ is the nearest
   // boxed line's above the next line.
   std::vector<std::vector<uint32_t>> dividerSets_;

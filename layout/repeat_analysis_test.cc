@@ -74,12 +74,13 @@ void expectSameOptions(const TableOptions& a, const TableOptions& b) {
 class RepeatAware : public ::testing::TestWithParam<TableShape> {};
 
 // Tables whose lines repeat a few layouts, or many, against the analyzer
-// that takes in every line.
+// that takes in every line; and the same where each line is known by a
+// number of its own line of the pool, given as a layout number first.
 TEST_P(RepeatAware, SameOptionsAsEveryLineTakenIn) {
   const TableShape& shape = GetParam();
   std::mt19937 rng(866);
   TableAnalyzer every;
-  RepeatAwareAnalyzer repeat;
+  RepeatAwareAnalyzer repeat, known;
   DecodedLine line;
   for (int table = 0; table < 300; ++table) {
     std::vector<std::vector<uint32_t>> layouts;
@@ -97,18 +98,24 @@ TEST_P(RepeatAware, SameOptionsAsEveryLineTakenIn) {
     for (size_t i = 0; i < shape.pool; ++i) pool.push_back(makeLine(rng, layouts[rng() % layouts.size()], shape));
     every.reset();
     repeat.reset();
+    known.reset();
     int lines = 1 + static_cast<int>(rng() % 200);
     for (int i = 0; i < lines; ++i) {
-      const std::string& body = pool[rng() % pool.size()];
+      const size_t k = rng() % pool.size();
+      const std::string& body = pool[k];
       line.decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(), Encoding::Cp866, false);
       every.addLine(line);
       repeat.addLine(line);
+      const uint64_t number = uint64_t{1000} * static_cast<uint64_t>(table) + k + 1;
+      if (!known.addKnown(number, line.hasVertical())) known.addLine(line, number);
     }
-    TableOptions a, b;
+    TableOptions a, b, c;
     every.finish(a);
     repeat.finish(b);
+    known.finish(c);
     SCOPED_TRACE(table);
     expectSameOptions(a, b);
+    expectSameOptions(a, c);
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -120,6 +127,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TableShape{"ManyDividerSets", 200, 100, 20, 0},
                       TableShape{"TabsAndControls", 10, 3, 30, 15}),
     [](const ::testing::TestParamInfo<TableShape>& info) { return std::string(info.param.name); });
+
+// A layout number known under dividers whose number has since gone to
+// other dividers, the analyzer having run out of numbers, is not taken as
+// known: the unboxed line is taken in under its new heading cells.
+TEST(RepeatAware, ALayoutNumberIsNotKnownOnceTheDividersAreNumberedAgain) {
+  auto boxed = [](std::vector<uint32_t> at, uint32_t width) {
+    std::string line(width, ' ');
+    for (uint32_t c : at) line[c] = Vertical;
+    return line;
+  };
+  const std::string unboxed = "  7" + std::string(8, ' ');
+  // The dividers of the first line are number 1, after those of no line
+  // (0); the 63rd set after them runs out of numbers and takes 0 again, so
+  // that the next, (0, 5, 10), is number 1.
+  std::vector<std::string> lines = {boxed({0, 10}, 11), unboxed};
+  for (uint32_t k = 0; k < 63; ++k) lines.push_back(boxed({0, 10, 12 + k}, 13 + k));
+  for (int k = 0; k < 3; ++k) {
+    lines.push_back(boxed({0, 5, 10}, 11));
+    lines.push_back(unboxed);
+  }
+  TableAnalyzer every;
+  RepeatAwareAnalyzer known;
+  DecodedLine line;
+  for (const std::string& body : lines) {
+    line.decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(), Encoding::Cp866, false);
+    every.addLine(line);
+    const uint64_t number = &body - lines.data() + 1;
+    const uint64_t layout = body == unboxed ? 1 : number + 1;
+    if (!known.addKnown(layout, line.hasVertical())) known.addLine(line, layout);
+  }
+  TableOptions a, b;
+  every.finish(a);
+  known.finish(b);
+  expectSameOptions(a, b);
+}
 
 }  // namespace
 }  // namespace narrowtab
