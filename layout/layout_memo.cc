@@ -1,5 +1,6 @@
 #include "layout/layout_memo.h"
 
+#include <bit>
 #include <cstring>
 
 namespace narrowtab {
@@ -29,8 +30,14 @@ uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line, const Dec
 size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& line, const DecodedLine* second) const {
   if (slots_.empty()) return Slots;
   size_t first = hash % (Slots / Ways) * Ways;
-  for (size_t i = first; i < first + Ways; ++i) {
-    if (hashes_[i] != hash) continue;
+  // The ways whose hash matches, told without a branch each: which way holds
+  // a layout is as good as random, and a branch a way is mostly mispredicted.
+  static_assert(Ways == 4);
+  const uint64_t* h = hashes_.data() + first;
+  unsigned ways = static_cast<unsigned>(h[0] == hash) | static_cast<unsigned>(h[1] == hash) << 1 |
+                  static_cast<unsigned>(h[2] == hash) << 2 | static_cast<unsigned>(h[3] == hash) << 3;
+  for (; ways != 0; ways &= ways - 1) {
+    size_t i = first + static_cast<size_t>(std::countr_zero(ways));
     const Slot& s = slots_[i];
     if (s.generation == generation_ && s.context == context && s.pair == (second != nullptr) &&
         same(s.first, line.classes()) && (!second || same(s.second, second->classes()))) {
