@@ -73,7 +73,8 @@ FileOp fileOpOf(Op op) {
 }
 
 const char* opName(Op op) {
-  static const char* const Names[] = {"open", "create", "read", "write", "sync", "set size", "close", "erase", "copy", "rename"};
+  static const char* const Names[] = {"open",     "create", "read",  "write", "sync",
+                                      "set size", "close",  "erase", "copy",  "rename"};
   return Names[static_cast<size_t>(op)];
 }
 

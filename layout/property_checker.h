@@ -116,11 +116,11 @@ class TableChecker {
     // The line after, after the prefix: these pieces of the line before, in
     // order and nothing else.
     std::vector<SameBytes> pieces;
-    uint32_t afterSize = 0;  // the line after's glyphs
-    bool lost = false;       // the line after has fewer glyphs
+    uint32_t afterSize = 0;     // the line after's glyphs
+    bool lost = false;          // the line after has fewer glyphs
     std::vector<EdgeAt> edges;  // by column
-    uint32_t boxed = 0;  // the boxed line above after it
-    uint64_t learnt = 0;  // which learning made it, counted over the checker's life
+    uint32_t boxed = 0;         // the boxed line above after it
+    uint64_t learnt = 0;        // which learning made it, counted over the checker's life
   };
   // Two remembered pairs whose edges were found to agree, one above the
   // other, each by its slot and the learning that made it.
