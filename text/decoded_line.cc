@@ -113,13 +113,17 @@ size_t printerPrefixSize(const uint8_t* body, size_t size, bool& formFeed) {
 
 namespace {
 
-// The layout hash: word k of the classes (eight of them, zeros past the
-// end) multiplied on its own, so that the multiplications do not wait on
-// each other; the words' places are in the odd constants.
+// The layout hash, sixteen columns a block: for block k the bits of its
+// columns that are not blank, that are box characters and that are
+// horizontal ones (which fix the classes of a line of one-column glyphs; the
+// columns past the end are blanks), in one word, multiplied on its own so
+// that the multiplications do not wait on each other; the blocks' places are
+// in the odd constants.
 constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                              0xD6E8FEB86659FD93ull};
 uint64_t startHash(size_t n) { return n * Odd[0]; }
-uint64_t hashWord(uint64_t w, uint64_t k) {
+uint64_t hashBlock(uint32_t ink, uint32_t box, uint32_t horizontal, uint64_t k) {
+  uint64_t w = ink | uint64_t{box} << 16 | uint64_t{horizontal} << 32;
   uint64_t x = (w + k) * Odd[k & 3];
   return x ^ (x >> 31);
 }
@@ -145,15 +149,16 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   CharClass* out = classes_.data();
   uint8_t flags = 0;
   size_t k = 0;
-#if defined(__GNUC__)
+#if defined(__GNUC__) && defined(__SSE2__)
   // Sixteen bytes at a time by the rule the table follows (a test holds the
   // two to every byte): ─ and ═ are horizontal, the rest of 0xB3 to 0xDA
   // vertical, a space blank, controls and DEL take no column.
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-  Bytes16 control = {}, vertical = {}, ink = {};
-  const size_t words = (n + 7) / 8;
+  typedef char Chars16 __attribute__((vector_size(16)));
+  auto bits = [](Bytes16 m) { return static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)m)); };
+  uint32_t control = 0, vertical = 0, ink = 0;
   uint64_t h = startHash(n);
-  for (; k < padded; k += 16) {
+  for (uint64_t block = 0; k < padded; k += 16, ++block) {
     Bytes16 v;
     std::memcpy(&v, p + k, 16);
     Bytes16 blank = (Bytes16)(v == SpaceByte);
@@ -165,23 +170,15 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
     cls &= ~blank;
     static_assert(static_cast<uint8_t>(CharClass::Blank) == 0);
     std::memcpy(out + k, &cls, 16);
-    // The layout hash on the way: the classes past the end are blanks, zero.
-    uint64_t w[2];
-    std::memcpy(w, &cls, 16);
-    if (k / 8 < words) h += hashWord(w[0], k / 8);
-    if (k / 8 + 1 < words) h += hashWord(w[1], k / 8 + 1);
-    control |= (Bytes16)(v < SpaceByte) | (Bytes16)(v == DeleteByte);
-    vertical |= box & ~horizontal;
-    ink |= ~blank;
+    uint32_t inkBits = bits(~blank), boxBits = bits(box), horizontalBits = bits(horizontal);
+    h += hashBlock(inkBits, boxBits, horizontalBits, block);
+    control |= bits((Bytes16)(v < SpaceByte) | (Bytes16)(v == DeleteByte));
+    vertical |= boxBits & ~horizontalBits;
+    ink |= inkBits;
   }
-  auto any = [](Bytes16 m) {
-    uint64_t w[2];
-    std::memcpy(w, &m, 16);
-    return (w[0] | w[1]) != 0;
-  };
-  if (any(control)) flags |= NotOneColumn;
-  if (any(vertical)) flags |= SeenVertical;
-  if (any(ink)) flags |= SeenInk;
+  if (control) flags |= NotOneColumn;
+  if (vertical) flags |= SeenVertical;
+  if (ink) flags |= SeenInk;
   layoutHash_ = finishHash(h);
   hashMade_ = true;
 #endif
@@ -220,20 +217,18 @@ void DecodedLine::makeGlyphs() const {
 
 // The same hash as classifyCp866 makes on the way, where it did not.
 void DecodedLine::makeHash() const {
-  static_assert(sizeof(CharClass) == 1);
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(classes_.data());
-  size_t n = classes_.size(), i = 0;
+  size_t n = classes_.size();
   uint64_t h = startHash(n);
-  uint64_t k = 0;
-  for (; i + 8 <= n; i += 8, ++k) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    h += hashWord(w, k);
-  }
-  if (i < n) {
-    uint64_t w = 0;
-    for (size_t j = i; j < n; ++j) w |= static_cast<uint64_t>(p[j]) << (8 * (j - i));
-    h += hashWord(w, k);
+  for (size_t i = 0, k = 0; i < n; i += 16, ++k) {
+    uint32_t ink = 0, box = 0, horizontal = 0;
+    for (size_t j = i; j < n && j < i + 16; ++j) {
+      const uint32_t bit = uint32_t{1} << (j - i);
+      const CharClass c = classes_[j];
+      if (c != CharClass::Blank) ink |= bit;
+      if (c == CharClass::Vertical || c == CharClass::Horizontal) box |= bit;
+      if (c == CharClass::Horizontal) horizontal |= bit;
+    }
+    h += hashBlock(ink, box, horizontal, k);
   }
   layoutHash_ = finishHash(h);
   hashMade_ = true;

@@ -228,16 +228,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x0c", "\t", "\xEF\xBB\xBF"}}),
     [](const ::testing::TestParamInfo<Alphabet>& info) { return std::string(info.param.name); });
 
-// The layout hash word by word over the classes, eight to a word, zeros
-// past the end: what a line classified sixteen bytes at a time must give,
-// whatever its length.
+// The layout hash block by block over the classes, sixteen to a block: the
+// bits of the columns that are not blank, that are box characters and that
+// are horizontal ones, blanks past the end. What a line classified sixteen
+// bytes at a time must give, whatever its length.
 uint64_t referenceLayoutHash(const std::vector<CharClass>& c) {
   constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                                0xD6E8FEB86659FD93ull};
   uint64_t h = c.size() * Odd[0];
-  for (size_t i = 0, k = 0; i < c.size(); i += 8, ++k) {
+  for (size_t i = 0, k = 0; i < c.size(); i += 16, ++k) {
     uint64_t w = 0;
-    for (size_t j = i; j < c.size() && j < i + 8; ++j) w |= static_cast<uint64_t>(c[j]) << (8 * (j - i));
+    for (size_t j = i; j < c.size() && j < i + 16; ++j) {
+      const uint64_t bit = uint64_t{1} << (j - i);
+      if (c[j] != CharClass::Blank) w |= bit;
+      if (c[j] == CharClass::Vertical || c[j] == CharClass::Horizontal) w |= bit << 16;
+      if (c[j] == CharClass::Horizontal) w |= bit << 32;
+    }
     uint64_t x = (w + k) * Odd[k & 3];
     h += x ^ (x >> 31);
   }
