@@ -118,13 +118,11 @@ class PlanChecker : public LineConsumer {
         if (v) {
           fail(table);
         } else if (!next_.addKnown(checker_.layoutAfter(), decoded.hasVertical())) {
-          after_.decode(after, afterSize, encoding_, before.number == 1);
-          next_.addLine(after_, checker_.layoutAfter());
+          next_.addLine(decodeAfter(pair), checker_.layoutAfter());
         }
         return;
       }
-      after_.decode(after, afterSize, encoding_, before.number == 1);
-      pair.after = &after_;
+      decodeAfter(pair);
       if (checker_.addLine(pair)) {
         fail(table);
         return;
@@ -132,8 +130,7 @@ class PlanChecker : public LineConsumer {
       next_.addLine(after_, checker_.layoutAfter());
       return;
     }
-    after_.decode(after, afterSize, encoding_, before.number == 1);
-    pair.after = &after_;
+    decodeAfter(pair);
     const TablePlan& t = tables_[table];
     if (checkOutsideLine(pair_, pair, t.extentBefore, t.extentAfter)) fail(table);
   }
@@ -141,6 +138,12 @@ class PlanChecker : public LineConsumer {
   void end(LineReader&) override { closeTable(); }
 
  private:
+  const DecodedLine& decodeAfter(LinePair& pair) {
+    after_.decode(pair.afterBody, pair.afterSize, encoding_, pair.number == 1);
+    pair.after = &after_;
+    return after_;
+  }
+
   void fail(size_t table) {
     results_[table].failed = true;
     if (table == current_) current_ = None;
