@@ -89,6 +89,17 @@ size_t FileSource::read(uint8_t* buf, size_t cap) {
   return got;
 }
 
+FileSink::FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite)
+    : fs_(fs), handle_(handle), writeSite_(writeSite), syncSite_(syncSite) {
+  if (fs.writesInBackground()) {
+    buffer_.resize(BackgroundBlock);
+    spare_.resize(BackgroundBlock);
+    behind_ = std::make_unique<WriteBehind>([this](const uint8_t* bytes, size_t n) { return writeBlock(bytes, n); });
+  } else {
+    buffer_.resize(TransferSize);
+  }
+}
+
 void FileSink::write(const uint8_t* bytes, size_t n) {
   size_ += n;
   while (n > 0) {
@@ -97,21 +108,40 @@ void FileSink::write(const uint8_t* bytes, size_t n) {
     pending_ += take;
     bytes += take;
     n -= take;
-    if (pending_ == buffer_.size()) flush();
+    if (pending_ == buffer_.size()) handOver();
   }
 }
 
-void FileSink::flush() {
+// The pending bytes are written, or on their way: a block written in the
+// background is the spare buffer's until the next one is handed over.
+void FileSink::handOver() {
   if (pending_ == 0) return;
   if (fs_.stopRequested()) throw RunError(ErrInterrupted, writeSite_, FileOp::Write);
   const size_t n = pending_;
   pending_ = 0;
+  if (behind_) {
+    if (int err = behind_->wait()) throw RunError(err, writeSite_, FileOp::Write);
+    std::swap(buffer_, spare_);
+    if (int err = behind_->start(spare_.data(), n)) throw RunError(err, writeSite_, FileOp::Write);
+    return;
+  }
+  if (int err = writeBlock(buffer_.data(), n)) throw RunError(err, writeSite_, FileOp::Write);
+}
+
+int FileSink::writeBlock(const uint8_t* bytes, size_t n) {
   unsynced_ += n;
   if (unsynced_ >= WritebackStep) {
     fs_.startWriteback(handle_);
     unsynced_ = 0;
   }
-  if (int err = fs_.write(handle_, buffer_.data(), n)) throw RunError(err, writeSite_, FileOp::Write);
+  return fs_.write(handle_, bytes, n);
+}
+
+void FileSink::flush() {
+  handOver();
+  if (behind_) {
+    if (int err = behind_->wait()) throw RunError(err, writeSite_, FileOp::Write);
+  }
 }
 
 void FileSink::sync() {
@@ -144,10 +174,13 @@ NewFile writeNewFile(FileSystem& fs, const std::string& target, bool likeTarget,
       if (likeTarget) {
         if (int err = fs.copyMode(target.c_str(), out.get())) throw RunError(err, sites::ModernSetMode, FileOp::Create);
       }
-      FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
-      complete = writeResult(sink) || attempt > 0;
-      if (complete) sink.sync();
-      size = sink.size();
+      {
+        // Ended before the close: its writes may still be under way.
+        FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
+        complete = writeResult(sink) || attempt > 0;
+        if (complete) sink.sync();
+        size = sink.size();
+      }
       out.close(sites::ModernCloseWork);
     } catch (const RunError&) {
       fs.remove(name.c_str());

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "io/byte_stream.h"
 #include "io/run_error.h"
+#include "io/write_behind.h"
 #include "platform/file_system.h"
 
 namespace narrowtab {
@@ -37,13 +39,17 @@ class FileSource final : public ByteSource {
 };
 
 // Bytes written to an open file through a transfer buffer; the writeback is
-// started as it goes. Failures throw RunError.
+// started as it goes. Where the file system allows, a full buffer is written
+// on a thread of its own while the next one fills, in larger blocks. Failures
+// throw RunError; that of a write made so is thrown by a later write, flush
+// or sync, and no byte after it is written. The file must stay open while
+// the sink lasts.
 class FileSink final : public ByteSink {
  public:
   static constexpr size_t TransferSize = size_t{64} * 1024;
+  static constexpr size_t BackgroundBlock = size_t{256} * 1024;
 
-  FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite)
-      : fs_(fs), handle_(handle), writeSite_(writeSite), syncSite_(syncSite) {}
+  FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite);
   void write(const uint8_t* bytes, size_t n) override;
   // Writes out pending bytes.
   void flush();
@@ -53,6 +59,9 @@ class FileSink final : public ByteSink {
   uint64_t size() const { return size_; }
 
  private:
+  void handOver();
+  int writeBlock(const uint8_t* bytes, size_t n);
+
   FileSystem& fs_;
   FileSystem::Handle handle_;
   Site writeSite_;
@@ -60,7 +69,9 @@ class FileSink final : public ByteSink {
   size_t pending_ = 0;
   size_t unsynced_ = 0;
   uint64_t size_ = 0;
-  std::array<uint8_t, TransferSize> buffer_{};
+  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t> spare_;           // the block being written in the background
+  std::unique_ptr<WriteBehind> behind_;  // after what its writes reach: it ends first
 };
 
 // Writes a result into the sink it is handed. It may return false, once,

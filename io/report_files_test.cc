@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "testing/locked_file_system.h"
 #include "testing/memory_file_system.h"
 
 namespace narrowtab {
@@ -50,6 +51,7 @@ struct Case {
 // work file goes and the report stays; from then on the work file stays
 // with the complete result and is named. The report is written over, not
 // emptied: a copy back that fails before its first byte leaves it whole.
+// The same where the files are written in the background.
 TEST(RewriteInPlace, EachStepFailing) {
   const Case cases[] = {
       {"create the work file", Op::Create, 1, false, Original},
@@ -65,26 +67,31 @@ TEST(RewriteInPlace, EachStepFailing) {
       {"erase the work file", Op::Remove, 1, true, Result},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryFileSystem fs;
-    fs.put("r.txt", Original);
-    fs.failOn(c.op, c.nth, EIO);
-    const RewriteOutcome out = rewriteInPlace(fs, "r.txt", writeTheResult);
-    ASSERT_TRUE(out.error);
-    EXPECT_EQ(out.error->code(), EIO);
-    EXPECT_EQ(fs.get("r.txt"), c.report);
-    if (c.resultKept) {
-      EXPECT_EQ(out.resultIn, "r.txt.narrowtab-000001");
-      EXPECT_EQ(fs.get(out.resultIn), Result);
-      EXPECT_EQ(fs.names(), (std::vector<std::string>{"r.txt", "r.txt.narrowtab-000001"}));
-    } else {
-      EXPECT_EQ(out.resultIn, "");
-      EXPECT_EQ(fs.names(), std::vector<std::string>{"r.txt"});
-    }
-    // Every handle is released (a close that fails changes nothing in the
-    // double, where the system would still release it).
-    if (c.op != Op::Close) {
-      EXPECT_EQ(fs.openHandles(), 0);
+    for (bool background : {false, true}) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(background ? "written in the background" : "written in order");
+      MemoryFileSystem fs;
+      LockedFileSystem locked(fs);
+      fs.put("r.txt", Original);
+      fs.failOn(c.op, c.nth, EIO);
+      const RewriteOutcome out =
+          rewriteInPlace(background ? static_cast<FileSystem&>(locked) : fs, "r.txt", writeTheResult);
+      ASSERT_TRUE(out.error);
+      EXPECT_EQ(out.error->code(), EIO);
+      EXPECT_EQ(fs.get("r.txt"), c.report);
+      if (c.resultKept) {
+        EXPECT_EQ(out.resultIn, "r.txt.narrowtab-000001");
+        EXPECT_EQ(fs.get(out.resultIn), Result);
+        EXPECT_EQ(fs.names(), (std::vector<std::string>{"r.txt", "r.txt.narrowtab-000001"}));
+      } else {
+        EXPECT_EQ(out.resultIn, "");
+        EXPECT_EQ(fs.names(), std::vector<std::string>{"r.txt"});
+      }
+      // Every handle is released (a close that fails changes nothing in the
+      // double, where the system would still release it).
+      if (c.op != Op::Close) {
+        EXPECT_EQ(fs.openHandles(), 0);
+      }
     }
   }
 }
@@ -172,15 +179,20 @@ TEST(ResultTakenBack, SecondFileHoldsTheResult) {
 // it was and no new file behind.
 TEST(WriteReplacing, EachStepFailing) {
   for (Op op : {Op::Create, Op::Write, Op::Sync, Op::Close, Op::Rename}) {
-    SCOPED_TRACE(static_cast<int>(op));
-    MemoryFileSystem fs;
-    fs.put("out.txt", Original);
-    fs.failOn(op, 1, EIO);
-    const RewriteOutcome out = writeReplacing(fs, "out.txt", writeTheResult);
-    ASSERT_TRUE(out.error);
-    EXPECT_EQ(out.resultIn, "");
-    EXPECT_EQ(fs.get("out.txt"), Original);
-    EXPECT_EQ(fs.names(), std::vector<std::string>{"out.txt"});
+    for (bool background : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(op));
+      SCOPED_TRACE(background);
+      MemoryFileSystem fs;
+      LockedFileSystem locked(fs);
+      fs.put("out.txt", Original);
+      fs.failOn(op, 1, EIO);
+      const RewriteOutcome out =
+          writeReplacing(background ? static_cast<FileSystem&>(locked) : fs, "out.txt", writeTheResult);
+      ASSERT_TRUE(out.error);
+      EXPECT_EQ(out.resultIn, "");
+      EXPECT_EQ(fs.get("out.txt"), Original);
+      EXPECT_EQ(fs.names(), std::vector<std::string>{"out.txt"});
+    }
   }
   MemoryFileSystem fs;
   fs.put("out.txt", Original);
@@ -209,6 +221,49 @@ TEST(CopyStandardInput, CopiesEveryByteOrLeavesNothing) {
   failing.failOn(MemoryFileSystem::Op::Read, 1, EIO);
   EXPECT_THROW(copyStandardInput(failing, "tmp"), RunError);
   EXPECT_EQ(failing.names(), std::vector<std::string>{});
+}
+
+// Written in the background, a sink's bytes reach the file whole and in
+// order, in blocks, all of them before the sync; a block that fails is
+// thrown by the next write, flush or sync, and nothing after it is written.
+TEST(FileSink, WrittenInTheBackground) {
+  std::string bytes;
+  for (size_t i = 0; bytes.size() < 5 * FileSink::BackgroundBlock + 123; ++i) bytes += std::to_string(i) + ",";
+  for (int failing : {0, 1, 3}) {
+    SCOPED_TRACE(failing);
+    MemoryFileSystem fs;
+    fs.keepLog = true;
+    LockedFileSystem locked(fs);
+    FileSystem::Handle h = 0;
+    ASSERT_EQ(fs.create("f", CreateMode::Exclusive, &h), 0);
+    if (failing) fs.failOn(Op::Write, failing, ENOSPC);
+    const Site write{0x0010, 0x0020}, sync{0x0010, 0x0030};
+    auto run = [&] {
+      FileSink sink(locked, h, write, sync);
+      for (size_t at = 0; at < bytes.size(); at += 1000) {
+        sink.write(reinterpret_cast<const uint8_t*>(bytes.data()) + at, std::min<size_t>(1000, bytes.size() - at));
+      }
+      sink.sync();
+    };
+    if (!failing) {
+      run();
+      EXPECT_EQ(fs.get("f"), bytes);
+      EXPECT_EQ(fs.calls(Op::Write), 6);
+      ASSERT_FALSE(fs.log().empty());
+      EXPECT_EQ(fs.log().back().op, Op::Sync);
+      continue;
+    }
+    try {
+      run();
+      ADD_FAILURE() << "no failure";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.code(), ENOSPC);
+      EXPECT_EQ(e.offset(), 0x0020 + static_cast<int>(FileOp::Write));
+    }
+    EXPECT_EQ(fs.get("f"), bytes.substr(0, (failing - 1) * FileSink::BackgroundBlock));
+    EXPECT_EQ(fs.calls(Op::Write), failing);
+    EXPECT_EQ(fs.calls(Op::Sync), 0);
+  }
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ class FileSystem {
   // a later sync finds less to do. Only a hint: it waits for nothing and
   // cannot fail.
   virtual void startWriteback(Handle handle) = 0;
+  // Whether writes to an open file (and startWriteback of it) may be made on
+  // a thread of their own while the run goes on calling the other services
+  // for other files. False unless the system says so.
+  virtual bool writesInBackground() { return false; }
   // Copies up to n bytes from the position of `from` to the position of `to`
   // inside the system, without passing them through the program; both
   // positions move on by *copied. On the `first` call between two files, a
