@@ -101,10 +101,10 @@ class PlanChecker : public LineConsumer {
       : encoding_(encoding), tables_(tables), marked_(marked), results_(results) {}
 
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded, const uint8_t* after,
-            size_t afterSize) override {
+            size_t afterSize, uint64_t cut) override {
     if (role != LineRole::Table || table != current_) closeTable();
     if (table == None || !marked_[table] || results_[table].failed) return;
-    LinePair pair{before.body, &decoded, after, nullptr, before.number, afterSize};
+    LinePair pair{before.body, &decoded, after, nullptr, before.number, afterSize, cut};
     if (role == LineRole::Table) {
       if (current_ != table) {
         current_ = table;
@@ -458,8 +458,8 @@ class PlannedSource : public ByteSource, public LineConsumer {
   }
 
  private:
-  void line(LineRole, size_t, const LineView& before, const DecodedLine&, const uint8_t* after,
-            size_t afterSize) override {
+  void line(LineRole, size_t, const LineView& before, const DecodedLine&, const uint8_t* after, size_t afterSize,
+            uint64_t) override {
     buf_.insert(buf_.end(), after, after + afterSize);
     buf_.insert(buf_.end(), before.end, before.end + before.endSize);
   }
@@ -478,8 +478,8 @@ class ResultWriter : public LineConsumer {
  public:
   explicit ResultWriter(ByteSink& out) : out_(out) { buf_.reserve(WriteBuffer); }
 
-  void line(LineRole, size_t, const LineView& before, const DecodedLine&, const uint8_t* after,
-            size_t afterSize) override {
+  void line(LineRole, size_t, const LineView& before, const DecodedLine&, const uint8_t* after, size_t afterSize,
+            uint64_t) override {
     put(after, afterSize);
     put(before.end, before.endSize);
   }
@@ -516,9 +516,9 @@ class BothConsumers : public LineConsumer {
   BothConsumers(LineConsumer& first, LineConsumer& second) : first_(first), second_(second) {}
 
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded, const uint8_t* after,
-            size_t afterSize) override {
-    first_.line(role, table, before, decoded, after, afterSize);
-    second_.line(role, table, before, decoded, after, afterSize);
+            size_t afterSize, uint64_t cut) override {
+    first_.line(role, table, before, decoded, after, afterSize, cut);
+    second_.line(role, table, before, decoded, after, afterSize, cut);
   }
 
   void end(LineReader& reader) override {
@@ -557,7 +557,8 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
       for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
     }
     if (!r.changes) break;
-    for (size_t i = 0; i < plan.tables.size() && i < r.widthAfter.size(); ++i) plan.tables[i].widthAfter = r.widthAfter[i];
+    for (size_t i = 0; i < plan.tables.size() && i < r.widthAfter.size(); ++i)
+      plan.tables[i].widthAfter = r.widthAfter[i];
     plan.rounds.push_back(std::move(r.plans));
     if (allSettled(r)) break;
     stack.push_back(std::make_unique<PlannedSource>(*source, plan.encoding, plan.rounds.back()));

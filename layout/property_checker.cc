@@ -184,6 +184,7 @@ void TableChecker::grow(size_t columns) {
 
 void TableChecker::forget() {
   memo_.clear();
+  ++cutGeneration_;
   boxedSets_.assign(1, {boxedBefore_, boxedAfter_});
   boxedId_ = 0;
 }
@@ -213,21 +214,41 @@ bool TableChecker::layoutKey(const LinePair& p) {
 // after too), and its edges against the line above. False when the whole
 // check must decide. A line after not decoded has no prefix, as the line
 // before has none: its first byte is a glyph's.
+//
+// A line of a cut that a remembered pair had in the same context is that
+// pair's layout before less the same columns: its line after is then made
+// of the same bytes of its line before without their being compared.
 bool TableChecker::repeated(const LinePair& p, Violation& v) {
-  const uint32_t* id = memo_.find(context_, *p.before);
-  if (!id) return false;
-  const Remembered& r = remembered_[*id];
   size_t prefix = p.before->prefixSize();
-  if (p.after) {
-    if (p.after->prefixSize() != prefix || p.after->classes().size() != r.afterSize) return false;
-  } else if (prefix != 0 || p.afterSize != r.afterSize) {
-    return false;
+  if (!p.after && prefix != 0) return false;
+  CutSeen* seenCut = nullptr;
+  bool sameCut = false;
+  uint32_t id = 0;
+  if (p.cut != 0) {
+    if (cutsSeen_.empty()) cutsSeen_.resize(CutSlots);
+    seenCut = &cutsSeen_[cutSlotOf(p.cut)];
+    sameCut = seenCut->cut == p.cut && seenCut->context == context_ && seenCut->generation == cutGeneration_ &&
+              remembered_[seenCut->slot].learnt == seenCut->learnt;
+    id = seenCut->slot;
   }
-  if (prefix > 0 && std::memcmp(p.beforeBody, p.afterBody, prefix) != 0) return false;
-  const uint8_t* b = p.beforeBody + prefix;
-  const uint8_t* a = p.afterBody + prefix;
-  for (const SameBytes& s : r.pieces) {
-    if (std::memcmp(b + s.before, a + s.after, s.count) != 0) return false;
+  if (!sameCut) {
+    const uint32_t* found = memo_.find(context_, *p.before);
+    if (!found) return false;
+    id = *found;
+  }
+  const Remembered& r = remembered_[id];
+  if (!sameCut) {
+    if (p.after) {
+      if (p.after->prefixSize() != prefix || p.after->classes().size() != r.afterSize) return false;
+    } else if (p.afterSize != r.afterSize) {
+      return false;
+    }
+    if (prefix > 0 && std::memcmp(p.beforeBody, p.afterBody, prefix) != 0) return false;
+    const uint8_t* b = p.beforeBody + prefix;
+    const uint8_t* a = p.afterBody + prefix;
+    for (const SameBytes& s : r.pieces) {
+      if (std::memcmp(b + s.before, a + s.after, s.count) != 0) return false;
+    }
   }
   auto differ = [&](const EdgeAt& e, int64_t vertical, int64_t left, int64_t right) {
     if (e.vertical >= 0 && vertical >= 0 && e.vertical != vertical) {
@@ -245,21 +266,21 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
       uint32_t c = e.column;
       if (differ(e, previous_.vertical[c], previous_.left[c], previous_.right[c])) return true;
     }
-  } else if (!first_ && static_cast<uint32_t>(previousSlot_) != *id) {
+  } else if (!first_ && static_cast<uint32_t>(previousSlot_) != id) {
     // Both lines remembered: their edges, by column, side by side, unless
     // these two, as they were learnt, were found to agree before.
     const auto above = static_cast<uint32_t>(previousSlot_);
     const Remembered& u = remembered_[above];
     if (agreeing_.empty()) agreeing_.resize(AgreeingSlots);
-    Agreeing& seen = agreeing_[((size_t{above} * 0x9E3779B1u) ^ *id) % AgreeingSlots];
-    if (seen.above != above || seen.below != *id || seen.aboveLearnt != u.learnt || seen.belowLearnt != r.learnt) {
+    Agreeing& seen = agreeing_[((size_t{above} * 0x9E3779B1u) ^ id) % AgreeingSlots];
+    if (seen.above != above || seen.below != id || seen.aboveLearnt != u.learnt || seen.belowLearnt != r.learnt) {
       const std::vector<EdgeAt>& q = u.edges;
       size_t j = 0;
       for (const EdgeAt& e : r.edges) {
         while (j < q.size() && q[j].column < e.column) ++j;
         if (j < q.size() && q[j].column == e.column && differ(e, q[j].vertical, q[j].left, q[j].right)) return true;
       }
-      seen = {above, *id, u.learnt, r.learnt};
+      seen = {above, id, u.learnt, r.learnt};
     }
   }
   // The line above is now this one, remembered: previous_ is made from it
@@ -267,7 +288,8 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   if (r.lost) changed_ = true;
   layoutAfter_ = r.learnt;
   first_ = false;
-  previousSlot_ = *id;
+  previousSlot_ = id;
+  if (seenCut && !sameCut) *seenCut = {p.cut, r.learnt, cutGeneration_, id, context_};
   if (p.before->hasVertical() && r.boxed != boxedId_) {
     boxedId_ = r.boxed;
     boxedBefore_ = boxedSets_[boxedId_].first;
@@ -324,6 +346,10 @@ void TableChecker::learn(const LinePair& p) {
   r.boxed = boxedId_;
   memo_.remember(context_, *p.before, nullptr, static_cast<uint32_t>(slot));
   layoutAfter_ = r.learnt;
+  if (p.cut != 0) {
+    if (cutsSeen_.empty()) cutsSeen_.resize(CutSlots);
+    cutsSeen_[cutSlotOf(p.cut)] = {p.cut, r.learnt, cutGeneration_, static_cast<uint32_t>(slot), context_};
+  }
 }
 
 namespace {
@@ -464,7 +490,8 @@ Violation TableChecker::finish(uint64_t firstLine, uint32_t width) const {
   }
   if (hasTab_ || left_ == UINT32_MAX) return {};
   for (uint32_t c = left_ + 1; c < widthBefore_ && c < removable_.size(); ++c) {
-    if (removable_[c] && widthAfter_ >= widthBefore_) return {3, firstLine, "a column of filler through the table stayed"};
+    if (removable_[c] && widthAfter_ >= widthBefore_)
+      return {3, firstLine, "a column of filler through the table stayed"};
   }
   return {};
 }

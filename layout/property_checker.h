@@ -30,6 +30,9 @@ struct LinePair {
   const DecodedLine* after;  // null for TableChecker::addUndecoded
   uint64_t number;
   size_t afterSize = 0;  // the body after, in bytes: for addUndecoded
+  // The walk's number for what the line lost (LineConsumer's `cut`), or 0:
+  // lines of one number are the line before less the same columns.
+  uint64_t cut = 0;
 };
 
 // Properties 1 and 4 of one line: the same prefix, the same characters
@@ -66,7 +69,11 @@ class LinePairChecker {
 // above, for an unboxed line) the table has had before is checked from what
 // that pair left: its line after made of the same bytes of the line before
 // as that pair's, so of the same layout, and the same edges, compared with
-// the line above. Its verdict is the one the whole check gives.
+// the line above. Its verdict is the one the whole check gives. A pair that
+// comes with the number of the walk's cut that made it, one the table has
+// had in the same context, is that pair again without its bytes being
+// compared: the walk's number stands for the same layout less the same
+// columns (LineConsumer).
 // `rememberLayouts` false checks every line whole, for tests.
 class TableChecker {
  public:
@@ -128,6 +135,18 @@ class TableChecker {
     uint32_t above = 0, below = 0;
     uint64_t aboveLearnt = 0, belowLearnt = 0;
   };
+  // A walk's cut met in a context, and the remembered pair it gave.
+  struct CutSeen {
+    uint64_t cut = 0;
+    uint64_t learnt = 0;      // the pair's learning
+    uint64_t generation = 0;  // cutGeneration_ then
+    uint32_t slot = 0;
+    uint32_t context = 0;
+  };
+  static constexpr size_t CutSlots = 2048;
+  // Cuts are numbered one after another: the ones in use fall in slots
+  // of their own.
+  static size_t cutSlotOf(uint64_t cut) { return cut % CutSlots; }
   static constexpr size_t AgreeingSlots = 4096;
   static constexpr uint32_t Boxed = UINT32_MAX;
   static constexpr size_t MaxBoxedSets = 64;
@@ -150,6 +169,8 @@ class TableChecker {
   std::vector<SameBytes> pieces_;
   uint64_t learnings_ = 0;
   std::vector<Agreeing> agreeing_;  // by the two slots
+  std::vector<CutSeen> cutsSeen_;   // by the cut
+  uint64_t cutGeneration_ = 1;      // moved on whenever the memo forgets
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
   uint32_t boxedId_ = 0;  // the number of boxedBefore_ and boxedAfter_ among boxedSets_
   // The slot of the line above when it was a remembered pair, whose edges
@@ -162,9 +183,9 @@ class TableChecker {
   mutable std::vector<FillerRun> repeatedRuns_;
 
   Edges previous_, current_;
-  std::vector<int64_t> dataLeft_, dataRight_;  // edges of pieces on unboxed lines, the whole table
+  std::vector<int64_t> dataLeft_, dataRight_;       // edges of pieces on unboxed lines, the whole table
   std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
-  std::vector<uint8_t> removable_;  // per column: filler that could go alone on every line so far
+  std::vector<uint8_t> removable_;                  // per column: filler that could go alone on every line so far
   LinePairChecker pair_;
   uint32_t left_ = UINT32_MAX;
   uint32_t leftAfter_ = UINT32_MAX, rightAfter_ = 0;
@@ -177,7 +198,6 @@ class TableChecker {
 // Properties 1 and 4 of any line, and property 5 of a line outside every
 // table against its reference table's extent before and after.
 Violation checkOutsideLine(LinePairChecker& pair, const LinePair& line, Extent before, Extent after);
-
 
 // Properties 1 to 5 of a whole result against the report it came from, both
 // in memory: the same lines and line ends, the same tail, and every table and

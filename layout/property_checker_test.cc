@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -43,8 +44,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ChangedACharacter", Box, "┌───┬───┐\n│ a │ c │\n└───┴───┘\n", 1, 2},
         BrokenCase{"ChangedALineEnd", Box, "┌──┬──┐\r\n│a │b │\n└──┴──┘\n", 1, 1},
         BrokenCase{"LostTheLastLineEnd", Box, "┌──┬──┐\n│a │b │\n└──┴──┘", 1, 3},
-        BrokenCase{"ChangedTheTail", std::string(Box) + "\x1a" "x", "┌──┬──┐\n│a │b │\n└──┴──┘\n\x1a" "y", 1, 0},
-        BrokenCase{"ChangedThePrefix", "\x1b@┌───┐\n│ a │\n└───┘\n", "\x1b" "E┌──┐\n│a │\n└──┘\n", 1, 1},
+        BrokenCase{"ChangedTheTail",
+                   std::string(Box) + "\x1a"
+                                      "x",
+                   "┌──┬──┐\n│a │b │\n└──┴──┘\n\x1a"
+                   "y",
+                   1, 0},
+        BrokenCase{"ChangedThePrefix", "\x1b@┌───┐\n│ a │\n└───┘\n",
+                   "\x1b"
+                   "E┌──┐\n│a │\n└──┘\n",
+                   1, 1},
         BrokenCase{"ShearedAVertical", Box, "┌───┬───┐\n│a │ b │\n└───┴───┘\n", 2, 2},
         BrokenCase{"DataRowLeftItsCell", std::string(Box) + "      y\n", "┌──┬──┐\n│a │b │\n└──┴──┘\n  y\n", 2, 4},
         BrokenCase{"AlignedAmountsNoLonger", "┌───────┐\n│ x     │\n└───────┘\n    12.50\n   103.00\n",
@@ -53,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"WordsJoined", "┌─────┐\n│ab cd│\n└─────┘\n", "┌────┐\n│abcd│\n└────┘\n", 4, 2},
         BrokenCase{"WordSplit", "┌─────┐\n│abcd │\n└─────┘\n", "┌─────┐\n│ab cd│\n└─────┘\n", 4, 2},
         BrokenCase{"EmptyCellWent", "┌─┬─┐\n│ │a│\n└─┴─┘\n", "┌┬─┐\n││a│\n└┴─┘\n", 4, 1},
-        BrokenCase{"TwoBlanksBetweenTextBecameOne", "┌───────┐\n│ab   cd│\n└───────┘\n",
-                   "┌─────┐\n│ab cd│\n└─────┘\n", 4, 2},
+        BrokenCase{"TwoBlanksBetweenTextBecameOne", "┌───────┐\n│ab   cd│\n└───────┘\n", "┌─────┐\n│ab cd│\n└─────┘\n",
+                   4, 2},
         BrokenCase{"CentredTitleStayed", "     Title\n┌─────────────┐\n│ a           │\n└─────────────┘\n",
                    "     Title\n┌─┐\n│a│\n└─┘\n", 5, 1},
         BrokenCase{"LeftEdgeLineMoved", "  Name\n  ┌───┐\n  │ a │\n  └───┘\n", "Name\n  ┌─┐\n  │a│\n  └─┘\n", 5, 1},
@@ -63,10 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A title centred over a table is still centred when it moves with it.
 TEST(Checker, AcceptsACentredTitleThatFollows) {
-  EXPECT_FALSE(checkReport("     Title\n┌─────────────┐\n│ a           │\n└─────────────┘\n",
-                           "Title\n┌─┐\n│a│\n└─┘\n", Encoding::Utf8));
+  EXPECT_FALSE(checkReport("     Title\n┌─────────────┐\n│ a           │\n└─────────────┘\n", "Title\n┌─┐\n│a│\n└─┘\n",
+                           Encoding::Utf8));
 }
-
 
 // A table line and what a round might make of it: filler taken out in the
 // same columns as on its neighbours, now and then out of one cell only, a
@@ -96,7 +104,7 @@ std::pair<std::string, std::string> randomPair(std::mt19937& rng, const std::vec
   for (uint32_t c = 0; c < width; ++c) {
     bool filler = before[c] == ' ' || before[c] == '\xC4';
     bool gone = filler && std::find(cut.begin(), cut.end(), c) != cut.end();
-    if (odd == 0 && filler && rng() % 8 == 0) gone = !gone;  // out of one cell only, or kept
+    if (odd == 0 && filler && rng() % 8 == 0) gone = !gone;   // out of one cell only, or kept
     if (odd == 1 && !filler && rng() % 20 == 0) gone = true;  // a character lost
     if (!gone) after += before[c];
   }
@@ -107,11 +115,13 @@ std::pair<std::string, std::string> randomPair(std::mt19937& rng, const std::vec
 // Pairs of repeated layouts checked from what they left, against every
 // pair checked whole: the same verdicts, extents and filler runs; and the
 // same verdicts where the line after is decoded only when addUndecoded
-// cannot do without it.
+// cannot do without it, with and without the number of a walk's cut (one
+// for each pair of the pool, as a walk numbers them).
 TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   std::mt19937 rng(866);
-  TableChecker remembering(true), whole(false), undecoded(true);
-  int checkedUndecoded = 0;
+  TableChecker remembering(true), whole(false), undecoded(true), byCut(true);
+  int checkedUndecoded = 0, checkedByCut = 0;
+  uint64_t walkCuts = 0;
   DecodedLine b, a;
   int violations = 0;
   for (int table = 0; table < 2000; ++table) {
@@ -133,9 +143,13 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
     remembering.reset();
     whole.reset();
     undecoded.reset();
+    byCut.reset();
+    const uint64_t firstCut = walkCuts + 1;
+    walkCuts += pool.size();
     Violation vr, vw;
     for (int i = 0, n = 1 + static_cast<int>(rng() % 80); i < n && !vr && !vw; ++i) {
-      const auto& [before, after] = pool[rng() % pool.size()];
+      const size_t which = rng() % pool.size();
+      const auto& [before, after] = pool[which];
       b.decode(reinterpret_cast<const uint8_t*>(before.data()), before.size(), Encoding::Cp866, false);
       a.decode(reinterpret_cast<const uint8_t*>(after.data()), after.size(), Encoding::Cp866, false);
       LinePair p{reinterpret_cast<const uint8_t*>(before.data()), &b, reinterpret_cast<const uint8_t*>(after.data()),
@@ -152,6 +166,17 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
       }
       ASSERT_EQ(vu.property, vw.property) << table << " " << vw.what;
       ASSERT_STREQ(vu.what, vw.what);
+      LinePair numbered = bare;
+      numbered.cut = firstCut + which;
+      Violation vc;
+      if (byCut.addUndecoded(numbered, vc)) {
+        ++checkedByCut;
+      } else {
+        numbered.after = &a;
+        vc = byCut.addLine(numbered);
+      }
+      ASSERT_EQ(vc.property, vw.property) << table << " " << vw.what;
+      ASSERT_STREQ(vc.what, vw.what);
       ASSERT_EQ(vr.property, vw.property) << table << " " << vw.what;
       ASSERT_EQ(vr.line, vw.line);
       ASSERT_STREQ(vr.what, vw.what);
@@ -171,6 +196,9 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
     }
     EXPECT_EQ(remembering.finish(1).property, whole.finish(1).property);
     EXPECT_EQ(undecoded.finish(1).property, whole.finish(1).property);
+    EXPECT_EQ(byCut.finish(1).property, whole.finish(1).property);
+    EXPECT_EQ(byCut.extentAfter().left, whole.extentAfter().left);
+    EXPECT_EQ(byCut.extentAfter().right, whole.extentAfter().right);
     EXPECT_EQ(undecoded.extentAfter().left, whole.extentAfter().left);
     EXPECT_EQ(undecoded.extentAfter().right, whole.extentAfter().right);
     EXPECT_EQ(remembering.extentAfter().left, whole.extentAfter().left);
@@ -179,8 +207,118 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   }
   // Both kinds of table came up, and lines checked without their line after.
   EXPECT_GT(checkedUndecoded, 10000);
+  EXPECT_GT(checkedByCut, 10000);
   EXPECT_GT(violations, 100);
   EXPECT_LT(violations, 1900);
+}
+
+// A walk's cut stands only for the pair it numbered, in one long table of
+// more layouts than the checker remembers: its cut numbers outnumber the
+// slots they are kept in, and its remembered pairs give way to others. Lines
+// that break a property come late, each of a cut of its own, among lines of
+// the cuts seen before.
+TEST(TableChecker, ACutStandsOnlyForThePairItNumbered) {
+  std::mt19937 rng(1866);
+  const std::vector<uint32_t> dividers = {0, 9, 20, 31, 44, 60};
+  std::vector<uint32_t> cut;
+  for (uint32_t col = 1; col < dividers.back(); ++col) {
+    if (rng() % 3 == 0 && std::find(dividers.begin(), dividers.end(), col) == dividers.end()) cut.push_back(col);
+  }
+  // Pairs that pass alone, and pairs that do not.
+  std::vector<std::pair<std::string, std::string>> passing, failing;
+  DecodedLine b, a;
+  auto decode = [&](const std::pair<std::string, std::string>& pair) {
+    b.decode(reinterpret_cast<const uint8_t*>(pair.first.data()), pair.first.size(), Encoding::Cp866, false);
+    a.decode(reinterpret_cast<const uint8_t*>(pair.second.data()), pair.second.size(), Encoding::Cp866, false);
+    return LinePair{reinterpret_cast<const uint8_t*>(pair.first.data()), &b,
+                    reinterpret_cast<const uint8_t*>(pair.second.data()), &a, 1};
+  };
+  // Boxed lines that lose the same columns (all filler in them) agree with
+  // each other; a line losing a character, or a gap of two blanks, does not.
+  while (passing.size() < 4000 || failing.size() < 50) {
+    const std::string before = randomPair(rng, dividers, {}).first;
+    if (before[dividers.front()] == ' ' || !std::all_of(cut.begin(), cut.end(), [&](uint32_t col) {
+          return before[col] == ' ' || before[col] == '\xC4';
+        })) {
+      continue;
+    }
+    std::pair<std::string, std::string> pair{before, ""};
+    for (uint32_t col = 0; col < before.size(); ++col) {
+      if (std::find(cut.begin(), cut.end(), col) == cut.end()) pair.second += before[col];
+    }
+    if (rng() % 10 == 0) {  // a character lost
+      const size_t at = pair.second.find_first_not_of(" \xC4", rng() % pair.second.size());
+      if (at != std::string::npos) pair.second.erase(at, 1);
+    }
+    TableChecker alone(false);
+    (alone.addLine(decode(pair)) ? failing : passing).push_back(std::move(pair));
+  }
+  for (int round = 0; round < 20; ++round) {
+    TableChecker byCut(true), whole(false);
+    std::map<uint64_t, std::string> layoutsAfter;
+    Violation vc, vw;
+    for (int i = 0; i < 12000 && !vw; ++i) {
+      const bool odd = i > 8000 && rng() % 200 == 0;
+      const size_t which = odd ? rng() % failing.size() : rng() % passing.size();
+      LinePair p = decode(odd ? failing[which] : passing[which]);
+      p.number = static_cast<uint64_t>(i + 1);
+      vw = whole.addLine(p);
+      p.cut = odd ? passing.size() + which + 1 : which + 1;
+      LinePair bare = p;
+      bare.after = nullptr;
+      bare.afterSize = (odd ? failing[which] : passing[which]).second.size();
+      if (!byCut.addUndecoded(bare, vc)) vc = byCut.addLine(p);
+      ASSERT_EQ(vc.property, vw.property) << round << " " << i << " " << vw.what;
+      ASSERT_STREQ(vc.what, vw.what);
+      // The number of the layout after stands for one layout.
+      if (!vc && byCut.layoutAfter() != 0) {
+        const std::string& after = (odd ? failing[which] : passing[which]).second;
+        std::string layout;
+        for (char ch : after) layout += ch == ' ' ? ' ' : ch == '\xC4' ? '-' : ch == '\xB3' || ch == '\xC5' ? '|' : 'x';
+        auto [at, made] = layoutsAfter.emplace(byCut.layoutAfter(), layout);
+        ASSERT_EQ(at->second, layout) << round << " " << i;
+      }
+    }
+  }
+}
+
+// The cuts met before the checker runs out of numbers for the sets of
+// verticals above (and so forgets what it remembered) stand for nothing
+// after it: boxed lines of more sets of verticals than it numbers, each line
+// as it was, in turn and again.
+TEST(TableChecker, ACutMetBeforeTheSetsOfVerticalsAreNumberedAgainIsCheckedAgain) {
+  std::vector<std::string> lines;
+  for (uint32_t k = 0; k < 100; ++k) {
+    std::string line(40, ' ');
+    line[k % 20] = '\xB3';
+    line[21 + k / 20] = '\xB3';
+    line[30] = 'x';
+    lines.push_back(line);
+  }
+  std::mt19937 rng(1866);
+  TableChecker byCut(true), whole(false);
+  DecodedLine d;
+  for (int i = 0; i < 3000; ++i) {
+    const size_t which = rng() % lines.size();
+    const std::string& line = lines[which];
+    d.decode(reinterpret_cast<const uint8_t*>(line.data()), line.size(), Encoding::Cp866, false);
+    LinePair p{reinterpret_cast<const uint8_t*>(line.data()),
+               &d,
+               reinterpret_cast<const uint8_t*>(line.data()),
+               &d,
+               static_cast<uint64_t>(i + 1),
+               line.size(),
+               which + 1};
+    const Violation vw = whole.addLine(p);
+    Violation vc;
+    LinePair bare = p;
+    bare.after = nullptr;
+    if (!byCut.addUndecoded(bare, vc)) vc = byCut.addLine(p);
+    ASSERT_EQ(vc.property, vw.property) << i << " " << vw.what;
+    ASSERT_FALSE(vw) << vw.what;
+  }
+  EXPECT_EQ(byCut.extentAfter().left, whole.extentAfter().left);
+  EXPECT_EQ(byCut.extentAfter().right, whole.extentAfter().right);
 }
 
 // A line pair of the table below, its lines CP866 bytes.

@@ -18,7 +18,7 @@ constexpr size_t WindowLines = 64;
 constexpr size_t WindowBytes = 1 << 18;
 constexpr size_t None = SIZE_MAX;
 
-constexpr uint32_t Boxed = UINT32_MAX;            // the layout context of lines that hold their own dividers
+constexpr uint32_t Boxed = UINT32_MAX;  // the layout context of lines that hold their own dividers
 constexpr size_t MaxDividerSets = 64;
 
 // Columns a line of one-column glyphs loses: count of them from first.
@@ -31,6 +31,7 @@ struct DroppedRun {
 struct LayoutCut {
   std::vector<DroppedRun> dropped;
   uint32_t above = 0;
+  uint64_t number = 0;  // the cut's number, LineConsumer's
 };
 
 // A line copied out of the reader.
@@ -57,7 +58,7 @@ class ReportWalker::Impl {
         tableLine();
         break;
       case LineRole::Empty:
-        out_.line(LineRole::Empty, None, view_, line_, view_.body, view_.bodySize);
+        out_.line(LineRole::Empty, None, view_, line_, view_.body, view_.bodySize, 0);
         break;
       case LineRole::Outside:
         outside();
@@ -76,8 +77,7 @@ class ReportWalker::Impl {
     }
     if (remember_ && LayoutMemo::fits(line_) && repeatedLayout()) return;
     if (tables_[current_].mode != TableMode::Goal) {
-      emit(LineRole::Table, current_, view_, line_, tableMask_);
-      learnLayout(tableMask_);
+      emit(LineRole::Table, current_, view_, line_, tableMask_, learnLayout(tableMask_));
       return;
     }
     // Each cell of the line loses its cut; lines with the same cells as the
@@ -96,8 +96,7 @@ class ReportWalker::Impl {
       }
       cellsMasked_ = cells_;
     }
-    emit(LineRole::Table, current_, view_, line_, cellsMask_);
-    learnLayout(cellsMask_);
+    emit(LineRole::Table, current_, view_, line_, cellsMask_, learnLayout(cellsMask_));
   }
 
   // The context a table line's cut depends on besides its layout: in a goal
@@ -122,23 +121,25 @@ class ReportWalker::Impl {
     return true;
   }
 
-  // After a table line of one-column glyphs was emitted with `mask`:
-  // remembers what it lost, by its layout.
-  void learnLayout(const std::vector<uint8_t>& mask) {
-    if (!remember_) return;
+  // For a table line of one-column glyphs about to be emitted with `mask`:
+  // remembers what it loses, by its layout, and returns the cut's number
+  // (0 where none is remembered).
+  uint64_t learnLayout(const std::vector<uint8_t>& mask) {
+    if (!remember_) return 0;
     bool goal = tables_[current_].mode == TableMode::Goal;
     if (!line_.singleColumns()) {
       if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
-      return;
+      return 0;
     }
     uint32_t context = layoutContext();
     if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
-    if (!LayoutMemo::fits(line_)) return;
+    if (!LayoutMemo::fits(line_)) return 0;
     size_t slot = memo_.slotFor(context, line_);
     if (layoutCuts_.size() < LayoutMemo::Slots) layoutCuts_.resize(LayoutMemo::Slots);
     LayoutCut& cut = layoutCuts_[slot];
     cut.dropped.clear();
     cut.above = aboveId_;
+    cut.number = ++cuts_;
     const std::vector<CharClass>& cls = line_.classes();
     uint32_t n = static_cast<uint32_t>(std::min(cls.size(), mask.size()));
     for (uint32_t c = 0; c < n; ++c) {
@@ -150,6 +151,7 @@ class ReportWalker::Impl {
       }
     }
     memo_.remember(context, line_, nullptr, static_cast<uint32_t>(slot));
+    return cut.number;
   }
 
   uint32_t dividerSetOf(const std::vector<uint32_t>& dividers) {
@@ -177,7 +179,7 @@ class ReportWalker::Impl {
   void emitCut(const LayoutCut& cut) {
     const LineView& v = view_;
     if (cut.dropped.empty()) {
-      out_.line(LineRole::Table, current_, v, line_, v.body, v.bodySize);
+      out_.line(LineRole::Table, current_, v, line_, v.body, v.bodySize, cut.number);
       return;
     }
     body_.resize(v.bodySize);
@@ -190,7 +192,7 @@ class ReportWalker::Impl {
     }
     std::memcpy(body_.data() + out, v.body + from, v.bodySize - from);
     out += v.bodySize - from;
-    out_.line(LineRole::Table, current_, v, line_, body_.data(), out);
+    out_.line(LineRole::Table, current_, v, line_, body_.data(), out, cut.number);
   }
 
   // The next line into view_ and line_, with its role: the held-back one
@@ -250,7 +252,8 @@ class ReportWalker::Impl {
 
   // The line without the glyphs of the masked columns. The bytes between two
   // removed glyphs go in one piece.
-  void emit(LineRole role, size_t table, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask) {
+  void emit(LineRole role, size_t table, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask,
+            uint64_t cut = 0) {
     const uint8_t* result = v.body;
     size_t size = v.bodySize;
     if (!mask.empty()) {
@@ -270,7 +273,7 @@ class ReportWalker::Impl {
         size = out;
       }
     }
-    out_.line(role, table, v, d, result, size);
+    out_.line(role, table, v, d, result, size, cut);
   }
 
   static bool isFillerWidthOne(const Glyph& g) {
@@ -287,7 +290,7 @@ class ReportWalker::Impl {
   void outside() {
     size_t ref = referenceTable();
     if (ref == None || tables_[ref].mode == TableMode::AsIs) {
-      out_.line(LineRole::Outside, ref, view_, line_, view_.body, view_.bodySize);
+      out_.line(LineRole::Outside, ref, view_, line_, view_.body, view_.bodySize, 0);
       return;
     }
     if (!startsRun_) {  // the rest of a run too long to read ahead
@@ -349,7 +352,7 @@ class ReportWalker::Impl {
         emit(LineRole::Outside, ref, v, d, referenceMask_);
         break;
       case OutsideKind::Plain:
-        out_.line(LineRole::Outside, ref, v, d, v.body, v.bodySize);
+        out_.line(LineRole::Outside, ref, v, d, v.body, v.bodySize, 0);
         break;
     }
   }
@@ -387,7 +390,7 @@ class ReportWalker::Impl {
       LineView v = heldView(h);
       held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
       if (tab) {  // left as it is: it follows no table
-        out_.line(LineRole::Outside, None, v, held_, v.body, v.bodySize);
+        out_.line(LineRole::Outside, None, v, held_, v.body, v.bodySize, 0);
         continue;
       }
       switch (outsideKind(held_, t.extentBefore)) {
@@ -412,6 +415,7 @@ class ReportWalker::Impl {
   bool remember_;
   LayoutMemo memo_;
   std::vector<LayoutCut> layoutCuts_;  // by the memo's slot
+  uint64_t cuts_ = 0;                  // cuts numbered so far
   std::vector<std::vector<uint32_t>> dividerSets_;
   uint32_t aboveId_ = 0;  // the number of above_ among dividerSets_
   std::vector<uint32_t> above_, dividers_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,17 +12,48 @@
 namespace narrowtab {
 namespace {
 
-// What a walk gives for every line.
+// A CP866 line by the classes of its bytes: blank, horizontal, vertical,
+// text.
+std::string layoutOf(const uint8_t* bytes, size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t b = bytes[i];
+    s += b == ' ' ? ' ' : b == 0xC4 ? '-' : b >= 0xB3 && b <= 0xDA ? '|' : 'x';
+  }
+  return s;
+}
+
+// What a walk gives for every line, and whether its cuts keep their
+// promise: one layout before and one after for each number, the line after
+// being the line before less filler.
 class Collector : public LineConsumer {
  public:
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine&, const uint8_t* after,
-            size_t afterSize) override {
+            size_t afterSize, uint64_t cut) override {
     text += std::to_string(static_cast<int>(role)) + ":" + std::to_string(table) + ":";
     text.append(reinterpret_cast<const char*>(after), afterSize);
     text.append(reinterpret_cast<const char*>(before.end), before.endSize);
+    if (cut == 0) return;
+    ++numbered;
+    const std::pair<std::string, std::string> layouts{layoutOf(before.body, before.bodySize),
+                                                      layoutOf(after, afterSize)};
+    auto [at, made] = cuts.emplace(cut, layouts);
+    if (at->second != layouts) brokenPromise = true;
+    size_t j = 0;
+    for (size_t i = 0; i < before.bodySize; ++i) {
+      if (j < afterSize && after[j] == before.body[i]) {
+        ++j;
+      } else if (layouts.first[i] != ' ' && layouts.first[i] != '-') {
+        brokenPromise = true;
+      }
+    }
+    if (j != afterSize) brokenPromise = true;
   }
   void end(LineReader&) override { text += "|end"; }
   std::string text;
+  std::map<uint64_t, std::pair<std::string, std::string>> cuts;
+  int numbered = 0;
+  bool brokenPromise = false;
 };
 
 // A CP866 report of a few tables: borders, rows drawn from a small pool so
@@ -69,33 +101,38 @@ std::string randomReport(std::mt19937& rng) {
   return r;
 }
 
-std::string walk(const std::string& report, const std::vector<TablePlan>& plan, bool remember) {
+std::string walk(const std::string& report, const std::vector<TablePlan>& plan, bool remember,
+                 int* numbered = nullptr) {
   testing::StringSource source(report, 1 + report.size() / 3);
   Collector c;
   walkReport(source, Encoding::Cp866, plan, c, remember);
+  EXPECT_FALSE(c.brokenPromise) << ::testing::PrintToString(report);
+  if (numbered) *numbered += c.numbered;
   return c.text;
 }
 
-// Lines of a remembered layout lose what working them out again loses.
+// Lines of a remembered layout lose what working them out again loses, and
+// their cuts are numbered as promised.
 TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
   std::mt19937 rng(866);
-  int planned = 0;
+  int planned = 0, numbered = 0;
   for (int n = 0; n < 1500; ++n) {
     std::string report = randomReport(rng);
     testing::StringSource source(report);
     ReportPlan plan = planReport(source, NarrowOptions{Encoding::Cp866});
     for (const std::vector<TablePlan>& round : plan.rounds) {
       ++planned;
-      ASSERT_EQ(walk(report, round, true), walk(report, round, false)) << ::testing::PrintToString(report);
+      ASSERT_EQ(walk(report, round, true, &numbered), walk(report, round, false)) << ::testing::PrintToString(report);
       // The same columns as the floor of every line.
       std::vector<TablePlan> floors = round;
       for (TablePlan& t : floors) {
         if (t.mode == TableMode::Goal) t.mode = TableMode::Floor;
       }
-      ASSERT_EQ(walk(report, floors, true), walk(report, floors, false)) << ::testing::PrintToString(report);
+      ASSERT_EQ(walk(report, floors, true, &numbered), walk(report, floors, false)) << ::testing::PrintToString(report);
     }
   }
   EXPECT_GT(planned, 500);
+  EXPECT_GT(numbered, 10000);
 }
 
 }  // namespace
