@@ -128,6 +128,7 @@ void TableChecker::reset() {
   previousSlot_ = -1;
   clear(previous_);
   clear(current_);
+  clear(tableEdges_);
   dataLeft_.clear();
   dataRight_.clear();
   boxedBefore_.clear();
@@ -168,7 +169,7 @@ const std::vector<FillerRun>& TableChecker::runsAfter() const {
 }
 
 void TableChecker::grow(size_t columns) {
-  for (Edges* e : {&previous_, &current_}) {
+  for (Edges* e : {&previous_, &current_, &tableEdges_}) {
     if (e->vertical.size() < columns) {
       e->vertical.resize(columns, -1);
       e->left.resize(columns, -1);
@@ -266,8 +267,10 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
       uint32_t c = e.column;
       if (differ(e, previous_.vertical[c], previous_.left[c], previous_.right[c])) return true;
     }
-  } else if (!first_ && static_cast<uint32_t>(previousSlot_) != id) {
+  } else if (!first_ && static_cast<uint32_t>(previousSlot_) != id &&
+             !(r.agreesWithTable && remembered_[static_cast<size_t>(previousSlot_)].agreesWithTable)) {
     // Both lines remembered: their edges, by column, side by side, unless
+    // both agree with the table's first edges (and so with each other), or
     // these two, as they were learnt, were found to agree before.
     const auto above = static_cast<uint32_t>(previousSlot_);
     const Remembered& u = remembered_[above];
@@ -344,6 +347,22 @@ void TableChecker::learn(const LinePair& p) {
                             [](const EdgeAt& x, const EdgeAt& y) { return x.column == y.column; }),
                 r.edges.end());
   r.boxed = boxedId_;
+  // Every edge the table's first for its column, or the same as it: then
+  // it agrees with every other pair that is so.
+  r.agreesWithTable = true;
+  for (const EdgeAt& e : r.edges) {
+    const int32_t values[3] = {e.vertical, e.left, e.right};
+    std::vector<int64_t>* maps[3] = {&tableEdges_.vertical, &tableEdges_.left, &tableEdges_.right};
+    for (int k = 0; k < 3; ++k) {
+      if (values[k] < 0) continue;
+      int64_t& first = (*maps[k])[e.column];
+      if (first < 0) {
+        set(*maps[k], e.column, values[k], tableEdges_.touched);
+      } else if (first != values[k]) {
+        r.agreesWithTable = false;
+      }
+    }
+  }
   memo_.remember(context_, *p.before, nullptr, static_cast<uint32_t>(slot));
   layoutAfter_ = r.learnt;
   if (p.cut != 0) {

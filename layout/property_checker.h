@@ -128,6 +128,9 @@ class TableChecker {
     std::vector<EdgeAt> edges;  // by column
     uint32_t boxed = 0;         // the boxed line above after it
     uint64_t learnt = 0;        // which learning made it, counted over the checker's life
+    // Each of its edges is the first the table had for its column, or the
+    // same as that one (tableEdges_).
+    bool agreesWithTable = false;
   };
   // Two remembered pairs whose edges were found to agree, one above the
   // other, each by its slot and the learning that made it.
@@ -183,6 +186,7 @@ class TableChecker {
   mutable std::vector<FillerRun> repeatedRuns_;
 
   Edges previous_, current_;
+  Edges tableEdges_;                                // the first edges after of each column, of the pairs remembered
   std::vector<int64_t> dataLeft_, dataRight_;       // edges of pieces on unboxed lines, the whole table
   std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
   std::vector<uint8_t> removable_;                  // per column: filler that could go alone on every line so far
