@@ -112,6 +112,20 @@ void FileSink::write(const uint8_t* bytes, size_t n) {
   }
 }
 
+uint8_t* FileSink::reserve(size_t least, size_t& room) {
+  room = 0;
+  if (least > buffer_.size()) return nullptr;
+  if (buffer_.size() - pending_ < least) handOver();
+  room = buffer_.size() - pending_;
+  return buffer_.data() + pending_;
+}
+
+void FileSink::commit(size_t n) {
+  pending_ += n;
+  size_ += n;
+  if (pending_ == buffer_.size()) handOver();
+}
+
 // The pending bytes are written, or on their way: a block written in the
 // background is the spare buffer's until the next one is handed over.
 void FileSink::handOver() {

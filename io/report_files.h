@@ -51,6 +51,9 @@ class FileSink final : public ByteSink {
 
   FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite);
   void write(const uint8_t* bytes, size_t n) override;
+  // Room in the transfer buffer.
+  uint8_t* reserve(size_t least, size_t& room) override;
+  void commit(size_t n) override;
   // Writes out pending bytes.
   void flush();
   // Writes out pending bytes and waits until the file is on the disk.

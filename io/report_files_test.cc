@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -221,6 +222,41 @@ TEST(CopyStandardInput, CopiesEveryByteOrLeavesNothing) {
   failing.failOn(MemoryFileSystem::Op::Read, 1, EIO);
   EXPECT_THROW(copyStandardInput(failing, "tmp"), RunError);
   EXPECT_EQ(failing.names(), std::vector<std::string>{});
+}
+
+// Bytes written in place, in the room a sink lends, and bytes handed to
+// write reach the file in the order given, in order and in the background.
+TEST(FileSink, RoomLentAndWritesInTurn) {
+  std::string bytes;
+  for (size_t i = 0; bytes.size() < 3 * FileSink::BackgroundBlock + 777; ++i) bytes += std::to_string(i) + ";";
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background);
+    MemoryFileSystem fs;
+    LockedFileSystem locked(fs);
+    FileSystem::Handle h = 0;
+    ASSERT_EQ(fs.create("f", CreateMode::Exclusive, &h), 0);
+    FileSink sink(background ? static_cast<FileSystem&>(locked) : fs, h, Site{0x0010, 0x0020}, Site{0x0010, 0x0030});
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t at = 0;
+    for (size_t k = 0; at < bytes.size(); ++k) {
+      const size_t n = std::min<size_t>(k % 3 == 0 ? 5000 : 300, bytes.size() - at);
+      size_t room = 0;
+      uint8_t* lent = k % 2 == 0 ? sink.reserve(n, room) : nullptr;
+      if (lent) {
+        ASSERT_GE(room, n);
+        std::memcpy(lent, p + at, n);
+        sink.commit(n);
+      } else {
+        sink.write(p + at, n);
+      }
+      at += n;
+    }
+    size_t room = 0;
+    EXPECT_EQ(sink.reserve(FileSink::BackgroundBlock * 2, room), nullptr);  // more than a block
+    sink.sync();
+    EXPECT_EQ(sink.size(), bytes.size());
+    EXPECT_EQ(fs.get("f"), bytes);
+  }
 }
 
 // Written in the background, a sink's bytes reach the file whole and in

@@ -1,6 +1,7 @@
 #include "layout/narrow_report.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "layout/paragraphs.h"
@@ -490,7 +491,19 @@ class ResultWriter : public LineConsumer {
   }
 
  private:
+  // Into room the sink lends, where it lends any: the bytes are then copied
+  // once, not twice.
   void put(const uint8_t* bytes, size_t n) {
+    if (!lent_ || n > room_) {
+      flush();
+      lent_ = out_.reserve(n, room_);
+    }
+    if (lent_) {
+      if (n > 0) std::memcpy(lent_ + used_, bytes, n);
+      used_ += n;
+      room_ -= n;
+      return;
+    }
     if (buf_.size() + n > WriteBuffer) {
       flush();
       if (n >= WriteBuffer) {
@@ -502,12 +515,20 @@ class ResultWriter : public LineConsumer {
   }
 
   void flush() {
+    if (lent_) {
+      out_.commit(used_);
+      lent_ = nullptr;
+      used_ = room_ = 0;
+    }
     if (!buf_.empty()) out_.write(buf_.data(), buf_.size());
     buf_.clear();
   }
 
   ByteSink& out_;
   std::vector<uint8_t> buf_;
+  uint8_t* lent_ = nullptr;  // the sink's room, used_ bytes of it written, room_ left
+  size_t used_ = 0;
+  size_t room_ = 0;
 };
 
 // Hands every line to two consumers, in turn.
