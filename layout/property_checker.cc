@@ -509,8 +509,7 @@ Violation TableChecker::finish(uint64_t firstLine, uint32_t width) const {
   }
   if (hasTab_ || left_ == UINT32_MAX) return {};
   for (uint32_t c = left_ + 1; c < widthBefore_ && c < removable_.size(); ++c) {
-    if (removable_[c] && widthAfter_ >= widthBefore_)
-      return {3, firstLine, "a column of filler through the table stayed"};
+    if (removable_[c] && widthAfter_ >= widthBefore_) return {3, firstLine, "a column of filler through the table stayed"};
   }
   return {};
 }

@@ -189,7 +189,7 @@ class TableChecker {
   Edges tableEdges_;                                // the first edges after of each column, of the pairs remembered
   std::vector<int64_t> dataLeft_, dataRight_;       // edges of pieces on unboxed lines, the whole table
   std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
-  std::vector<uint8_t> removable_;                  // per column: filler that could go alone on every line so far
+  std::vector<uint8_t> removable_;  // per column: filler that could go alone on every line so far
   LinePairChecker pair_;
   uint32_t left_ = UINT32_MAX;
   uint32_t leftAfter_ = UINT32_MAX, rightAfter_ = 0;
