@@ -11,9 +11,25 @@ constexpr uint8_t Cr = 0x0D;
 constexpr uint8_t CtrlZ = 0x1A;  // the end of DOS text
 constexpr size_t ReadSize = 1 << 18;
 
-// The first LF, CR or Ctrl-Z in bytes [i, n), or n.
+// The first LF, CR or Ctrl-Z in bytes [i, n), or n. Thirty-two bytes a
+// step where SSE2 is there: most lines are longer than that.
 size_t lineEndFrom(const uint8_t* p, size_t i, size_t n) {
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__GNUC__) && defined(__SSE2__)
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  typedef char Chars16 __attribute__((vector_size(16)));
+  auto ends = [p](size_t at) {
+    Bytes16 v;
+    std::memcpy(&v, p + at, 16);
+    Bytes16 hit = (Bytes16)(v == Lf) | (Bytes16)(v == Cr) | (Bytes16)(v == CtrlZ);
+    return static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)hit));
+  };
+  for (; i + 32 <= n; i += 32) {
+    if (uint32_t m = ends(i) | ends(i + 16) << 16) return i + static_cast<size_t>(__builtin_ctz(m));
+  }
+  for (; i + 16 <= n; i += 16) {
+    if (uint32_t m = ends(i)) return i + static_cast<size_t>(__builtin_ctz(m));
+  }
+#elif defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
   for (; i + 16 <= n; i += 16) {
     Bytes16 v;

@@ -78,6 +78,29 @@ TEST(LineReader, OneMegabyteLine) {
   EXPECT_EQ(s.bodies[2], "u");
 }
 
+// A line end at every place of the blocks the reader looks through, of
+// each kind, after bytes that look like none.
+TEST(LineReader, EndsAtEveryPlace) {
+  for (const std::string end : {"\n", "\r\n", "\r", "\x1a"}) {
+    for (size_t length = 0; length < 100; ++length) {
+      SCOPED_TRACE(::testing::PrintToString(end) + " after " + std::to_string(length));
+      std::string body;
+      for (size_t k = 0; k < length; ++k) body += static_cast<char>(k % 2 ? 0x0b : 0x8d);  // VT, and CR with the top bit
+      Split s = split(body + end + "next", 1 << 16);
+      if (end == "\x1a") {  // no line before a Ctrl-Z that starts one
+        EXPECT_EQ(s.bodies, length ? std::vector<std::string>{body} : std::vector<std::string>{});
+        EXPECT_EQ(s.tail, "\x1anext");
+      } else {
+        ASSERT_FALSE(s.bodies.empty());
+        EXPECT_EQ(s.bodies[0], body);
+        EXPECT_EQ(s.ends[0], end);
+        ASSERT_EQ(s.bodies.size(), 2u);
+        EXPECT_EQ(s.bodies[1], "next");
+      }
+    }
+  }
+}
+
 TEST(LineReader, ReadsAgainFromTheStart) {
   testing::StringSource source("a\nb\n");
   for (int pass = 0; pass < 2; ++pass) {
