@@ -19,6 +19,7 @@ namespace {
 
 constexpr size_t None = SIZE_MAX;
 constexpr size_t WriteBuffer = 1 << 16;
+constexpr size_t MaxLineEnd = 2;  // CR LF
 // Every round that changes something removes a column at least, so rounds
 // are bounded by the width; this bounds them further on odd input.
 constexpr size_t MaxRounds = 16;
@@ -481,8 +482,22 @@ class ResultWriter : public LineConsumer {
 
   void line(LineRole, size_t, const LineView& before, const DecodedLine&, const uint8_t* after, size_t afterSize,
             uint64_t) override {
-    put(after, afterSize);
+    if (lent_ && after == lent_ + used_ && afterSize <= room_) {  // made in the room lent: in place already
+      used_ += afterSize;
+      room_ -= afterSize;
+    } else {
+      put(after, afterSize);
+    }
     put(before.end, before.endSize);
+  }
+
+  // The sink's room, with the line end's after the body.
+  uint8_t* room(size_t n) override {
+    if (!lent_ || n + MaxLineEnd > room_) {
+      flush();
+      lent_ = out_.reserve(n + MaxLineEnd, room_);
+    }
+    return lent_ ? lent_ + used_ : nullptr;
   }
 
   void end(LineReader& reader) override {
@@ -541,6 +556,8 @@ class BothConsumers : public LineConsumer {
     first_.line(role, table, before, decoded, after, afterSize, cut);
     second_.line(role, table, before, decoded, after, afterSize, cut);
   }
+  // The second's: the first only reads the line.
+  uint8_t* room(size_t n) override { return second_.room(n); }
 
   void end(LineReader& reader) override {
     first_.end(reader);

@@ -182,17 +182,21 @@ class ReportWalker::Impl {
       out_.line(LineRole::Table, current_, v, line_, v.body, v.bodySize, cut.number);
       return;
     }
-    body_.resize(v.bodySize);
+    uint8_t* made = out_.room(v.bodySize);
+    if (!made) {
+      body_.resize(v.bodySize);
+      made = body_.data();
+    }
     size_t base = line_.prefixSize(), out = 0, from = 0;
     for (const DroppedRun& d : cut.dropped) {
       size_t at = base + d.first;
-      std::memcpy(body_.data() + out, v.body + from, at - from);
+      std::memcpy(made + out, v.body + from, at - from);
       out += at - from;
       from = at + d.count;
     }
-    std::memcpy(body_.data() + out, v.body + from, v.bodySize - from);
+    std::memcpy(made + out, v.body + from, v.bodySize - from);
     out += v.bodySize - from;
-    out_.line(LineRole::Table, current_, v, line_, body_.data(), out, cut.number);
+    out_.line(LineRole::Table, current_, v, line_, made, out, cut.number);
   }
 
   // The next line into view_ and line_, with its role: the held-back one

@@ -29,6 +29,13 @@ class LineConsumer {
   // line that has none.
   virtual void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded,
                     const uint8_t* after, size_t afterSize, uint64_t cut) = 0;
+  // Room of the consumer's own where the walk may make the new body of the
+  // next line, up to n bytes, and hand it to line() as `after`; null where
+  // it lends none. The room lasts until that call.
+  virtual uint8_t* room(size_t n) {
+    (void)n;
+    return nullptr;
+  }
   // After the last line; the reader is at the tail.
   virtual void end(LineReader& reader) = 0;
 };

@@ -50,6 +50,15 @@ class Collector : public LineConsumer {
     if (j != afterSize) brokenPromise = true;
   }
   void end(LineReader&) override { text += "|end"; }
+  // With `lends`, room of its own for the walk to make lines in, filled
+  // with what no line holds.
+  uint8_t* room(size_t n) override {
+    if (!lends) return nullptr;
+    lent.assign(n + 1, 0xFF);
+    return lent.data();
+  }
+  bool lends = false;
+  std::vector<uint8_t> lent;
   std::string text;
   std::map<uint64_t, std::pair<std::string, std::string>> cuts;
   int numbered = 0;
@@ -102,17 +111,19 @@ std::string randomReport(std::mt19937& rng) {
 }
 
 std::string walk(const std::string& report, const std::vector<TablePlan>& plan, bool remember,
-                 int* numbered = nullptr) {
+                 int* numbered = nullptr, bool lends = false) {
   testing::StringSource source(report, 1 + report.size() / 3);
   Collector c;
+  c.lends = lends;
   walkReport(source, Encoding::Cp866, plan, c, remember);
   EXPECT_FALSE(c.brokenPromise) << ::testing::PrintToString(report);
   if (numbered) *numbered += c.numbered;
   return c.text;
 }
 
-// Lines of a remembered layout lose what working them out again loses, and
-// their cuts are numbered as promised.
+// Lines of a remembered layout lose what working them out again loses,
+// made in room the consumer lends or not, and their cuts are numbered as
+// promised.
 TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
   std::mt19937 rng(866);
   int planned = 0, numbered = 0;
@@ -122,7 +133,9 @@ TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
     ReportPlan plan = planReport(source, NarrowOptions{Encoding::Cp866});
     for (const std::vector<TablePlan>& round : plan.rounds) {
       ++planned;
-      ASSERT_EQ(walk(report, round, true, &numbered), walk(report, round, false)) << ::testing::PrintToString(report);
+      const std::string worked = walk(report, round, false);
+      ASSERT_EQ(walk(report, round, true, &numbered), worked) << ::testing::PrintToString(report);
+      ASSERT_EQ(walk(report, round, true, nullptr, true), worked) << ::testing::PrintToString(report);
       // The same columns as the floor of every line.
       std::vector<TablePlan> floors = round;
       for (TablePlan& t : floors) {
