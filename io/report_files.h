@@ -58,7 +58,7 @@ class FileSink final : public ByteSink {
   void flush();
   // Writes out pending bytes and waits until the file is on the disk.
   void sync();
-  // Every byte given to write, pending or not.
+  // Every byte given to write or committed, pending or not.
   uint64_t size() const { return size_; }
 
  private:

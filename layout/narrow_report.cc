@@ -492,13 +492,7 @@ class ResultWriter : public LineConsumer {
   }
 
   // The sink's room, with the line end's after the body.
-  uint8_t* room(size_t n) override {
-    if (!lent_ || n + MaxLineEnd > room_) {
-      flush();
-      lent_ = out_.reserve(n + MaxLineEnd, room_);
-    }
-    return lent_ ? lent_ + used_ : nullptr;
-  }
+  uint8_t* room(size_t n) override { return lend(n + MaxLineEnd) ? lent_ + used_ : nullptr; }
 
   void end(LineReader& reader) override {
     flush();
@@ -506,14 +500,25 @@ class ResultWriter : public LineConsumer {
   }
 
  private:
+  // Whether the sink lends room for n bytes more, after the bytes held so
+  // far: its room is asked for only when none of this writer's own buffer
+  // is waiting, so that a sink that lends none is asked once a buffer.
+  bool lend(size_t n) {
+    if (lent_ && n <= room_) return true;
+    if (lent_) {
+      out_.commit(used_);
+      lent_ = nullptr;
+      used_ = room_ = 0;
+    }
+    if (!buf_.empty()) return false;
+    lent_ = out_.reserve(n, room_);
+    return lent_ != nullptr;
+  }
+
   // Into room the sink lends, where it lends any: the bytes are then copied
   // once, not twice.
   void put(const uint8_t* bytes, size_t n) {
-    if (!lent_ || n > room_) {
-      flush();
-      lent_ = out_.reserve(n, room_);
-    }
-    if (lent_) {
+    if (lend(n)) {
       if (n > 0) std::memcpy(lent_ + used_, bytes, n);
       used_ += n;
       room_ -= n;

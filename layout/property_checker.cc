@@ -222,15 +222,13 @@ bool TableChecker::layoutKey(const LinePair& p) {
 bool TableChecker::repeated(const LinePair& p, Violation& v) {
   size_t prefix = p.before->prefixSize();
   if (!p.after && prefix != 0) return false;
-  CutSeen* seenCut = nullptr;
   bool sameCut = false;
   uint32_t id = 0;
-  if (p.cut != 0) {
-    if (cutsSeen_.empty()) cutsSeen_.resize(CutSlots);
-    seenCut = &cutsSeen_[cutSlotOf(p.cut)];
-    sameCut = seenCut->cut == p.cut && seenCut->context == context_ && seenCut->generation == cutGeneration_ &&
-              remembered_[seenCut->slot].learnt == seenCut->learnt;
-    id = seenCut->slot;
+  if (p.cut != 0 && !cutsSeen_.empty()) {
+    const CutSeen& seen = cutsSeen_[cutSlotOf(p.cut)];
+    sameCut = seen.cut == p.cut && seen.context == context_ && seen.generation == cutGeneration_ &&
+              remembered_[seen.slot].learnt == seen.learnt;
+    id = seen.slot;
   }
   if (!sameCut) {
     const uint32_t* found = memo_.find(context_, *p.before);
@@ -292,7 +290,7 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   layoutAfter_ = r.learnt;
   first_ = false;
   previousSlot_ = id;
-  if (seenCut && !sameCut) *seenCut = {p.cut, r.learnt, cutGeneration_, id, context_};
+  if (p.cut != 0 && !sameCut) noteCut(p.cut, id);
   if (p.before->hasVertical() && r.boxed != boxedId_) {
     boxedId_ = r.boxed;
     boxedBefore_ = boxedSets_[boxedId_].first;
@@ -365,10 +363,14 @@ void TableChecker::learn(const LinePair& p) {
   }
   memo_.remember(context_, *p.before, nullptr, static_cast<uint32_t>(slot));
   layoutAfter_ = r.learnt;
-  if (p.cut != 0) {
-    if (cutsSeen_.empty()) cutsSeen_.resize(CutSlots);
-    cutsSeen_[cutSlotOf(p.cut)] = {p.cut, r.learnt, cutGeneration_, static_cast<uint32_t>(slot), context_};
-  }
+  if (p.cut != 0) noteCut(p.cut, static_cast<uint32_t>(slot));
+}
+
+// The walk's cut stands, in this context, for the pair remembered in `slot`
+// as it is now.
+void TableChecker::noteCut(uint64_t cut, uint32_t slot) {
+  if (cutsSeen_.empty()) cutsSeen_.resize(CutSlots);
+  cutsSeen_[cutSlotOf(cut)] = {cut, remembered_[slot].learnt, cutGeneration_, slot, context_};
 }
 
 namespace {

@@ -162,6 +162,7 @@ class TableChecker {
   static bool piecesOf(const LinePair& line, std::vector<SameBytes>& pieces);
   bool repeated(const LinePair& line, Violation& v);
   void learn(const LinePair& line);
+  void noteCut(uint64_t cut, uint32_t slot);
   uint32_t boxedSetOf();
   void forget();
 

@@ -19,8 +19,9 @@ class LineConsumer {
   virtual ~LineConsumer() = default;
   // `table` is the line's table, or for an outside line its reference table;
   // SIZE_MAX for an empty line, and for an outside line that follows no
-  // table (there is none, or its paragraph holds a tab and stays as it is). The result keeps the line's prefix and line
-  // end; `after` is its new body, and is `before.body` itself when the line is unchanged.
+  // table (there is none, or its paragraph holds a tab and stays as it is).
+  // The result keeps the line's prefix and line end; `after` is its new
+  // body, and is `before.body` itself when the line is unchanged.
   //
   // `cut`, for a table line of one-column glyphs, numbers what the walk
   // took from it: every line given the same number has the same layout and
