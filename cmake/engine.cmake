@@ -60,7 +60,8 @@ if(BUILD_TESTING)
   )
   target_link_libraries(narrowtab_engine_tests PRIVATE narrowtab_engine GTest::gtest_main)
   target_compile_definitions(narrowtab_engine_tests PRIVATE
-    NARROWTAB_ENGINE_TESTDATA="${test_path_prefix}${CMAKE_CURRENT_SOURCE_DIR}/layout/testdata")
+    NARROWTAB_ENGINE_TESTDATA="${test_path_prefix}${CMAKE_CURRENT_SOURCE_DIR}/layout/testdata"
+    NARROWTAB_UNICODE_DATA="${test_path_prefix}/usr/share/unicode/UnicodeData.txt")
   gtest_discover_tests(narrowtab_engine_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 60)
 endif()
 

@@ -14,36 +14,37 @@ constexpr char32_t NoBreakSpace = 0xA0;  // the first code point after them
 constexpr char32_t BoxFirst = 0x2500;  // ─
 constexpr char32_t BoxLast = 0x257F;   // ╿
 
-// The arms of U+2500 to U+257F, 16 a row: V has an up or a down arm, H has
-// neither (it draws a horizontal line or a half of one), D is a diagonal.
-// Derived from the characters' Unicode names.
-constexpr std::string_view BoxArms =
-    "HHVVHHVVVVVVVVVV"
-    "VVVVVVVVVVVVVVVV"
-    "VVVVVVVVVVVVVVVV"
-    "VVVVVVVVVVVVVVVV"
-    "VVVVVVVVVVVVHHVV"
-    "HVVVVVVVVVVVVVVV"
-    "VVVVVVVVVVVVVVVV"
-    "VDDDHVHVHVHVHVHV";
-static_assert(BoxArms.size() == BoxLast - BoxFirst + 1);
+// The arms of U+2500 to U+257F, 16 a row, one hex digit each: the sum of
+// BoxArmUp, BoxArmDown, BoxArmLeft and BoxArmRight. Derived from the
+// characters' Unicode names (UP, DOWN, LEFT, RIGHT, VERTICAL for up and down,
+// HORIZONTAL for left and right, whatever their weight or dashes); the
+// diagonals have none.
+constexpr std::string_view BoxArmDigits =
+    "CC33CC33CC33AAAA"
+    "666699995555BBBB"
+    "BBBB77777777EEEE"
+    "EEEEDDDDDDDDFFFF"
+    "FFFFFFFFFFFFCC33"
+    "C3AAA666999555BB"
+    "B777EEEDDDFFFA65"
+    "900041824182C3C3";
+static_assert(BoxArmDigits.size() == BoxLast - BoxFirst + 1);
+
+constexpr uint8_t hexValue(char c) { return static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10); }
 
 }  // namespace
 
 bool isBoxChar(char32_t cp) { return cp >= BoxFirst && cp <= BoxLast; }
 
+uint8_t boxArms(char32_t cp) { return isBoxChar(cp) ? hexValue(BoxArmDigits[cp - BoxFirst]) : 0; }
+
 CharClass classify(char32_t cp) {
   if (cp == Space) return CharClass::Blank;
   if (cp == TabChar) return CharClass::Tab;
   if (isBoxChar(cp)) {
-    switch (BoxArms[cp - BoxFirst]) {
-      case 'V':
-        return CharClass::Vertical;
-      case 'H':
-        return CharClass::Horizontal;
-      default:
-        return CharClass::BoxOther;
-    }
+    uint8_t arms = boxArms(cp);
+    if (arms & (BoxArmUp | BoxArmDown)) return CharClass::Vertical;
+    return arms ? CharClass::Horizontal : CharClass::BoxOther;
   }
   return displayWidth(cp) == 0 ? CharClass::Control : CharClass::Text;
 }

@@ -18,6 +18,14 @@ enum class CharClass : uint8_t {
 // Box characters are U+2500 to U+257F.
 bool isBoxChar(char32_t cp);
 
+// The arms of a box character, as the bits below; 0 for a diagonal and for
+// any other code point.
+constexpr uint8_t BoxArmUp = 1;
+constexpr uint8_t BoxArmDown = 2;
+constexpr uint8_t BoxArmLeft = 4;
+constexpr uint8_t BoxArmRight = 8;
+uint8_t boxArms(char32_t cp);
+
 // The class of a code point.
 CharClass classify(char32_t cp);
 
