@@ -124,6 +124,8 @@ std::string widthWarnings(const std::string& report, const std::vector<TableSumm
 }
 
 std::string summaryLine(const std::string& report, const ReportSummary& summary) {
+  if (summary.kind == TextKind::Utf16) return report + ": no table (UTF-16 text)\n";
+  if (summary.kind == TextKind::Binary) return report + ": no table (binary: a zero byte)\n";
   if (summary.tables == 0) return report + ": no table\n";
   return report + ": " + std::to_string(summary.tables) + (summary.tables == 1 ? " table, " : " tables, ") +
          std::to_string(summary.widestBefore) + " -> " + std::to_string(summary.widestAfter) + " columns\n";

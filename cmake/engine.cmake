@@ -18,6 +18,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/outside_lines.cc
   layout/paragraphs.cc
   layout/property_checker.cc
+  layout/recognise_tables.cc
   layout/repeat_analysis.cc
   layout/report_walk.cc
   layout/table_analysis.cc
@@ -46,6 +47,7 @@ if(BUILD_TESTING)
     layout/outside_lines_test.cc
     layout/paragraphs_test.cc
     layout/property_checker_test.cc
+  layout/recognise_tables_test.cc
     layout/repeat_analysis_test.cc
     layout/report_walk_test.cc
     layout/width_steps_test.cc

@@ -6,6 +6,7 @@
 
 #include "layout/paragraphs.h"
 #include "layout/property_checker.h"
+#include "layout/recognise_tables.h"
 #include "layout/repeat_analysis.h"
 #include "layout/report_walk.h"
 #include "layout/table_analysis.h"
@@ -28,9 +29,25 @@ constexpr int MaxRetries = 3;
 
 // The tables of one reading of the report, and what each could become.
 struct Analysis {
+  TextKind kind = TextKind::Text;
   std::vector<TableSummary> tables;
   std::vector<TableOptions> options;
 };
+
+constexpr uint8_t ZeroByte = 0x00;
+constexpr uint8_t Utf16Marks[2][2] = {{0xFF, 0xFE}, {0xFE, 0xFF}};  // little- and big-endian
+
+// What the bytes of a line say of the report: a UTF-16 byte-order mark on
+// the first line, or a zero byte, and it is no text of ours.
+TextKind textKindOf(const LineView& v) {
+  if (v.number == 1 && v.bodySize >= 2) {
+    for (const auto& mark : Utf16Marks) {
+      if (v.body[0] == mark[0] && v.body[1] == mark[1]) return TextKind::Utf16;
+    }
+  }
+  if (std::memchr(v.body, ZeroByte, v.bodySize)) return TextKind::Binary;
+  return TextKind::Text;
+}
 
 // Without a width the goal's makings are not needed once the goal is made,
 // and are let go table by table.
@@ -40,10 +57,17 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
   ParagraphTracker tracker;
   DecodedLine line;
   RepeatAwareAnalyzer analyzer;
+  TableRecogniser recogniser;
   bool inTable = false;
   LineView v;
   auto close = [&] {
+    inTable = false;
+    if (!recogniser.isTable()) {  // kept as it is, as the walk keeps it
+      a.tables.pop_back();
+      return;
+    }
     a.options.emplace_back();
+    a.options.back().firstLine = a.tables.back().firstLine;
     analyzer.finish(a.options.back());
     if (!keepMakings) {
       TableOptions& o = a.options.back();
@@ -52,9 +76,13 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
       o.orders = {};
     }
     a.tables.back().widthBefore = a.options.back().widthBefore;
-    inTable = false;
   };
   while (reader.next(v)) {
+    if (TextKind k = textKindOf(v); k != TextKind::Text) {
+      Analysis none;
+      none.kind = k;
+      return none;
+    }
     line.decode(v.body, v.bodySize, encoding, v.number == 1);
     LineRole role = tracker.next(line);
     if (inTable && (role != LineRole::Table || tracker.startsTable())) close();
@@ -62,9 +90,11 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
     if (tracker.startsTable()) {
       a.tables.push_back({v.number, 0, 0, 0});
       analyzer.reset();
+      recogniser.reset();
       inTable = true;
     }
     ++a.tables.back().lineCount;
+    recogniser.addLine(line);
     analyzer.addLine(line);
   }
   if (inTable) close();
@@ -73,6 +103,7 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
 
 TablePlan planFor(const TableOptions& o, TableMode mode) {
   TablePlan p;
+  p.firstLine = o.firstLine;
   p.extentBefore = p.extentAfter = o.extentBefore;
   if (mode == TableMode::Goal && o.goalChanges) {
     p.mode = mode;
@@ -209,6 +240,7 @@ class Ladder {
   TablePlan rung(size_t k) const {
     if (k >= rungs()) return full_;
     TablePlan p;
+    p.firstLine = full_.firstLine;
     p.extentBefore = p.extentAfter = full_.extentBefore;
     if (full_.mode == TableMode::Goal) {
       ShiftedCuts c = cutsForShifts(options_, shiftsAfter(steps_, k, options_.verticals.size()));
@@ -596,6 +628,7 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
   for (size_t round = 0; round < MaxRounds; ++round) {
     Round r = planRound(*source, plan.encoding, options.width);
     if (round == 0) {
+      plan.kind = r.analysis.kind;
       plan.tables = r.analysis.tables;
       for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
     }
@@ -614,6 +647,7 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
   d.plan.encoding = encoding == Encoding::Auto ? detectEncoding(report) : encoding;
   std::vector<uint8_t> marked;
   Round r = draftRound(report, d.plan.encoding, 0, marked);
+  d.plan.kind = r.analysis.kind;
   d.plan.tables = r.analysis.tables;
   for (TableSummary& t : d.plan.tables) t.widthAfter = t.widthBefore;
   for (const TableOptions& o : r.analysis.options) d.floorWidths.push_back(o.floorWidth);
@@ -665,6 +699,7 @@ void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out) {
 ReportSummary summarize(const ReportPlan& plan) {
   ReportSummary s;
   s.encoding = plan.encoding;
+  s.kind = plan.kind;
   s.tables = plan.tables.size();
   for (const TableSummary& t : plan.tables) {
     s.widestBefore = std::max(s.widestBefore, t.widthBefore);

@@ -28,6 +28,10 @@ enum class TableMode {
 
 // What happens to one table in one round.
 struct TablePlan {
+  // The table's first line (1 for the report's first): the walk takes the
+  // candidate that starts there for this table. 0 takes the next candidate,
+  // whatever its line.
+  uint64_t firstLine = 0;
   TableMode mode = TableMode::AsIs;
   // Floor: the display columns every line loses. Goal: those the outside
   // lines following the table may lose. Ascending.
@@ -45,12 +49,18 @@ struct TableSummary {
   uint32_t widthAfter = 0;
 };
 
+// Whether a report is text this tool reads. UTF-16 (its byte-order mark
+// first) and binary files (a zero byte in a line) hold no table: they are
+// left as they are, whatever the encoding asked for.
+enum class TextKind { Text, Utf16, Binary };
+
 // Everything decided about a report. Each round narrows the result of the
 // one before, until a round would change nothing (a second run of the tool
 // changes nothing). Its size grows with the tables' widths and their number,
 // never with the report's lines.
 struct ReportPlan {
   Encoding encoding = Encoding::Cp866;  // the one the report is read and written in
+  TextKind kind = TextKind::Text;
   std::vector<TableSummary> tables;
   std::vector<std::vector<TablePlan>> rounds;  // each with one plan per table
 };
@@ -98,6 +108,7 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out);
 // What a run did, for a summary line.
 struct ReportSummary {
   Encoding encoding = Encoding::Cp866;
+  TextKind kind = TextKind::Text;
   size_t tables = 0;
   uint32_t widestBefore = 0;  // the widest table line before and after, in display columns
   uint32_t widestAfter = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "text/decoded_line.h"
 
 namespace narrowtab {
@@ -7,27 +9,42 @@ namespace narrowtab {
 // What a line is to the layout.
 enum class LineRole {
   Empty,    // only blanks, tabs or controls: it ends a paragraph
-  Outside,  // in a paragraph, before its first line holding a vertical
+  Outside,  // in a paragraph, outside its table
   Table,    // from a paragraph's first line holding a vertical to its end
 };
 
 // Finds paragraphs and tables line by line. A paragraph is a run of lines
 // that are not empty; a line whose prefix holds a form feed starts a new one.
-// A table is the part of a paragraph from its first line holding a vertical
-// box character to the paragraph's end.
+// The part of a paragraph from its first line holding a vertical box
+// character to the paragraph's end is a candidate; it is a table where the
+// caller says so by its first line's number (TableRecogniser decides), and
+// is kept otherwise: outside lines that follow no table and stay as they are.
 class ParagraphTracker {
  public:
-  LineRole next(const DecodedLine& line);
+  // For `tableAt`: every candidate is a table, or none is.
+  static constexpr uint64_t AnyLine = 0;
+  static constexpr uint64_t NoLine = UINT64_MAX;
+
+  // `number` is the line's number; `tableAt` the first line of the next
+  // table, a candidate starting anywhere else being kept.
+  LineRole next(const DecodedLine& line, uint64_t number = 0, uint64_t tableAt = AnyLine);
   // The line just given starts a table.
   bool startsTable() const { return startsTable_; }
-  // The line just given is the first of a run of outside lines.
+  // The line just given is the first of a run of outside lines; a kept
+  // candidate is a run of its own.
   bool startsOutsideRun() const { return startsOutsideRun_; }
+  // The line just given is of a kept candidate.
+  bool kept() const { return kept_; }
+  // The line just given starts a candidate, a table or kept.
+  bool startsCandidate() const { return startsCandidate_; }
 
  private:
   bool inParagraph_ = false;
   bool inTable_ = false;
+  bool kept_ = false;
   bool startsTable_ = false;
   bool startsOutsideRun_ = false;
+  bool startsCandidate_ = false;
 };
 
 }  // namespace narrowtab

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "layout/paragraphs.h"
+#include "layout/recognise_tables.h"
 #include "text/detect_encoding.h"
 #include "text/line_reader.h"
 
@@ -585,12 +586,41 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
   // it is and follows no table.
   std::vector<size_t> runOf(b.size(), 0);
   std::vector<uint8_t> runHasTab;
-  ParagraphTracker tracker;
   DecodedLine db, da;
+  // The tables, as the text before shows them: the candidates that draw one.
+  std::vector<uint64_t> starts;
+  {
+    ParagraphTracker candidates;
+    TableRecogniser recogniser;
+    bool open = false;
+    for (size_t i = 0; i < b.size(); ++i) {
+      db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
+      LineRole role = candidates.next(db);
+      if (open && (role != LineRole::Table || candidates.startsTable())) {
+        if (!recogniser.isTable()) starts.pop_back();
+        open = false;
+      }
+      if (role != LineRole::Table) continue;
+      if (candidates.startsTable()) {
+        starts.push_back(i + 1);
+        recogniser.reset();
+        open = true;
+      }
+      recogniser.addLine(db);
+    }
+    if (open && !recogniser.isTable()) starts.pop_back();
+  }
+  std::vector<uint8_t> kept(b.size(), 0);
+  ParagraphTracker tracker;
+  size_t nextStart = 0;
   for (size_t i = 0; i < b.size(); ++i) {
     db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
-    roles[i] = tracker.next(db);
-    if (tracker.startsTable()) tables.push_back({i, i, {}, {}});
+    roles[i] = tracker.next(db, i + 1, nextStart < starts.size() ? starts[nextStart] : ParagraphTracker::NoLine);
+    kept[i] = tracker.kept();
+    if (tracker.startsTable()) {
+      tables.push_back({i, i, {}, {}});
+      ++nextStart;
+    }
     if (roles[i] == LineRole::Table) tables.back().last = i;
     if (roles[i] != LineRole::Outside) continue;
     if (tracker.startsOutsideRun()) runHasTab.push_back(0);
@@ -620,6 +650,10 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
   for (size_t i = 0; i < b.size(); ++i) {
     while (next < tables.size() && tables[next].first <= i) ++next;
     if (roles[i] == LineRole::Table) continue;
+    if (kept[i]) {
+      if (a[i].body != b[i].body) return {1, i + 1, "a line of box characters that draws no table changed"};
+      continue;
+    }
     db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
     da.decode(bytesOf(a[i].body), a[i].body.size(), encoding, i == 0);
     LinePair p{bytesOf(b[i].body), &db, bytesOf(a[i].body), &da, i + 1};

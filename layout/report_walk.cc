@@ -61,7 +61,11 @@ class ReportWalker::Impl {
         out_.line(LineRole::Empty, None, view_, line_, view_.body, view_.bodySize, 0);
         break;
       case LineRole::Outside:
-        outside();
+        if (kept_) {  // a candidate that draws no table: as it is
+          out_.line(LineRole::Outside, None, view_, line_, view_.body, view_.bodySize, 0);
+        } else {
+          outside();
+        }
         break;
     }
     return true;
@@ -209,6 +213,7 @@ class ReportWalker::Impl {
       role_ = pendingRole_;
       startsTable_ = pendingStartsTable_;
       startsRun_ = pendingStartsRun_;
+      kept_ = pendingKept_;
       return true;
     }
     return readNext();
@@ -217,9 +222,11 @@ class ReportWalker::Impl {
   bool readNext() {
     if (!reader_.next(view_)) return false;
     line_.decode(view_.body, view_.bodySize, encoding_, view_.number == 1);
-    role_ = tracker_.next(line_);
+    uint64_t tableAt = nextTable_ < tables_.size() ? tables_[nextTable_].firstLine : ParagraphTracker::NoLine;
+    role_ = tracker_.next(line_, view_.number, tableAt);
     startsTable_ = tracker_.startsTable();
     startsRun_ = tracker_.startsOutsideRun();
+    kept_ = tracker_.kept();
     return true;
   }
 
@@ -233,6 +240,7 @@ class ReportWalker::Impl {
     pendingRole_ = role_;
     pendingStartsTable_ = startsTable_;
     pendingStartsRun_ = startsRun_;
+    pendingKept_ = kept_;
     pending_ = true;
   }
 
@@ -429,7 +437,7 @@ class ReportWalker::Impl {
   DecodedLine line_, held_;
   LineView view_;
   LineRole role_ = LineRole::Empty;
-  bool startsTable_ = false, startsRun_ = false;
+  bool startsTable_ = false, startsRun_ = false, kept_ = false;
   size_t nextTable_ = 0;
   size_t current_ = None;
   std::vector<uint8_t> tableMask_, referenceMask_, unitMask_, lineMask_;
@@ -444,7 +452,7 @@ class ReportWalker::Impl {
   size_t pendingBody_ = 0, pendingEnd_ = 0;
   uint64_t pendingNumber_ = 0;
   LineRole pendingRole_ = LineRole::Empty;
-  bool pendingStartsTable_ = false, pendingStartsRun_ = false;
+  bool pendingStartsTable_ = false, pendingStartsRun_ = false, pendingKept_ = false;
 };
 
 ReportWalker::ReportWalker(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables,

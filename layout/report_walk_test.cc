@@ -127,7 +127,9 @@ std::string walk(const std::string& report, const std::vector<TablePlan>& plan, 
 TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
   std::mt19937 rng(866);
   int planned = 0, numbered = 0;
-  for (int n = 0; n < 1500; ++n) {
+  // Reports whose tables draw no joints (only borders, or no boxed row) are
+  // kept as they are and plan nothing; enough of the others remain.
+  for (int n = 0; n < 2000; ++n) {
     std::string report = randomReport(rng);
     testing::StringSource source(report);
     ReportPlan plan = planReport(source, NarrowOptions{Encoding::Cp866});

@@ -21,6 +21,7 @@ struct BandCut {
 
 // The two ways a table can be narrowed, before either is checked.
 struct TableOptions {
+  uint64_t firstLine = 0;  // the table's first line, 1 for the report's first
   uint32_t widthBefore = 0;
   Extent extentBefore;
   bool hasTab = false;

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "text/char_class.h"
 
 namespace narrowtab {
 namespace {
@@ -19,7 +18,7 @@ Encoding detectEncoding(ByteSource& report) {
   report.rewind();
   std::vector<uint8_t> buf(ReadSize + LongestSequence);
   size_t held = 0;  // bytes of an unfinished sequence carried over
-  bool sawBox = false;
+  bool sawMultibyte = false;
   bool end = false;
   while (!end) {
     size_t n = report.read(buf.data() + held, ReadSize);
@@ -42,13 +41,13 @@ Encoding detectEncoding(ByteSource& report) {
         if (!end && size - i < LongestSequence) break;  // may finish in the next read
         return Encoding::Cp866;
       }
-      if (isBoxChar(cp)) sawBox = true;
+      sawMultibyte = true;
       i += len;
     }
     held = size - i;
     if (held) std::memmove(buf.data(), buf.data() + i, held);
   }
-  return sawBox ? Encoding::Utf8 : Encoding::Cp866;
+  return sawMultibyte ? Encoding::Utf8 : Encoding::Cp866;
 }
 
 }  // namespace narrowtab

@@ -6,8 +6,11 @@
 namespace narrowtab {
 
 // The encoding a report is read in when none is asked for: a report that is
-// well-formed UTF-8 and holds a box character (U+2500 to U+257F) is UTF-8,
-// anything else CP866. Only the lines count: the tail from a Ctrl-Z on is not
+// well-formed UTF-8 and holds a sequence of more than one byte is UTF-8 (its
+// byte-order mark, if any, kept as a prefix); anything else is read as CP866,
+// where only the lines that draw tables change (pure ASCII has no box
+// characters, and the letters of other single-byte encodings, read as CP866,
+// seldom draw one). Only the lines count: the tail from a Ctrl-Z on is not
 // looked at. Reads the report once from its first byte.
 Encoding detectEncoding(ByteSource& report);
 

@@ -1,0 +1,80 @@
+#include "layout/recognise_tables.h"
+
+#include <algorithm>
+
+namespace narrowtab {
+namespace {
+
+constexpr uint8_t PureVertical = 0x10;  // │ ║ ┃ ┆ and the like: up and down, nothing else
+constexpr uint8_t Printed = 0x20;       // a glyph that is not blank
+
+// Fills `cols` with each column's arms; true when the line is a rule line.
+bool armsByColumn(const DecodedLine& line, std::vector<uint8_t>& cols) {
+  cols.assign(line.width(), 0);
+  bool onlyBox = true;
+  bool horizontal = false;
+  for (const Glyph& g : line.glyphs()) {
+    switch (g.cls) {
+      case CharClass::Blank:
+      case CharClass::Control:
+        continue;
+      case CharClass::Horizontal:
+        horizontal = true;
+        break;
+      case CharClass::Vertical:
+      case CharClass::BoxOther:
+        break;
+      default:
+        onlyBox = false;
+        if (g.column < cols.size()) cols[g.column] = Printed;
+        continue;
+    }
+    if (g.column >= cols.size()) continue;
+    uint8_t arms = boxArms(g.cp);
+    if (arms == (BoxArmUp | BoxArmDown)) arms |= PureVertical;
+    cols[g.column] = arms | Printed;
+  }
+  return onlyBox && horizontal;
+}
+
+// A joint at a left edge (the rule's glyph there has no left arm) with a
+// glyph right before it on the joined line and none on the rule: something
+// printed before a box's left border, as the marks of a diff or the
+// gutter of a listing are, not a table's text.
+bool outsideLeftEdge(const std::vector<uint8_t>& rule, const std::vector<uint8_t>& joined, size_t c) {
+  if (c == 0 || (rule[c] & BoxArmLeft)) return false;
+  return (joined[c - 1] & Printed) && !(rule[c - 1] & Printed);
+}
+
+}  // namespace
+
+void TableRecogniser::reset() {
+  denied_ = false;
+  lines_ = 0;
+  haveAbove_ = aboveIsRule_ = false;
+  joints_ = 0;
+}
+
+void TableRecogniser::addLine(const DecodedLine& line) {
+  if (decided()) return;  // the rest need not be looked at
+  ++lines_;
+  bool rule = armsByColumn(line, here_);
+  if (haveAbove_) {
+    size_t n = std::min(above_.size(), here_.size());
+    for (size_t c = 0; c < n; ++c) {
+      if (aboveIsRule_ && (above_[c] & BoxArmDown) && (here_[c] & PureVertical)) {
+        if (outsideLeftEdge(above_, here_, c)) denied_ = true;
+        ++joints_;
+      }
+      if (rule && (here_[c] & BoxArmUp) && (above_[c] & PureVertical)) {
+        if (outsideLeftEdge(here_, above_, c)) denied_ = true;
+        ++joints_;
+      }
+    }
+  }
+  above_.swap(here_);
+  aboveIsRule_ = rule;
+  haveAbove_ = true;
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,53 @@
+#include "layout/recognise_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/decode_text.h"
+
+namespace narrowtab {
+namespace {
+
+bool drawsTable(const std::vector<std::string>& lines) {
+  TableRecogniser r;
+  r.reset();
+  for (const std::string& l : lines) r.addLine(testing::decodeUtf8Line(l));
+  return r.isTable();
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> lines;
+  bool table;
+};
+
+TEST(RecogniseTables, ByTheirJoints) {
+  const std::vector<Case> cases = {
+      {"boxed", {"┌───┬───┐", "│ a │ b │", "├───┼───┤", "│ 1 │ 2 │", "└───┴───┘"}, true},
+      {"double frame", {"╔═══╤═══╗", "║ a │ b ║", "╚═══╧═══╝"}, true},
+      {"narrowest cells", {"┌─┬─┐", "│a│b│", "└─┴─┘"}, true},
+      {"open frame", {" a │ b │ c", "───┼───┼───", " 1 │ 2 │ 3"}, true},
+      {"boxed heading over unboxed rows", {"┌────┬────┐", "│ a  │ b  │", "└────┴────┘", "  1     2"}, true},
+      {"printer prefix", {"\x1b" "E┌──┐", "│ab│", "└──┘"}, true},
+      {"title in the border", {"┌── Итого ──┐", "│ 1         │", "└───────────┘"}, true},
+      {"tree", {"├── io", "│   ├── a.cc", "│   └── b.cc", "└── text"}, false},
+      {"process tree", {"systemd─┬─cron", "        ├─sshd───bash───htop", "        └─agetty"}, false},
+      {"lsblk", {"sda      8:0    0  20G  0 disk", "├─sda1   8:1    0  19G  0 part /", "└─sda2   8:2    0   1G  0 part"},
+       false},
+      {"lone rule", {"──────────"}, false},
+      {"rule and a bar", {"────┬────", "    │"}, false},
+      {"program text", {"  printf(\"┌────┐\\n\");", "  printf(\"│    │\\n\");", "  printf(\"└────┘\\n\");"}, false},
+      {"string constant", {"PIPE = \"│   \"", "TEE = \"├── \""}, false},
+      {"arrows", {"a ──► b", "│", "└──► c"}, false},
+      {"diff of a box", {" ┌────┐", "-│ a  │", "+│ b  │", " └────┘"}, false},
+      {"diff after context", {" ┌────┐", " │ a  │", " │ b  │", " │ c  │", "-│ d  │", "+│ e  │", " └────┘"}, false},
+      {"boxes side by side", {"┌──┐ ┌──┐", "│a │ │b │", "└──┘ └──┘"}, true},
+      {"verticals only", {"│ a │ b │", "│ 1 │ 2 │"}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(drawsTable(c.lines), c.table) << c.name;
+}
+
+}  // namespace
+}  // namespace narrowtab
