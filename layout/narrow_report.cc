@@ -34,28 +34,13 @@ struct Analysis {
   std::vector<TableOptions> options;
 };
 
-constexpr uint8_t ZeroByte = 0x00;
-constexpr uint8_t Utf16Marks[2][2] = {{0xFF, 0xFE}, {0xFE, 0xFF}};  // little- and big-endian
-
-// What the bytes of a line say of the report: a UTF-16 byte-order mark on
-// the first line, or a zero byte, and it is no text of ours.
-TextKind textKindOf(const LineView& v) {
-  if (v.number == 1 && v.bodySize >= 2) {
-    for (const auto& mark : Utf16Marks) {
-      if (v.body[0] == mark[0] && v.body[1] == mark[1]) return TextKind::Utf16;
-    }
-  }
-  if (std::memchr(v.body, ZeroByte, v.bodySize)) return TextKind::Binary;
-  return TextKind::Text;
-}
-
 // Without a width the goal's makings are not needed once the goal is made,
 // and are let go table by table.
 Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
   Analysis a;
   LineReader reader(report);
   ParagraphTracker tracker;
-  DecodedLine line;
+  DecodedLine line, above;  // above: the line before, in a candidate
   RepeatAwareAnalyzer analyzer;
   TableRecogniser recogniser;
   bool inTable = false;
@@ -67,8 +52,8 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
       return;
     }
     a.options.emplace_back();
-    a.options.back().firstLine = a.tables.back().firstLine;
     analyzer.finish(a.options.back());
+    a.options.back().firstLine = a.tables.back().firstLine;
     if (!keepMakings) {
       TableOptions& o = a.options.back();
       o.verticals = {};
@@ -78,7 +63,7 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
     a.tables.back().widthBefore = a.options.back().widthBefore;
   };
   while (reader.next(v)) {
-    if (TextKind k = textKindOf(v); k != TextKind::Text) {
+    if (TextKind k = textKindOf(v.body, v.bodySize, v.number == 1); k != TextKind::Text) {
       Analysis none;
       none.kind = k;
       return none;
@@ -94,8 +79,18 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
       inTable = true;
     }
     ++a.tables.back().lineCount;
+    const bool joined = recogniser.joined();
     recogniser.addLine(line);
+    if (!joined && recogniser.joined() && recogniser.firstLine() > 0) {
+      // The table starts at the line above, its candidate's lines before
+      // that being kept: its analysis starts again there.
+      a.tables.back().firstLine = v.number - 1;
+      a.tables.back().lineCount = 2;
+      analyzer.reset();
+      analyzer.addLine(above);
+    }
     analyzer.addLine(line);
+    std::swap(above, line);
   }
   if (inTable) close();
   return a;

@@ -7,6 +7,7 @@
 #include "io/byte_stream.h"
 #include "layout/outside_lines.h"
 #include "layout/table_analysis.h"
+#include "text/detect_encoding.h"
 #include "text/encoding.h"
 
 namespace narrowtab {
@@ -48,11 +49,6 @@ struct TableSummary {
   uint32_t widthBefore = 0;  // display columns of its widest line, to its last glyph that is not blank
   uint32_t widthAfter = 0;
 };
-
-// Whether a report is text this tool reads. UTF-16 (its byte-order mark
-// first) and binary files (a zero byte in a line) hold no table: they are
-// left as they are, whatever the encoding asked for.
-enum class TextKind { Text, Utf16, Binary };
 
 // Everything decided about a report. Each round narrows the result of the
 // one before, until a round would change nothing (a second run of the tool

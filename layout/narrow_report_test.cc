@@ -37,6 +37,42 @@ TEST(NarrowReport, NoTableLeavesTheReportByteForByte) {
   }
 }
 
+// Lines of box characters that draw no table, before, between and after
+// tables, in the same paragraph as a title or after a form feed: kept as
+// they are, and every table still narrowed, in the draft and in the plan.
+TEST(NarrowReport, BoxCharactersThatDrawNoTableAreKeptAndTheTablesNarrowed) {
+  const std::string report =
+      "Итог ──► см. ниже\n"
+      "├── счет 10\n"
+      "\n"
+      "┌────┬────┐\n"
+      "│ a  │ b  │\n"
+      "└────┴────┘\n"
+      "\fsystemd─┬─cron\n"
+      "        └─sshd\n"
+      "┌────┬─────┐\n"
+      "│ c  │  d  │\n"
+      "└────┴─────┘\n"
+      "\n"
+      "│   └── 10.01\n";
+  for (uint32_t width : {0u, 9u}) {
+    SCOPED_TRACE(width);
+    Result r = testing::narrowInMemory(report, Encoding::Auto, width);
+    ASSERT_EQ(r.plan.tables.size(), 2u);
+    EXPECT_EQ(r.plan.tables[0].firstLine, 4u);
+    EXPECT_EQ(r.plan.tables[1].firstLine, 9u);  // after the process tree on its page
+    EXPECT_EQ(r.plan.tables[1].widthAfter, width == 0 ? 5u : 9u);
+    EXPECT_FALSE(checkReport(report, r.bytes, Encoding::Utf8, width));
+    const std::string kept = "Итог ──► см. ниже\n├── счет 10\n\n";
+    EXPECT_EQ(r.bytes.substr(0, kept.size()), kept);
+    EXPECT_NE(r.bytes.find("\n\fsystemd─┬─cron\n        └─sshd\n┌"), std::string::npos) << r.bytes;
+    if (width == 0) {
+      EXPECT_NE(r.bytes.find("\n┌─┬─┐\n│a│b│\n└─┴─┘\n\f"), std::string::npos) << r.bytes;
+    }
+    EXPECT_TRUE(r.bytes.ends_with("\n\n│   └── 10.01\n")) << r.bytes;
+  }
+}
+
 TEST(NarrowReport, PlansEveryTable) {
   Result r = narrow(TwoTables);
   EXPECT_EQ(r.plan.encoding, Encoding::Utf8);

@@ -1,5 +1,6 @@
 #include "layout/outside_lines.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace narrowtab {
@@ -61,6 +62,14 @@ uint32_t centredShift(const DecodedLine& line, Extent before, Extent after) {
   int64_t d = std::llabs(offset + delta - 2 * low) <= std::llabs(offset + delta - 2 * high) ? low : high;
   if (d > a) d = a;
   return static_cast<uint32_t>(d);
+}
+
+bool holdsItsRun(const DecodedLine& line, Extent table) {
+  if (line.hasTab()) return true;
+  if (outsideKind(line, table) != OutsideKind::Plain) return false;
+  if (line.hasVertical()) return true;
+  const std::vector<Glyph>& glyphs = line.glyphs();
+  return std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return isBoxChar(g.cp); });
 }
 
 }  // namespace narrowtab

@@ -39,6 +39,12 @@ bool isRuleOver(const DecodedLine& line, Extent table);
 
 OutsideKind outsideKind(const DecodedLine& line, Extent table);
 
+// A line whose run of outside lines stays as it is and follows no table: it
+// holds a tab (its columns are not known), or it is a plain line holding a
+// box character (an arrow, a short rule, a listing's branch), whose filler
+// is no blank to give up.
+bool holdsItsRun(const DecodedLine& line, Extent table);
+
 // How many leading blanks a centred line loses when its table goes from
 // `before` to `after`: the shift that keeps it closest to the offset it had
 // from the table's centre, as far as its leading blanks allow.

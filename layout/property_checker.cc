@@ -575,6 +575,14 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
   for (size_t i = 0; i < b.size(); ++i) {
     if (b[i].end != a[i].end) return {1, i + 1, "a line end changed"};
   }
+  // UTF-16 and binary files are no text of ours: they stay as they are.
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (textKindOf(bytesOf(b[i].body), b[i].body.size(), i == 0) == TextKind::Text) continue;
+    for (size_t k = 0; k < b.size(); ++k) {
+      if (a[k].body != b[k].body) return {1, k + 1, "a line of a file that is no text changed"};
+    }
+    return {};
+  }
   // The tables: their lines, and their extents before and after.
   struct TableSpan {
     size_t first = 0, last = 0;
@@ -585,7 +593,7 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
   // Runs of outside lines, and whether each holds a tab: such a run stays as
   // it is and follows no table.
   std::vector<size_t> runOf(b.size(), 0);
-  std::vector<uint8_t> runHasTab;
+  std::vector<uint8_t> runHolds;  // or holds a box character in a plain line
   DecodedLine db, da;
   // The tables, as the text before shows them: the candidates that draw one.
   std::vector<uint64_t> starts;
@@ -596,10 +604,15 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     for (size_t i = 0; i < b.size(); ++i) {
       db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
       LineRole role = candidates.next(db);
-      if (open && (role != LineRole::Table || candidates.startsTable())) {
-        if (!recogniser.isTable()) starts.pop_back();
+      auto close = [&] {
+        if (!recogniser.isTable()) {
+          starts.pop_back();
+        } else {
+          starts.back() += static_cast<uint64_t>(recogniser.firstLine());
+        }
         open = false;
-      }
+      };
+      if (open && (role != LineRole::Table || candidates.startsTable())) close();
       if (role != LineRole::Table) continue;
       if (candidates.startsTable()) {
         starts.push_back(i + 1);
@@ -608,7 +621,13 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
       }
       recogniser.addLine(db);
     }
-    if (open && !recogniser.isTable()) starts.pop_back();
+    if (open) {
+      if (!recogniser.isTable()) {
+        starts.pop_back();
+      } else {
+        starts.back() += static_cast<uint64_t>(recogniser.firstLine());
+      }
+    }
   }
   std::vector<uint8_t> kept(b.size(), 0);
   ParagraphTracker tracker;
@@ -623,9 +642,8 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     }
     if (roles[i] == LineRole::Table) tables.back().last = i;
     if (roles[i] != LineRole::Outside) continue;
-    if (tracker.startsOutsideRun()) runHasTab.push_back(0);
-    runOf[i] = runHasTab.size() - 1;
-    if (db.hasTab()) runHasTab.back() = 1;
+    if (tracker.startsOutsideRun()) runHolds.push_back(0);
+    runOf[i] = runHolds.size() - 1;
   }
   TableChecker checker;
   for (TableSpan& t : tables) {
@@ -645,6 +663,15 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     t.before = {left, right + 1};
     t.after = checker.extentAfter();
   }
+  // Runs that stay as they are: a line of theirs holds a tab, or is plain
+  // and holds a box character.
+  for (size_t i = 0, next = 0; i < b.size() && !tables.empty(); ++i) {
+    while (next < tables.size() && tables[next].first <= i) ++next;
+    if (roles[i] != LineRole::Outside || kept[i] || runHolds[runOf[i]]) continue;
+    db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
+    const TableSpan& ref = next < tables.size() ? tables[next] : tables.back();
+    if (holdsItsRun(db, ref.before)) runHolds[runOf[i]] = 1;
+  }
   LinePairChecker pair;
   size_t next = 0;  // the first table that starts after line i
   for (size_t i = 0; i < b.size(); ++i) {
@@ -658,8 +685,9 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     da.decode(bytesOf(a[i].body), a[i].body.size(), encoding, i == 0);
     LinePair p{bytesOf(b[i].body), &db, bytesOf(a[i].body), &da, i + 1};
     Violation v;
-    if (tables.empty() || roles[i] == LineRole::Empty || runHasTab[runOf[i]]) {
-      v = pair.check(p);
+    if (tables.empty() || roles[i] == LineRole::Empty || runHolds[runOf[i]]) {
+      // It follows no table: as it is.
+      if (a[i].body != b[i].body) return {1, i + 1, "a line that follows no table changed"};
     } else {
       const TableSpan& ref = next < tables.size() ? tables[next] : tables.back();
       v = checkOutsideLine(pair, p, ref.before, ref.after);

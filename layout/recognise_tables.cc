@@ -51,6 +51,7 @@ bool outsideLeftEdge(const std::vector<uint8_t>& rule, const std::vector<uint8_t
 void TableRecogniser::reset() {
   denied_ = false;
   lines_ = 0;
+  firstLine_ = 0;
   haveAbove_ = aboveIsRule_ = false;
   joints_ = 0;
 }
@@ -59,6 +60,7 @@ void TableRecogniser::addLine(const DecodedLine& line) {
   if (decided()) return;  // the rest need not be looked at
   ++lines_;
   bool rule = armsByColumn(line, here_);
+  const int before = joints_;
   if (haveAbove_) {
     size_t n = std::min(above_.size(), here_.size());
     for (size_t c = 0; c < n; ++c) {
@@ -72,6 +74,7 @@ void TableRecogniser::addLine(const DecodedLine& line) {
       }
     }
   }
+  if (before == 0 && joints_ > 0) firstLine_ = lines_ - 2;
   above_.swap(here_);
   aboveIsRule_ = rule;
   haveAbove_ = true;

@@ -23,6 +23,12 @@ class TableRecogniser {
   void reset();
   void addLine(const DecodedLine& line);
   bool isTable() const { return !denied_ && joints_ >= MinJoints; }
+  // Where the table starts, counting the candidate's lines from 0: at the
+  // upper line of its first joint. Lines above it (a process tree, an arrow)
+  // are not the table's.
+  int firstLine() const { return firstLine_; }
+  // A joint has been seen: firstLine() is known.
+  bool joined() const { return joints_ > 0; }
 
  private:
   static constexpr int MinJoints = 2;
@@ -38,6 +44,7 @@ class TableRecogniser {
   bool haveAbove_ = false;
   int joints_ = 0;
   int lines_ = 0;
+  int firstLine_ = 0;
   bool denied_ = false;
 };
 

@@ -386,7 +386,7 @@ class ReportWalker::Impl {
     for (const HeldLine& h : window_) {
       LineView v = heldView(h);
       held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
-      if (held_.hasTab()) tab = true;
+      if (holdsItsRun(held_, t.extentBefore)) tab = true;
     }
     if (!tab) {
       floor_.reset();
@@ -401,7 +401,7 @@ class ReportWalker::Impl {
     for (const HeldLine& h : window_) {
       LineView v = heldView(h);
       held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
-      if (tab) {  // left as it is: it follows no table
+      if (tab) {  // left as it is: it follows no table (a tab, or box characters in a plain line)
         out_.line(LineRole::Outside, None, v, held_, v.body, v.bodySize, 0);
         continue;
       }

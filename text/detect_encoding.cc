@@ -12,7 +12,20 @@ constexpr uint8_t FirstNonAscii = 0x80;
 constexpr size_t ReadSize = 1 << 18;
 constexpr size_t LongestSequence = 4;
 
+constexpr uint8_t ZeroByte = 0x00;
+constexpr uint8_t Utf16Marks[2][2] = {{0xFF, 0xFE}, {0xFE, 0xFF}};  // little- and big-endian
+
 }  // namespace
+
+TextKind textKindOf(const uint8_t* body, size_t size, bool firstLine) {
+  if (firstLine && size >= 2) {
+    for (const auto& mark : Utf16Marks) {
+      if (body[0] == mark[0] && body[1] == mark[1]) return TextKind::Utf16;
+    }
+  }
+  if (std::memchr(body, ZeroByte, size)) return TextKind::Binary;
+  return TextKind::Text;
+}
 
 Encoding detectEncoding(ByteSource& report) {
   report.rewind();

@@ -14,4 +14,12 @@ namespace narrowtab {
 // looked at. Reads the report once from its first byte.
 Encoding detectEncoding(ByteSource& report);
 
+// Whether a report is text this tool reads. UTF-16 (its byte-order mark
+// first) and binary files (a zero byte in a line) hold no table: they are
+// left as they are, whatever the encoding asked for.
+enum class TextKind { Text, Utf16, Binary };
+
+// What the body of one line says of its report.
+TextKind textKindOf(const uint8_t* body, size_t size, bool firstLine);
+
 }  // namespace narrowtab
