@@ -35,19 +35,21 @@ struct Analysis {
 };
 
 // Without a width the goal's makings are not needed once the goal is made,
-// and are let go table by table.
-Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
+// and are let go table by table. The first round recognises the tables
+// (`tables` null); the rounds after it take the tables it found, by their
+// first lines, so that every round has the same tables.
+Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings, const std::vector<uint64_t>* tables) {
   Analysis a;
   LineReader reader(report);
   ParagraphTracker tracker;
-  DecodedLine line, above;  // above: the line before, in a candidate
+  DecodedLine line;
   RepeatAwareAnalyzer analyzer;
   TableRecogniser recogniser;
   bool inTable = false;
   LineView v;
   auto close = [&] {
     inTable = false;
-    if (!recogniser.isTable()) {  // kept as it is, as the walk keeps it
+    if (!tables && !recogniser.isTable()) {  // kept as it is, as the walk keeps it
       a.tables.pop_back();
       return;
     }
@@ -69,7 +71,10 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
       return none;
     }
     line.decode(v.body, v.bodySize, encoding, v.number == 1);
-    LineRole role = tracker.next(line);
+    uint64_t tableAt = !tables ? ParagraphTracker::AnyLine
+                       : a.tables.size() < tables->size() ? (*tables)[a.tables.size()]
+                                                          : ParagraphTracker::NoLine;
+    LineRole role = tracker.next(line, v.number, tableAt);
     if (inTable && (role != LineRole::Table || tracker.startsTable())) close();
     if (role != LineRole::Table) continue;
     if (tracker.startsTable()) {
@@ -79,18 +84,8 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings) {
       inTable = true;
     }
     ++a.tables.back().lineCount;
-    const bool joined = recogniser.joined();
-    recogniser.addLine(line);
-    if (!joined && recogniser.joined() && recogniser.firstLine() > 0) {
-      // The table starts at the line above, its candidate's lines before
-      // that being kept: its analysis starts again there.
-      a.tables.back().firstLine = v.number - 1;
-      a.tables.back().lineCount = 2;
-      analyzer.reset();
-      analyzer.addLine(above);
-    }
+    if (!tables) recogniser.addLine(line);
     analyzer.addLine(line);
-    std::swap(above, line);
   }
   if (inTable) close();
   return a;
@@ -394,9 +389,10 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
 
 // A round's plans as the analysis makes them, before any check: the goal
 // where it changes something, else the floor; `marked` the tables to check.
-Round draftRound(ByteSource& report, Encoding encoding, uint32_t width, std::vector<uint8_t>& marked) {
+Round draftRound(ByteSource& report, Encoding encoding, uint32_t width, std::vector<uint8_t>& marked,
+                 const std::vector<uint64_t>* tables) {
   Round r;
-  r.analysis = analyze(report, encoding, width != 0);
+  r.analysis = analyze(report, encoding, width != 0, tables);
   size_t n = r.analysis.tables.size();
   marked.assign(n, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -438,9 +434,9 @@ bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<
 
 // One round: the goal where it checks out and is no wider than the floor,
 // else the floor where it checks out, else the table as it is.
-Round planRound(ByteSource& report, Encoding encoding, uint32_t width) {
+Round planRound(ByteSource& report, Encoding encoding, uint32_t width, const std::vector<uint64_t>* tables) {
   std::vector<uint8_t> marked;
-  Round r = draftRound(report, encoding, width, marked);
+  Round r = draftRound(report, encoding, width, marked, tables);
   size_t n = r.plans.size();
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
 
@@ -620,11 +616,13 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
   plan.rounds.reserve(MaxRounds);
   std::vector<std::unique_ptr<PlannedSource>> stack;
   ByteSource* source = &report;
+  std::vector<uint64_t> firstLines;  // of the tables the first round found
   for (size_t round = 0; round < MaxRounds; ++round) {
-    Round r = planRound(*source, plan.encoding, options.width);
+    Round r = planRound(*source, plan.encoding, options.width, round == 0 ? nullptr : &firstLines);
     if (round == 0) {
       plan.kind = r.analysis.kind;
       plan.tables = r.analysis.tables;
+      for (const TableSummary& t : plan.tables) firstLines.push_back(t.firstLine);
       for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
     }
     if (!r.changes) break;
@@ -641,7 +639,7 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
   DraftPlan d;
   d.plan.encoding = encoding == Encoding::Auto ? detectEncoding(report) : encoding;
   std::vector<uint8_t> marked;
-  Round r = draftRound(report, d.plan.encoding, 0, marked);
+  Round r = draftRound(report, d.plan.encoding, 0, marked, nullptr);
   d.plan.kind = r.analysis.kind;
   d.plan.tables = r.analysis.tables;
   for (TableSummary& t : d.plan.tables) t.widthAfter = t.widthBefore;

@@ -58,14 +58,16 @@ TEST(NarrowReport, BoxCharactersThatDrawNoTableAreKeptAndTheTablesNarrowed) {
   for (uint32_t width : {0u, 9u}) {
     SCOPED_TRACE(width);
     Result r = testing::narrowInMemory(report, Encoding::Auto, width);
-    ASSERT_EQ(r.plan.tables.size(), 2u);
+    // The box under the process tree on the second page is kept with it.
+    ASSERT_EQ(r.plan.tables.size(), 1u);
     EXPECT_EQ(r.plan.tables[0].firstLine, 4u);
-    EXPECT_EQ(r.plan.tables[1].firstLine, 9u);  // after the process tree on its page
-    EXPECT_EQ(r.plan.tables[1].widthAfter, width == 0 ? 5u : 9u);
+    EXPECT_EQ(r.plan.tables[0].widthAfter, width == 0 ? 5u : 9u);
     EXPECT_FALSE(checkReport(report, r.bytes, Encoding::Utf8, width));
     const std::string kept = "Итог ──► см. ниже\n├── счет 10\n\n";
     EXPECT_EQ(r.bytes.substr(0, kept.size()), kept);
-    EXPECT_NE(r.bytes.find("\n\fsystemd─┬─cron\n        └─sshd\n┌"), std::string::npos) << r.bytes;
+    EXPECT_NE(r.bytes.find("\n\fsystemd─┬─cron\n        └─sshd\n┌────┬─────┐\n│ c  │  d  │\n└────┴─────┘\n"),
+              std::string::npos)
+        << r.bytes;
     if (width == 0) {
       EXPECT_NE(r.bytes.find("\n┌─┬─┐\n│a│b│\n└─┴─┘\n\f"), std::string::npos) << r.bytes;
     }

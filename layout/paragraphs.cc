@@ -10,12 +10,7 @@ LineRole ParagraphTracker::next(const DecodedLine& line, uint64_t number, uint64
   }
   if (line.formFeed()) inParagraph_ = inTable_ = kept_ = false;
   if (inTable_) return LineRole::Table;
-  if (kept_) {
-    if (number != tableAt) return LineRole::Outside;
-    kept_ = false;
-    inTable_ = startsTable_ = true;
-    return LineRole::Table;
-  }
+  if (kept_) return LineRole::Outside;
   bool wasOutside = inParagraph_;
   inParagraph_ = true;
   if (line.hasVertical()) {

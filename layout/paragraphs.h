@@ -16,11 +16,9 @@ enum class LineRole {
 // Finds paragraphs and tables line by line. A paragraph is a run of lines
 // that are not empty; a line whose prefix holds a form feed starts a new one.
 // The part of a paragraph from its first line holding a vertical box
-// character to the paragraph's end is a candidate. The table in it starts
-// where the caller says so by that line's number (TableRecogniser decides),
-// and runs to the paragraph's end; the candidate's lines before it, or all of
-// them where there is none, are kept: outside lines that follow no table and
-// stay as they are.
+// character to the paragraph's end is a candidate; it is a table where the
+// caller says so by its first line's number (TableRecogniser decides), and
+// is kept otherwise: outside lines that follow no table and stay as they are.
 class ParagraphTracker {
  public:
   // For `tableAt`: every candidate is a table, or none is.

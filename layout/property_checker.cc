@@ -604,15 +604,10 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     for (size_t i = 0; i < b.size(); ++i) {
       db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
       LineRole role = candidates.next(db);
-      auto close = [&] {
-        if (!recogniser.isTable()) {
-          starts.pop_back();
-        } else {
-          starts.back() += static_cast<uint64_t>(recogniser.firstLine());
-        }
+      if (open && (role != LineRole::Table || candidates.startsTable())) {
+        if (!recogniser.isTable()) starts.pop_back();
         open = false;
-      };
-      if (open && (role != LineRole::Table || candidates.startsTable())) close();
+      }
       if (role != LineRole::Table) continue;
       if (candidates.startsTable()) {
         starts.push_back(i + 1);
@@ -621,13 +616,7 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
       }
       recogniser.addLine(db);
     }
-    if (open) {
-      if (!recogniser.isTable()) {
-        starts.pop_back();
-      } else {
-        starts.back() += static_cast<uint64_t>(recogniser.firstLine());
-      }
-    }
+    if (open && !recogniser.isTable()) starts.pop_back();
   }
   std::vector<uint8_t> kept(b.size(), 0);
   ParagraphTracker tracker;

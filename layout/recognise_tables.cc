@@ -51,7 +51,6 @@ bool outsideLeftEdge(const std::vector<uint8_t>& rule, const std::vector<uint8_t
 void TableRecogniser::reset() {
   denied_ = false;
   lines_ = 0;
-  firstLine_ = 0;
   haveAbove_ = aboveIsRule_ = false;
   joints_ = 0;
 }
@@ -74,7 +73,7 @@ void TableRecogniser::addLine(const DecodedLine& line) {
       }
     }
   }
-  if (before == 0 && joints_ > 0) firstLine_ = lines_ - 2;
+  if (before == 0 && joints_ > 0 && lines_ > 2) denied_ = true;  // the first joint is below the first line
   above_.swap(here_);
   aboveIsRule_ = rule;
   haveAbove_ = true;

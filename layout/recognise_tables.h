@@ -10,25 +10,24 @@ namespace narrowtab {
 // Decides whether a candidate (ParagraphTracker's) draws a table, from its
 // lines in order. A table has rule lines: lines of box characters and blanks
 // only, with a horizontal among them. It is a table when its rule lines meet
-// the lines beside them at least twice: a rule's arm down over a vertical
-// (│ ║, an up and a down arm and no other) in the line below, or a rule's arm
-// up under one in the line above. Tree and process listings, arrows, a lone
-// rule and box characters in program text have letters on their lines or no
-// such joints, and so are no tables; nor is a box with something printed
-// right before its left border (the marks of a diff); nor is text of another single-byte
-// encoding read as CP866, whose letters seldom make a rule line over a
-// vertical, let alone two.
+// the lines beside them at least twice, the first time on its first line: a
+// rule's arm down over a vertical (│ ║, an up and a down arm and no other) in
+// the line below, or a rule's arm up under one in the line above. Tree and
+// process listings, arrows, a lone rule and box characters in program text
+// have letters on their lines or no such joints, and so are no tables; nor is
+// a box with something printed right before its left border (the marks of a
+// diff); nor is text of another single-byte encoding read as CP866, whose
+// letters seldom make a rule line over a vertical, let alone two.
+//
+// A candidate whose first joint comes below its first line is no table
+// either: its lines above could be part of the drawing (a border with a
+// title in it) and would be sheared from it, or could come to join it once
+// it is narrowed, so that a second run would decide otherwise.
 class TableRecogniser {
  public:
   void reset();
   void addLine(const DecodedLine& line);
   bool isTable() const { return !denied_ && joints_ >= MinJoints; }
-  // Where the table starts, counting the candidate's lines from 0: at the
-  // upper line of its first joint. Lines above it (a process tree, an arrow)
-  // are not the table's.
-  int firstLine() const { return firstLine_; }
-  // A joint has been seen: firstLine() is known.
-  bool joined() const { return joints_ > 0; }
 
  private:
   static constexpr int MinJoints = 2;
@@ -44,7 +43,6 @@ class TableRecogniser {
   bool haveAbove_ = false;
   int joints_ = 0;
   int lines_ = 0;
-  int firstLine_ = 0;
   bool denied_ = false;
 };
 

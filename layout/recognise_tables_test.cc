@@ -31,7 +31,9 @@ TEST(RecogniseTables, ByTheirJoints) {
       {"open frame", {" a │ b │ c", "───┼───┼───", " 1 │ 2 │ 3"}, true},
       {"boxed heading over unboxed rows", {"┌────┬────┐", "│ a  │ b  │", "└────┴────┘", "  1     2"}, true},
       {"printer prefix", {"\x1b" "E┌──┐", "│ab│", "└──┘"}, true},
-      {"title in the border", {"┌── Итого ──┐", "│ 1         │", "└───────────┘"}, true},
+      // Its first joint is below its first line: the border would be sheared.
+      {"title in the border", {"┌── Итого ──┐", "│ 1         │", "└───────────┘"}, false},
+      {"process tree above a box", {"systemd─┬─cron", "┌──┬──┐", "│a │b │", "└──┴──┘"}, false},
       {"tree", {"├── io", "│   ├── a.cc", "│   └── b.cc", "└── text"}, false},
       {"process tree", {"systemd─┬─cron", "        ├─sshd───bash───htop", "        └─agetty"}, false},
       {"lsblk", {"sda      8:0    0  20G  0 disk", "├─sda1   8:1    0  19G  0 part /", "└─sda2   8:2    0   1G  0 part"},
