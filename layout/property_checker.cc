@@ -230,6 +230,15 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
     sameCut = seen.cut == p.cut && seen.context == context_ && seen.generation == cutGeneration_ &&
               remembered_[seen.slot].learnt == seen.learnt;
     id = seen.slot;
+    // The walk's word is not taken for every line: one in CheckEvery goes
+    // the way of a line without a number, its bytes compared, so that a
+    // walk that misnumbers its cuts is found out.
+    // A line sampled so stays sampled when it comes again, its line after
+    // decoded.
+    if (sameCut && (p.number == sampledLine_ || ++trusted_ % CheckEvery == 0)) {
+      sameCut = false;
+      sampledLine_ = p.number;
+    }
   }
   if (!sameCut) {
     const uint32_t* found = memo_.find(context_, *p.before);

@@ -73,7 +73,8 @@ class LinePairChecker {
 // comes with the number of the walk's cut that made it, one the table has
 // had in the same context, is that pair again without its bytes being
 // compared: the walk's number stands for the same layout less the same
-// columns (LineConsumer).
+// columns (LineConsumer). One such line in CheckEvery is compared all the
+// same, so that the walk's word is checked on a sample of its lines.
 // `rememberLayouts` false checks every line whole, for tests.
 class TableChecker {
  public:
@@ -173,6 +174,9 @@ class TableChecker {
   std::vector<SameBytes> pieces_;
   uint64_t learnings_ = 0;
   std::vector<Agreeing> agreeing_;  // by the two slots
+  static constexpr uint32_t CheckEvery = 8;
+  uint32_t trusted_ = 0;            // lines taken for a cut seen, compared or not
+  uint64_t sampledLine_ = 0;        // the number of the last line compared so
   std::vector<CutSeen> cutsSeen_;   // by the cut
   uint64_t cutGeneration_ = 1;      // moved on whenever the memo forgets
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;

@@ -204,6 +204,40 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   EXPECT_LT(violations, 1900);
 }
 
+// A walk that gives its cut's number to lines that did not lose what the
+// cut took (here: a line that lost a character besides) is found out from
+// the texts: the checker compares a sample of the lines it is given a
+// number for, and the first such line compared fails.
+TEST(TableChecker, AWalkThatMisnumbersItsCutsIsFoundOut) {
+  const std::string before = "\xB3 12 \xB3  abc   \xB3";
+  const std::string right = "\xB3 12 \xB3 abc \xB3";  // two blanks of the second cell gone
+  const std::string wrong = "\xB3 12 \xB3 ab  \xB3";  // and the c lost, blanks in its place
+  DecodedLine b, a;
+  auto pair = [&](const std::string& after, uint64_t number) {
+    b.decode(reinterpret_cast<const uint8_t*>(before.data()), before.size(), Encoding::Cp866, false);
+    a.decode(reinterpret_cast<const uint8_t*>(after.data()), after.size(), Encoding::Cp866, false);
+    LinePair p{reinterpret_cast<const uint8_t*>(before.data()), &b, reinterpret_cast<const uint8_t*>(after.data()), &a,
+               number};
+    p.cut = 7;  // the walk's number, the same for every line
+    return p;
+  };
+  TableChecker checker;
+  ASSERT_FALSE(checker.addLine(pair(right, 1)));
+  Violation v;
+  for (uint64_t line = 2; line < 100 && !v; ++line) {
+    LinePair p = pair(line < 10 ? right : wrong, line);
+    LinePair bare = p;
+    bare.after = nullptr;
+    bare.afterSize = (line < 10 ? right : wrong).size();
+    if (!checker.addUndecoded(bare, v)) v = checker.addLine(p);
+    if (line < 10) {
+      ASSERT_FALSE(v) << line;
+    }
+  }
+  ASSERT_TRUE(v);
+  EXPECT_LT(v.line, 30u);
+}
+
 // A walk's cut stands only for the pair it numbered, in one long table of
 // more layouts than the checker remembers: its cut numbers outnumber the
 // slots they are kept in, and its remembered pairs give way to others. Lines
