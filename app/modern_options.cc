@@ -20,6 +20,9 @@ std::optional<Encoding> encodingNamed(const std::string& name) {
   if (name == "auto") return Encoding::Auto;
   if (name == "cp866" || name == "CP866" || name == "ibm866" || name == "IBM866") return Encoding::Cp866;
   if (name == "utf-8" || name == "UTF-8" || name == "utf8" || name == "UTF8") return Encoding::Utf8;
+  if (name == "cp437" || name == "CP437" || name == "ibm437" || name == "IBM437") return Encoding::Cp437;
+  if (name == "cp850" || name == "CP850" || name == "ibm850" || name == "IBM850") return Encoding::Cp850;
+  if (name == "koi8-r" || name == "KOI8-R" || name == "koi8r" || name == "KOI8R") return Encoding::Koi8r;
   return std::nullopt;
 }
 
@@ -77,7 +80,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
         if (auto e = encodingNamed(optarg)) {
           command.encoding = *e;
         } else if (error.empty()) {
-          error = "invalid encoding '" + std::string(optarg) + "' (auto, cp866 or utf-8)";
+          error = "invalid encoding '" + std::string(optarg) + "' (auto, cp866, utf-8, cp437, cp850 or koi8-r)";
         }
         break;
       case 'w':

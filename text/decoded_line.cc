@@ -23,42 +23,30 @@ constexpr char32_t InvalidBase = 0xDC00;  // an invalid byte b is U+DC00 + b
 // Longest ESC sequence taken as one control: PCL's ESC ( s 16.66 H and the like.
 constexpr size_t MaxEscape = 32;
 
-// What a CP866 byte is, once for all 256.
-struct Cp866Glyph {
+// What a byte of a single-byte encoding is, once for all 256, and what it
+// says of a line.
+constexpr uint8_t NotOneColumn = 1;  // a tab, or a byte of no column
+constexpr uint8_t SeenVertical = 2;
+constexpr uint8_t SeenInk = 4;       // not a blank
+
+struct ByteGlyph {
   char32_t cp;
   uint8_t width;
   CharClass cls;
 };
 
-std::array<Cp866Glyph, 256> makeCp866Glyphs() {
-  std::array<Cp866Glyph, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    char32_t cp = cp866ToUnicode(static_cast<uint8_t>(b));
-    table[b] = {cp, static_cast<uint8_t>(displayWidth(cp)), classify(cp)};
-  }
-  return table;
-}
-
-const std::array<Cp866Glyph, 256>& cp866Glyphs() {
-  static const std::array<Cp866Glyph, 256> table = makeCp866Glyphs();
-  return table;
-}
-
-// Per CP866 byte: its class, and what it says of a line.
-constexpr uint8_t NotOneColumn = 1;  // a tab, or a byte of no column
-constexpr uint8_t SeenVertical = 2;
-constexpr uint8_t SeenInk = 4;       // not a blank
-
-struct Cp866Classes {
+struct ByteTables {
+  std::array<ByteGlyph, 256> glyphs;
   std::array<CharClass, 256> cls;
   std::array<uint8_t, 256> flags;
 };
 
-Cp866Classes makeCp866Classes() {
-  Cp866Classes t{};
-  const auto& glyphs = cp866Glyphs();
+ByteTables makeTables(Encoding encoding) {
+  ByteTables t{};
   for (int b = 0; b < 256; ++b) {
-    const Cp866Glyph& g = glyphs[b];
+    char32_t cp = singleByteToUnicode(encoding, static_cast<uint8_t>(b));
+    ByteGlyph g{cp, static_cast<uint8_t>(displayWidth(cp)), classify(cp)};
+    t.glyphs[b] = g;
     t.cls[b] = g.cls;
     uint8_t f = 0;
     if (g.width != 1 || g.cls == CharClass::Tab) f |= NotOneColumn;
@@ -69,10 +57,29 @@ Cp866Classes makeCp866Classes() {
   return t;
 }
 
-const Cp866Classes& cp866Classes() {
-  static const Cp866Classes table = makeCp866Classes();
-  return table;
+// The tables of a single-byte encoding; CP866's for UTF-8, whose ASCII is
+// the same.
+const ByteTables& tablesFor(Encoding encoding) {
+  static const ByteTables cp866 = makeTables(Encoding::Cp866);
+  static const ByteTables cp437 = makeTables(Encoding::Cp437);
+  static const ByteTables cp850 = makeTables(Encoding::Cp850);
+  static const ByteTables koi8r = makeTables(Encoding::Koi8r);
+  switch (encoding) {
+    case Encoding::Cp437:
+      return cp437;
+    case Encoding::Cp850:
+      return cp850;
+    case Encoding::Koi8r:
+      return koi8r;
+    default:
+      return cp866;
+  }
 }
+
+// CP437 draws its boxes with the same bytes as CP866, and has no other
+// blanks, controls or glyphs of other than one column: the vector rule
+// below is both's.
+bool boxesAsCp866(Encoding encoding) { return encoding == Encoding::Cp866 || encoding == Encoding::Cp437; }
 
 // ESC followed by one of these takes one parameter byte (ESC/P).
 bool escTakesParameter(uint8_t b) { return std::memchr("!xlQCJAWwkp3U-", b, 14) != nullptr; }
@@ -134,8 +141,8 @@ uint64_t finishHash(uint64_t h) {
 
 }  // namespace
 
-bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
-  const Cp866Classes& t = cp866Classes();
+bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
+  const ByteTables& t = tablesFor(encoding_);
   size_t n = size - from;
   // The bytes are kept with blanks after them to a whole number of vectors.
   size_t padded = (n + 15) / 16 * 16;
@@ -150,7 +157,7 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   uint8_t flags = 0;
   size_t k = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
-  // Sixteen bytes at a time by the rule the table follows (a test holds the
+  // Sixteen bytes at a time, for the encodings that draw boxes as CP866 does, by the rule the table follows (a test holds the
   // two to every byte): ─ and ═ are horizontal, the rest of 0xB3 to 0xDA
   // vertical, a space blank, controls and DEL take no column.
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
@@ -158,7 +165,8 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   auto bits = [](Bytes16 m) { return static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)m)); };
   uint32_t control = 0, vertical = 0, ink = 0;
   uint64_t h = startHash(n);
-  for (uint64_t block = 0; k < padded; k += 16, ++block) {
+  const bool vectors = boxesAsCp866(encoding_);
+  for (uint64_t block = 0; vectors && k < padded; k += 16, ++block) {
     Bytes16 v;
     std::memcpy(&v, p + k, 16);
     Bytes16 blank = (Bytes16)(v == SpaceByte);
@@ -179,8 +187,10 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
   if (control) flags |= NotOneColumn;
   if (vertical) flags |= SeenVertical;
   if (ink) flags |= SeenInk;
-  layoutHash_ = finishHash(h);
-  hashMade_ = true;
+  if (vectors) {
+    layoutHash_ = finishHash(h);
+    hashMade_ = true;
+  }
 #endif
   for (; k < n; ++k) {
     out[k] = t.cls[p[k]];
@@ -204,7 +214,7 @@ bool DecodedLine::classifyCp866(const uint8_t* body, size_t from, size_t size) {
 }
 
 void DecodedLine::makeGlyphs() const {
-  const auto& table = cp866Glyphs();
+  const auto& table = tablesFor(encoding_).glyphs;
   size_t n = classes_.size();
   glyphs_.resize(n);
   const uint8_t* p = bytes_.data();
@@ -215,7 +225,7 @@ void DecodedLine::makeGlyphs() const {
   glyphsMade_ = true;
 }
 
-// The same hash as classifyCp866 makes on the way, where it did not.
+// The same hash as classifyBytes makes on the way, where it did not.
 void DecodedLine::makeHash() const {
   size_t n = classes_.size();
   uint64_t h = startHash(n);
@@ -243,15 +253,16 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
   empty_ = true;
   width_ = 0;
   size_t i = 0;
+  encoding_ = encoding;
   bool utf8 = encoding == Encoding::Utf8;
   if (utf8 && firstLine && size >= 3 && std::memcmp(body, Bom, 3) == 0) i = 3;
   bool ff = false;
   i += printerPrefixSize(body + i, size - i, ff);
   formFeed_ = ff;
-  if (!utf8 && classifyCp866(body, i, size)) return;
+  if (!utf8 && classifyBytes(body, i, size)) return;
   classes_.clear();
   uint32_t column = 0;
-  const auto& table = cp866Glyphs();
+  const auto& table = tablesFor(encoding).glyphs;
   auto add = [&](size_t start, size_t len, char32_t cp, int width, CharClass cls) {
     if (width == 0) {
       if (glyphs_.empty()) return;  // folded into the prefix
@@ -286,7 +297,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
     glyphs_.resize(size - i);
     size_t n = 0;
     for (; i < size; ++i) {
-      const Cp866Glyph& g = table[body[i]];
+      const ByteGlyph& g = table[body[i]];
       if (g.width != 1 || g.cls == CharClass::Tab) {
         glyphs_.resize(n);
         add(i, 1, g.cp, g.width, g.cls);
@@ -309,7 +320,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
       size_t start = i;
       uint8_t b = body[i];
       if (b < FirstNonAscii) {
-        const Cp866Glyph& g = table[b];
+        const ByteGlyph& g = table[b];
         ++i;
         add(start, 1, g.cp, g.width, g.cls);
       } else {

@@ -31,7 +31,7 @@ struct Glyph {
 // zero-width characters. Decoding a line allocates nothing once the vectors
 // have grown to the longest line.
 //
-// A CP866 line whose bytes after the prefix are each one glyph of one column
+// A line of a single-byte encoding whose bytes after the prefix are each one glyph of one column
 // (no tab, no control) is only classified when decoded, and its bytes kept:
 // its glyphs are made when first asked for.
 class DecodedLine {
@@ -63,10 +63,11 @@ class DecodedLine {
   }
 
  private:
-  bool classifyCp866(const uint8_t* body, size_t from, size_t size);
+  bool classifyBytes(const uint8_t* body, size_t from, size_t size);
   void makeGlyphs() const;
   void makeHash() const;
 
+  Encoding encoding_ = Encoding::Cp866;
   mutable std::vector<Glyph> glyphs_;
   std::vector<CharClass> classes_;
   std::vector<uint8_t> bytes_;  // with singleColumns(): the body after the prefix

@@ -142,7 +142,7 @@ ReferenceLine referenceDecode(const uint8_t* body, size_t size, Encoding encodin
     char32_t cp;
     size_t len = 1;
     if (!utf8) {
-      cp = cp866ToUnicode(body[i]);
+      cp = singleByteToUnicode(encoding, body[i]);
     } else if (body[i] < 0x80) {
       cp = body[i];
     } else {
@@ -221,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Alphabet{"Cp866TableLines", Encoding::Cp866, {" ", " ", " ", "\xB3", "\xC4", "\xCD", "\xBA", "\xC5", "1", "\x80", "\xAE", "\xFF", "\xB0"}},
         Alphabet{"Cp866EveryByte", Encoding::Cp866, everyByte()},
+        Alphabet{"Cp437EveryByte", Encoding::Cp437, everyByte()},
+        Alphabet{"Cp850EveryByte", Encoding::Cp850, everyByte()},
+        Alphabet{"Koi8rEveryByte", Encoding::Koi8r, everyByte()},
         Alphabet{"Cp866WithControls", Encoding::Cp866,
                  {" ", "\xB3", "\xC4", "a", "\x0c", "\x1b@", "\x1b(s16.66H", "\x0f", "\t", "\x7f", "\x01", "\xF0"}},
         Alphabet{"Utf8Mixed", Encoding::Utf8,

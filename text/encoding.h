@@ -6,8 +6,13 @@
 namespace narrowtab {
 
 // How the bytes of a report spell characters. Auto is only ever asked for:
-// a report is always read as CP866 or as UTF-8.
-enum class Encoding { Auto, Cp866, Utf8 };
+// it reads a report as CP866 or as UTF-8. CP437, CP850 and KOI8-R are read
+// only when asked for by name; like CP866 they are one byte a character.
+enum class Encoding { Auto, Cp866, Utf8, Cp437, Cp850, Koi8r };
+
+// The code point of a byte of a single-byte encoding (anything but UTF-8 and
+// Auto): every byte stands for one.
+char32_t singleByteToUnicode(Encoding encoding, uint8_t byte);
 
 // Every CP866 byte stands for one code point and back, so CP866 text is
 // decoded and encoded without loss.
