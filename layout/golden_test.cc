@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -84,6 +85,24 @@ TEST_P(Golden, Utf8LfCopyGivesTheSameResult) {
   Violation v = checkReport(report, run.bytes, Encoding::Utf8);
   EXPECT_FALSE(v) << describe(v);
   EXPECT_FALSE(changesReport(narrow(run.bytes).plan));
+}
+
+// The same report in CP437, CP850 and KOI8-R, asked for by name, gives the
+// same result in that encoding (where it has the report's box characters;
+// letters it lacks are question marks in both).
+TEST_P(Golden, OtherSingleByteEncodingsGiveTheSameResult) {
+  const std::string report = readFile(path(".txt"));
+  const std::string expected = readFile(path(".out.txt"));
+  for (Encoding encoding : {Encoding::Cp437, Encoding::Cp850, Encoding::Koi8r}) {
+    std::optional<std::string> in = testing::cp866To(encoding, report);
+    std::optional<std::string> out = testing::cp866To(encoding, expected);
+    if (!in || !out) continue;  // it lacks a box character of the report
+    SCOPED_TRACE(static_cast<int>(encoding));
+    Narrowed run = narrow(*in, encoding);
+    EXPECT_EQ(run.bytes, *out);
+    Violation v = checkReport(*in, run.bytes, encoding);
+    EXPECT_FALSE(v) << describe(v);
+  }
 }
 
 // A report, a width, and the result it must give: NAME.txt of the layouts

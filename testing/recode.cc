@@ -40,4 +40,24 @@ std::string crlfToLf(std::string_view text) {
   return out;
 }
 
+std::optional<std::string> cp866To(Encoding encoding, std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size());
+  for (char c : cp866) {
+    const char32_t cp = cp866ToUnicode(static_cast<uint8_t>(c));
+    int found = -1;
+    for (int b = 0; b < 256 && found < 0; ++b) {
+      if (singleByteToUnicode(encoding, static_cast<uint8_t>(b)) == cp) found = b;
+    }
+    if (found >= 0) {
+      out += static_cast<char>(found);
+    } else if (cp >= 0x2500 && cp <= 0x257F) {
+      return std::nullopt;
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
 }  // namespace narrowtab::testing
