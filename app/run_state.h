@@ -13,8 +13,9 @@ namespace narrowtab {
 // the columns that compaction keeps.
 // The run owns it and hands it to each pass; it starts out all zeros.
 struct RunState {
-  explicit RunState(FileSystem& fs) : source(fs), work(fs) {}
+  explicit RunState(FileSystem& fs) : fs(fs), source(fs), work(fs) {}
 
+  FileSystem& fs;
   TextFile source;
   TextFile work;
   LineBuf lineBuf{};
