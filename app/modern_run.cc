@@ -32,13 +32,22 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     // The lock first: a run waiting for it holds the report open in no other
     // way, which on Windows would keep the run that has it from writing.
     const ReportLock lock(fs, path);
+    const bool toStandardOutput = output && *output == "-";
+    const bool inPlace = !output || fs.sameFile(path.c_str(), output->c_str());
+    // Whether the copy back could open the report, asked before it is read:
+    // one that cannot be written (read-only, another user's) is refused
+    // before a work file is made, where it needs a change at all.
+    int unwritable = 0;
+    if (inPlace && !toStandardOutput && !command.dryRun) {
+      FileSystem::Handle h = 0;
+      unwritable = fs.create(path.c_str(), CreateMode::Overwrite, &h);
+      if (unwritable == 0) fs.close(h);
+    }
     FileSource source(fs, path);
     source.rewind();
     NarrowOptions options;
     options.encoding = command.encoding;
     options.width = command.width;
-    const bool toStandardOutput = output && *output == "-";
-    const bool inPlace = !output || fs.sameFile(path.c_str(), output->c_str());
     // Without a width the first round's draft is written while it is checked,
     // in one reading; a draft that does not check out is taken back and the
     // plan made whole. Standard output cannot take bytes back.
@@ -77,6 +86,7 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     } else if (!inPlace) {
       done = writeReplacing(fs, *output, write);
     } else if (changesReport(plan)) {
+      if (unwritable) throw RunError(unwritable, sites::ModernOpenForCopy, FileOp::Create);
       done = rewriteInPlace(fs, path, write);
     }
     if (drafted) outcome.summary = summarize(plan);

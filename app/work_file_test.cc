@@ -56,6 +56,31 @@ TEST(WorkFile, ReadOnlyReportFailsWhenEmptiedAndKeepsTheResult) {
   EXPECT_EQ(listDir(dir.path()), names({"in.txt", "report11.txt"}));
 }
 
+// With an option, a report the user cannot write is refused before its work
+// file is made, and one that needs no change is not refused at all.
+TEST(WorkFile, ModernReadOnlyReportIsRefusedBeforeItsWorkFile) {
+  TempDir exeDir;
+  TempDir dir;
+  const bool root = geteuid() == 0;
+  const fs::path exe = exeDir.path() / "narrowtab";
+  fs::copy_file(NARROWTAB_EXE, exe);
+  fs::permissions(exeDir.path(), fs::perms(0755));
+  fs::permissions(dir.path(), fs::perms(0777));
+  const std::string plain = "Nothing to narrow here.\r\n";
+  writeFile(dir.path() / "in.txt", Report);
+  writeFile(dir.path() / "plain.txt", plain);
+  fs::permissions(dir.path() / "in.txt", fs::perms(0444));
+  fs::permissions(dir.path() / "plain.txt", fs::perms(0444));
+
+  const auto r = runProcess(exe.string(), {"-v", "-e", "cp866", "plain.txt", "in.txt"}, dir.path(), {"LC_ALL=C"},
+                            root ? Nobody : -1);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "plain.txt: no table\nnarrowtab: in.txt: Permission denied; the report is unchanged\n");
+  EXPECT_EQ(readFile(dir.path() / "in.txt"), Report);
+  EXPECT_EQ(readFile(dir.path() / "plain.txt"), plain);
+  EXPECT_EQ(listDir(dir.path()), names({"in.txt", "plain.txt"}));
+}
+
 // Anything already named "report11.txt" stops the run before the work file is
 // made, and is left as it was.
 TEST(WorkFile, AnythingOfItsNameStopsTheRunUntouched) {
