@@ -51,7 +51,10 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
   for (const std::string& report : command.reports) {
     if (fs.stopRequested()) break;
     const ModernOutcome outcome = runModernArgument(fs, command, report, temporaryDirectory());
-    if (outcome.error) {
+    if (!outcome.error && fs.stopRequested()) {
+      // Asked to stop during its copy back, which is never left half done.
+      console.writeText("narrowtab: " + report + ": interrupted once the report was done\n");
+    } else if (outcome.error) {
       failed = true;
       const int code = outcome.error->code();
       console.writeText(modernFailureMessage(outcome, code == ErrInterrupted ? "interrupted" : errorText(code)));

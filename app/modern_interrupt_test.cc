@@ -1,6 +1,7 @@
 // A modern run of three reports stopped with a signal in each phase of the
 // second, a large one: the first stays complete, the third untouched, and
-// the second is left as the phase allows, the run ending with exit code 130.
+// the second is left untouched, or, once its copy back has begun, complete:
+// the run ends with exit code 130 and leaves no work file.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -109,10 +110,16 @@ TEST_P(ModernInterrupt, LeavesEveryReportWhole) {
   EXPECT_EQ(readFile(dir.path() / "third.txt"), small);
   const auto work = workFileIn(dir.path());
   if (c.phase == Phase::CopyingBack) {
-    // The complete result stays in the work file, and the message names it.
-    ASSERT_TRUE(work.has_value());
-    EXPECT_EQ(r.err, "narrowtab: big.txt: interrupted; the complete result is in " + work->filename().string() + "\n");
-    EXPECT_LT(sizeOf(*work), full);
+    // The copy back is finished first: the report holds the complete
+    // result, its work file is gone, and the third report is not begun.
+    EXPECT_FALSE(work.has_value());
+    EXPECT_EQ(r.err, "narrowtab: big.txt: interrupted once the report was done\n");
+    {
+      std::ofstream out(other.path() / "big.txt", std::ios::binary);
+      testing::writeAccountsReport(out, 4000000);
+    }
+    ASSERT_EQ(testing::runProcess(NARROWTAB_EXE, {"-e", "cp866", "big.txt"}, other.path()).exitCode, 0);
+    EXPECT_TRUE(readFile(dir.path() / "big.txt") == readFile(other.path() / "big.txt"));
   } else {
     EXPECT_FALSE(work.has_value());
     EXPECT_EQ(r.err, "narrowtab: big.txt: interrupted; the report is unchanged\n");
@@ -125,6 +132,8 @@ const Case Cases[] = {
     {"SigtermWhileReading", SIGTERM, Phase::Reading},
     {"CtrlCWhileTheResultIsWritten", SIGINT, Phase::WritingResult},
     {"SighupWhileCopyingBack", SIGHUP, Phase::CopyingBack},
+    {"CtrlBackslashWhileTheResultIsWritten", SIGQUIT, Phase::WritingResult},
+    {"SigquitWhileCopyingBack", SIGQUIT, Phase::CopyingBack},
 };
 
 INSTANTIATE_TEST_SUITE_P(Phases, ModernInterrupt, ::testing::ValuesIn(Cases),

@@ -48,7 +48,23 @@ void pump(FileSystem& fs, FileSystem::Handle from, FileSink& out, Site readSite)
 
 // Copies the file `from`, `size` bytes long, over the open file `to` from
 // its first byte, makes `to` as long as the copy, then syncs it.
+// Stop requests held for as long as it lives.
+class StopRequestsHeld {
+ public:
+  explicit StopRequestsHeld(FileSystem& fs) : fs_(fs) { fs.holdStopRequests(true); }
+  StopRequestsHeld(const StopRequestsHeld&) = delete;
+  StopRequestsHeld& operator=(const StopRequestsHeld&) = delete;
+  ~StopRequestsHeld() { fs_.holdStopRequests(false); }
+
+ private:
+  FileSystem& fs_;
+};
+
+// The copy back is not stopped once begun: the report is then either as it
+// was or the complete result, never a mixture; a stop request made meanwhile
+// ends the run after it.
 void copyOver(FileSystem& fs, const std::string& from, uint64_t size, FileSystem::Handle to) {
+  const StopRequestsHeld held(fs);
   FileSystem::Handle h = 0;
   if (int err = fs.openRead(from.c_str(), &h)) throw RunError(err, sites::ModernReopenWork, FileOp::Open);
   OpenHandle in(fs, h);

@@ -116,6 +116,10 @@ class FileSystem {
   // The user asked the run to stop; long transfers look at it between
   // blocks and then fail with ErrInterrupted.
   virtual bool stopRequested() = 0;
+  // While held, stopRequested() says no, so that a transfer that must not
+  // be left half done (the copy back over a report) runs to its end; a
+  // request made meanwhile is seen once it is released.
+  virtual void holdStopRequests(bool hold) = 0;
 };
 
 }  // namespace narrowtab

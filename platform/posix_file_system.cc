@@ -216,6 +216,6 @@ int PosixFileSystem::lock(const char* name, Handle* lock) {
 
 void PosixFileSystem::unlock(Handle lock) { ::close(static_cast<int>(lock)); }
 
-bool PosixFileSystem::stopRequested() { return narrowtab::stopRequested(); }
+bool PosixFileSystem::stopRequested() { return !held_ && narrowtab::stopRequested(); }
 
 }  // namespace narrowtab

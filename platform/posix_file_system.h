@@ -31,6 +31,10 @@ class PosixFileSystem final : public FileSystem {
   int lock(const char* name, Handle* lock) override;
   void unlock(Handle lock) override;
   bool stopRequested() override;
+  void holdStopRequests(bool hold) override { held_ = hold; }
+
+ private:
+  bool held_ = false;
 };
 
 }  // namespace narrowtab

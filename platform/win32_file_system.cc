@@ -231,6 +231,6 @@ void Win32FileSystem::unlock(Handle lock) {
   CloseHandle(toHandle(lock));
 }
 
-bool Win32FileSystem::stopRequested() { return narrowtab::stopRequested(); }
+bool Win32FileSystem::stopRequested() { return !held_ && narrowtab::stopRequested(); }
 
 }  // namespace narrowtab

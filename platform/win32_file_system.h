@@ -41,6 +41,10 @@ class Win32FileSystem final : public FileSystem {
   int lock(const char* name, Handle* lock) override;
   void unlock(Handle lock) override;
   bool stopRequested() override;
+  void holdStopRequests(bool hold) override { held_ = hold; }
+
+ private:
+  bool held_ = false;
 };
 
 }  // namespace narrowtab

@@ -6,7 +6,7 @@ namespace narrowtab {
 
 namespace {
 
-volatile LONG stopAsked = 0;
+LONG volatile stopAsked = 0;  // set and read with the Interlocked calls only
 
 BOOL WINAPI askToStop(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;

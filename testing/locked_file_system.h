@@ -49,6 +49,7 @@ class LockedFileSystem final : public FileSystem {
   int lock(const char* name, Handle* lock) override { return locked(&FileSystem::lock, name, lock); }
   void unlock(Handle lock) override { locked(&FileSystem::unlock, lock); }
   bool stopRequested() override { return locked(&FileSystem::stopRequested); }
+  void holdStopRequests(bool hold) override { locked(&FileSystem::holdStopRequests, hold); }
 
  private:
   FileSystem& inner_;

@@ -64,7 +64,8 @@ class MemoryFileSystem final : public FileSystem {
   int lock(const char* name, Handle* lock) override;
   void unlock(Handle lock) override { locks_.erase(lock); }
   // A stop is asked for once `stopAfterCalls` calls have been made.
-  bool stopRequested() override { return totalCalls_ >= stopAfterCalls; }
+  bool stopRequested() override { return !held_ && totalCalls_ >= stopAfterCalls; }
+  void holdStopRequests(bool hold) override { held_ = hold; }
   int stopAfterCalls = 1 << 30;
   // Bytes that standard input holds.
   std::string standardInputBytes;
@@ -94,6 +95,7 @@ class MemoryFileSystem final : public FileSystem {
   std::vector<Call> log_;
   int unique_ = 0;
   int totalCalls_ = 0;
+  bool held_ = false;
   std::map<Handle, std::string> locks_;
   std::shared_ptr<std::string> stdin_;
   std::shared_ptr<std::string> stdout_ = std::make_shared<std::string>();
