@@ -139,5 +139,22 @@ const Case Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Phases, ModernInterrupt, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A reader of standard output that goes away (| head) stops the run as a
+// signal does: standard input's temporary copy is erased, exit code 130.
+TEST(ModernInterrupt, APipeClosedEarlyLeavesNothingBehind) {
+  TempDir dir;
+  TempDir tmp;
+  {
+    std::ofstream out(dir.path() / "big.txt", std::ios::binary);
+    testing::writeAccountsReport(out, 400000);
+  }
+  const std::string script = "\"$0\" -e cp866 -o - - < big.txt | head -c 100 >/dev/null; echo \"${PIPESTATUS:-$?}\"";
+  const auto r = testing::runProcess("/bin/bash", {"-c", "set -o pipefail; " + script + "", NARROWTAB_EXE},
+                                     dir.path(), {"LC_ALL=C", "TMPDIR=" + tmp.path().string()});
+  EXPECT_EQ(r.out, "130\n") << r.err;
+  EXPECT_EQ(listDir(tmp.path()), std::vector<std::string>{});
+  EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"big.txt"});
+}
+
 }  // namespace
 }  // namespace narrowtab
