@@ -32,7 +32,10 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     // The lock first: a run waiting for it holds the report open in no other
     // way, which on Windows would keep the run that has it from writing.
     const ReportLock lock(fs, path);
+    // Standard output, a device, a FIFO or a terminal: written as a stream,
+    // which cannot take bytes back.
     const bool toStandardOutput = output && *output == "-";
+    const bool streamed = toStandardOutput || (output && fs.kindOf(output->c_str()) == FileKind::Other);
     const bool inPlace = !output || fs.sameFile(path.c_str(), output->c_str());
     // Whether the copy back could open the report, asked before it is read:
     // one that cannot be written (read-only, another user's) is refused
@@ -51,7 +54,7 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     // Without a width the first round's draft is written while it is checked,
     // in one reading; a draft that does not check out is taken back and the
     // plan made whole. Standard output cannot take bytes back.
-    const bool drafted = !command.dryRun && command.width == 0 && !toStandardOutput;
+    const bool drafted = !command.dryRun && command.width == 0 && !streamed;
     DraftPlan draft;
     ReportPlan plan;
     bool planned = !drafted;

@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "layout/property_checker.h"
@@ -338,6 +341,26 @@ TEST(ModernWholeRunFiles, InodeModeAndLinksStay) {
   const mode_t mask = umask(022);
   umask(mask);
   EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+// -o onto a FIFO writes into it, as a shell's > would: it stays a FIFO, no
+// file is made beside it, and its reader gets the result.
+TEST(ModernWholeRunFiles, OutputIntoAFifo) {
+  TempDir dir;
+  writeFile(dir.path() / "b.txt", Sample);
+  ASSERT_EQ(mkfifo((dir.path() / "out").c_str(), 0600), 0);
+  std::string got;
+  std::thread reader([&] {
+    std::ifstream in(dir.path() / "out", std::ios::binary);
+    got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  });
+  const auto r = runProcess(NARROWTAB_EXE, {"-o", "out", "b.txt"}, dir.path());
+  reader.join();
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(got, sampleResult());
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "out"));
+  EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"b.txt", "out"}));
+  EXPECT_EQ(readFile(dir.path() / "b.txt"), Sample);
 }
 
 // Anything but a regular file is refused before it is read; a FIFO with no

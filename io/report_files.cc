@@ -78,6 +78,27 @@ void copyOver(FileSystem& fs, const std::string& from, uint64_t size, FileSystem
   out.sync();
 }
 
+// A device, a FIFO or a terminal is written into, as a shell's > would, and
+// never renamed over or removed: it is no file to be half-written, and it
+// cannot be synced.
+RewriteOutcome writeInto(FileSystem& fs, const std::string& target, const ResultWriter& writeResult) {
+  RewriteOutcome outcome;
+  try {
+    FileSystem::Handle h = 0;
+    if (int err = fs.create(target.c_str(), CreateMode::Truncate, &h)) {
+      throw RunError(err, sites::ModernWriteOutput, FileOp::Create);
+    }
+    OpenHandle out(fs, h);
+    FileSink sink(fs, out.get(), sites::ModernWriteOutput, sites::ModernWriteOutput);
+    writeResult(sink);
+    sink.flush();
+    out.close(sites::ModernWriteOutput);
+  } catch (const RunError& e) {
+    outcome.error = e;
+  }
+  return outcome;
+}
+
 }  // namespace
 
 FileSource::~FileSource() {
@@ -263,6 +284,7 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
 
 RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult) {
   RewriteOutcome outcome;
+  if (fs.kindOf(target.c_str()) == FileKind::Other) return writeInto(fs, target, writeResult);
   try {
     const std::string fresh = writeNewFile(fs, target, true, writeResult).name;
     if (int err = fs.rename(fresh.c_str(), target.c_str())) {

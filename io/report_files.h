@@ -108,6 +108,8 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
 // new file beside it, synced, with the mode of the file it replaces (or that
 // of a new file), then renamed over it. A failure erases the new file and
 // leaves `target` as it was.
+// A target that is no regular file (a device, a FIFO, a terminal) is
+// written into instead, as a shell's > would, and never renamed over.
 RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult);
 
 // Copies standard input, read once, into a new file of this run's own in

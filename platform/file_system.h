@@ -46,6 +46,14 @@ enum class CreateMode : uint8_t {
   Overwrite,
 };
 
+// What a name reaches, a symbolic link followed.
+enum class FileKind : uint8_t {
+  Absent,     // nothing, or a dangling link
+  Regular,
+  Directory,
+  Other,      // a device, a FIFO, a terminal, a socket
+};
+
 // The file services of a run. Every operation returns 0 or the operating
 // system's own error number, unchanged, except that a write that stores less
 // than it was handed returns ErrDiskFull. Abstract so that a test can run a
@@ -102,6 +110,7 @@ class FileSystem {
   // Whether `a` and `b` reach one file, by any path or link; false when
   // either does not exist.
   virtual bool sameFile(const char* a, const char* b) = 0;
+  virtual FileKind kindOf(const char* name) = 0;
   // Gives the file open as `handle` the permissions of the file `like`, or,
   // when there is none, those of a file made new (0666 less the umask).
   virtual int copyMode(const char* like, Handle handle) = 0;

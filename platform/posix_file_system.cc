@@ -176,6 +176,14 @@ bool PosixFileSystem::sameFile(const char* a, const char* b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+FileKind PosixFileSystem::kindOf(const char* name) {
+  struct stat st;
+  if (::stat(name, &st) != 0) return FileKind::Absent;
+  if (S_ISREG(st.st_mode)) return FileKind::Regular;
+  if (S_ISDIR(st.st_mode)) return FileKind::Directory;
+  return FileKind::Other;
+}
+
 int PosixFileSystem::copyMode(const char* like, Handle handle) {
   struct stat st;
   mode_t mode = 0;

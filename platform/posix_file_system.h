@@ -25,6 +25,7 @@ class PosixFileSystem final : public FileSystem {
   int createUnique(std::string& name, Handle* handle) override;
   int rename(const char* from, const char* to) override;
   bool sameFile(const char* a, const char* b) override;
+  FileKind kindOf(const char* name) override;
   int copyMode(const char* like, Handle handle) override;
   Handle standardOutput() override;
   Handle standardInput() override;

@@ -167,6 +167,21 @@ int Win32FileSystem::rename(const char* from, const char* to) {
   return 0;
 }
 
+// A device (NUL, CON, a pipe) is what the system says of a handle to it.
+FileKind Win32FileSystem::kindOf(const char* name) {
+  Handle h = 0;
+  if (openFile(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, &h) != 0) {
+    return FileKind::Absent;
+  }
+  FileKind kind = FileKind::Other;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(toHandle(h)) == FILE_TYPE_DISK && GetFileInformationByHandle(toHandle(h), &info)) {
+    kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Directory : FileKind::Regular;
+  }
+  CloseHandle(toHandle(h));
+  return kind;
+}
+
 bool Win32FileSystem::sameFile(const char* a, const char* b) {
   BY_HANDLE_FILE_INFORMATION info[2];
   const char* names[2] = {a, b};

@@ -35,6 +35,7 @@ class Win32FileSystem final : public FileSystem {
   int createUnique(std::string& name, Handle* handle) override;
   int rename(const char* from, const char* to) override;
   bool sameFile(const char* a, const char* b) override;
+  FileKind kindOf(const char* name) override;
   int copyMode(const char* like, Handle handle) override;
   Handle standardOutput() override;
   Handle standardInput() override;

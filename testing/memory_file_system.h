@@ -58,6 +58,8 @@ class MemoryFileSystem final : public FileSystem {
   int createUnique(std::string& name, Handle* handle) override;
   int rename(const char* from, const char* to) override;
   bool sameFile(const char* a, const char* b) override { return exists(a) && std::string(a) == b; }
+  // Every file of the double is regular.
+  FileKind kindOf(const char* name) override { return exists(name) ? FileKind::Regular : FileKind::Absent; }
   int copyMode(const char*, Handle) override { return 0; }
   Handle standardOutput() override;
   Handle standardInput() override;
