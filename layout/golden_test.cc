@@ -87,6 +87,22 @@ TEST_P(Golden, Utf8LfCopyGivesTheSameResult) {
   EXPECT_FALSE(changesReport(narrow(run.bytes).plan));
 }
 
+// Every CR LF written CR CR LF, as some DOS programs end their lines: the
+// same tables, the same result, each line end kept.
+TEST_P(Golden, CrCrLfLineEndsGiveTheSameResult) {
+  auto crcrlf = [](const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  const std::string report = crcrlf(readFile(path(".txt")));
+  Narrowed run = narrow(report);
+  EXPECT_EQ(run.bytes, crcrlf(readFile(path(".out.txt"))));
+  Violation v = checkReport(report, run.bytes, Encoding::Cp866);
+  EXPECT_FALSE(v) << describe(v);
+  EXPECT_FALSE(changesReport(narrow(run.bytes).plan));
+}
+
 // The same report in CP437, CP850 and KOI8-R, asked for by name, gives the
 // same result in that encoding (where it has the report's box characters;
 // letters it lacks are question marks in both).

@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t None = SIZE_MAX;
 constexpr size_t WriteBuffer = 1 << 16;
-constexpr size_t MaxLineEnd = 2;  // CR LF
+constexpr size_t MaxLineEnd = 3;  // CR CR LF
 // Every round that changes something removes a column at least, so rounds
 // are bounded by the width; this bounds them further on odd input.
 constexpr size_t MaxRounds = 16;

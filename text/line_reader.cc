@@ -93,14 +93,20 @@ bool LineReader::next(LineView& line) {
       line = {base, bodySize, base + bodySize, 0, ++number_};
       return true;
     }
+    // CR LF, and CR CR LF, which some DOS programs write, are one line end
+    // each; any other CR is a line end of its own (a lone CR), as is LF.
     size_t endSize = 1;
     if (base[i] == Cr) {
-      if (i + 1 == avail) {
+      if (i + 2 >= avail && !eof_) {  // the bytes that tell are not all here
         scanned = i;
         if (fill()) continue;
         base = buf_.data() + start_;
-      } else if (base[i + 1] == Lf) {
+        avail = size_ - start_;
+      }
+      if (i + 1 < avail && base[i + 1] == Lf) {
         endSize = 2;
+      } else if (i + 2 < avail && base[i + 1] == Cr && base[i + 2] == Lf) {
+        endSize = 3;
       }
     }
     line = {base, i, base + i, endSize, ++number_};

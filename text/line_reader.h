@@ -9,7 +9,7 @@
 namespace narrowtab {
 
 // One line as read: its bytes without the line end, and the line end itself
-// (CR LF, LF, a lone CR, or nothing on a last line). The views stay valid
+// (CR LF, CR CR LF, LF, a lone CR, or nothing on a last line). The views stay valid
 // until the next call of LineReader::next.
 struct LineView {
   const uint8_t* body = nullptr;

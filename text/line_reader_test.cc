@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"LoneCr", "a\rb\r", {"a", "b"}, {"\r", "\r"}, ""},
         SplitCase{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"\r\n", "\n", "\r", ""}, ""},
         SplitCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}, {"\r\n", ""}, ""},
-        SplitCase{"CrThenCrLf", "a\r\r\nb", {"a", "", "b"}, {"\r", "\r\n", ""}, ""},
+        // CR CR LF, as some DOS programs end their lines, is one line end.
+        SplitCase{"CrCrLf", "a\r\r\nb\r\r\n", {"a", "b"}, {"\r\r\n", "\r\r\n"}, ""},
+        SplitCase{"CrCrThenText", "a\r\rb", {"a", "", "b"}, {"\r", "\r", ""}, ""},
+        SplitCase{"CrCrCrLf", "a\r\r\r\nb", {"a", "", "b"}, {"\r", "\r\r\n", ""}, ""},
+        SplitCase{"CrCrAtTheEnd", "a\r\r", {"a", ""}, {"\r", "\r"}, ""},
         SplitCase{"EmptyLines", "\n\r\n", {"", ""}, {"\n", "\r\n"}, ""},
         SplitCase{"CtrlZAfterLineEnd", "a\r\n\x1a\r\njunk\xff", {"a"}, {"\r\n"}, "\x1a\r\njunk\xff"},
         SplitCase{"CtrlZInLine", "a\r\nbc\x1a\x1a", {"a", "bc"}, {"\r\n", ""}, "\x1a\x1a"},
