@@ -67,6 +67,8 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::string Result = "=result";
+// A table one of whose lines is over 1 MiB.
+const std::string LongTable = "\xda\xc4\xc4\xbf\r\n\xb3 " + std::string(size_t{1} << 20, 'a') + "\xb3\r\n\xc0\xc4\xc4\xd9\r\n";
 
 const Case Cases[] = {
     // --help and --version win wherever they stand and touch nothing.
@@ -104,6 +106,10 @@ const Case Cases[] = {
     {"NoTableInPlace", {"-e", "cp866", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {}},
     {"NoTableToStandardOutput", {"-o", "-", "n.txt"}, {{"n.txt", NoTable}}, 0, NoTable, "", {}},
     {"NoTableToAFile", {"-o", "out.txt", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {{"out.txt", NoTable}}},
+    // A line over 1 MiB: its table is left as it is, and -v says so; the
+    // other tables are narrowed.
+    {"LineOverAMegabyte", {"-v", "-e", "cp866", "l.txt"}, {{"l.txt", Sample + "\r\n" + LongTable}}, 0, "",
+     "l.txt: 1 table, 69 -> 53 columns; line 21 is over 1 MiB, left as it is\n", {{"l.txt", "=long"}}},
     // Failures: one line naming the report and what holds the result.
     {"MissingReport", {"-e", "cp866", "none.txt"}, {}, 1, "", "narrowtab: none.txt: No such file or directory; the report is unchanged", {}},
     // Many reports: each in turn; one that fails gets its line and the run
@@ -177,7 +183,7 @@ TEST_P(ModernWholeRun, GetsItsAnswer) {
     }
   }
   for (const auto& [name, bytes] : c.changed) {
-    const std::string expected = bytes == Result ? sampleResult() : bytes;
+    const std::string expected = bytes == Result ? sampleResult() : bytes == "=long" ? sampleResult() + "\r\n" + LongTable : bytes;
     EXPECT_EQ(readFile(dir.path() / name), expected) << name;
   }
 }
@@ -341,6 +347,33 @@ TEST(ModernWholeRunFiles, InodeModeAndLinksStay) {
   const mode_t mask = umask(022);
   umask(mask);
   EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+// A line of 20 MB, of table rows run together, of one cell, or of text, in
+// UTF-8 and CP866: the run takes less than 128 MiB of address space (it
+// took gigabytes once), leaves the file as it is and says why.
+TEST(MemoryWholeRun, AHugeLineTakesBoundedMemory) {
+  const size_t n = 20u << 20;
+  std::string rows, cell, text(n, 'x');
+  while (rows.size() < n) rows += "\u2502 a  \u2502 b  \u2502";
+  cell = "\u2502" + std::string(n, ' ') + "\u2502";
+  const std::string top = "\u250c\u2500\u2500\u2510\n", bottom = "\u2514\u2500\u2500\u2518\n";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"rows", top + rows + "\n" + bottom},
+      {"cell", top + cell + "\n" + bottom},
+      {"text", text + "\n"},
+      {"no line end", text},
+      {"cp866 rows", "\xda\xc4\xbf\r\n" + std::string(n, '\xb3') + "\r\n\xc0\xc4\xd9\r\n"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    writeFile(dir.path() / "big.txt", bytes);
+    const auto r = runProcess("/bin/bash", {"-c", "ulimit -v 131072; exec \"$0\" -v big.txt", NARROWTAB_EXE}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("is over 1 MiB, left as it is"), std::string::npos) << r.err;
+    EXPECT_TRUE(readFile(dir.path() / "big.txt") == bytes);
+  }
 }
 
 // -o onto a FIFO writes into it, as a shell's > would: it stays a FIFO, no

@@ -30,6 +30,7 @@ constexpr int MaxRetries = 3;
 // The tables of one reading of the report, and what each could become.
 struct Analysis {
   TextKind kind = TextKind::Text;
+  uint64_t longLine = 0;  // the first line over DecodedLine::MaxDecodedBytes, 0 for none
   std::vector<TableSummary> tables;
   std::vector<TableOptions> options;
 };
@@ -71,6 +72,7 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings, const 
       return none;
     }
     line.decode(v.body, v.bodySize, encoding, v.number == 1);
+    if (line.oversized() && a.longLine == 0) a.longLine = v.number;
     uint64_t tableAt = !tables ? ParagraphTracker::AnyLine
                        : a.tables.size() < tables->size() ? (*tables)[a.tables.size()]
                                                           : ParagraphTracker::NoLine;
@@ -621,6 +623,7 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
     Round r = planRound(*source, plan.encoding, options.width, round == 0 ? nullptr : &firstLines);
     if (round == 0) {
       plan.kind = r.analysis.kind;
+      plan.longLine = r.analysis.longLine;
       plan.tables = r.analysis.tables;
       for (const TableSummary& t : plan.tables) firstLines.push_back(t.firstLine);
       for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
@@ -641,6 +644,7 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
   std::vector<uint8_t> marked;
   Round r = draftRound(report, d.plan.encoding, 0, marked, nullptr);
   d.plan.kind = r.analysis.kind;
+  d.plan.longLine = r.analysis.longLine;
   d.plan.tables = r.analysis.tables;
   for (TableSummary& t : d.plan.tables) t.widthAfter = t.widthBefore;
   for (const TableOptions& o : r.analysis.options) d.floorWidths.push_back(o.floorWidth);
@@ -693,6 +697,7 @@ ReportSummary summarize(const ReportPlan& plan) {
   ReportSummary s;
   s.encoding = plan.encoding;
   s.kind = plan.kind;
+  s.longLine = plan.longLine;
   s.tables = plan.tables.size();
   for (const TableSummary& t : plan.tables) {
     s.widestBefore = std::max(s.widestBefore, t.widthBefore);

@@ -57,6 +57,9 @@ struct TableSummary {
 struct ReportPlan {
   Encoding encoding = Encoding::Cp866;  // the one the report is read and written in
   TextKind kind = TextKind::Text;
+  // The first line longer than DecodedLine::MaxDecodedBytes, 0 for none: it
+  // and its paragraph's table, if any, are left as they are.
+  uint64_t longLine = 0;
   std::vector<TableSummary> tables;
   std::vector<std::vector<TablePlan>> rounds;  // each with one plan per table
 };
@@ -105,6 +108,7 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out);
 struct ReportSummary {
   Encoding encoding = Encoding::Cp866;
   TextKind kind = TextKind::Text;
+  uint64_t longLine = 0;
   size_t tables = 0;
   uint32_t widestBefore = 0;  // the widest table line before and after, in display columns
   uint32_t widestAfter = 0;

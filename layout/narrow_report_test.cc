@@ -151,11 +151,29 @@ TEST(NarrowReport, OneMegabyteLine) {
   std::string report = "┌───┐\n│ a │\n└───┘\n\n" + wide + "\n";
   Result r = narrow(report);
   EXPECT_EQ(r.bytes, "┌─┐\n│a│\n└─┘\n\n" + wide + "\n");
-  // Inside a table too: a line of a megabyte of blanks, a vertical at its end.
-  std::string blanks(1 << 20, ' ');
+  // Inside a table too: a line of nearly a megabyte of blanks, a vertical at
+  // its end.
+  std::string blanks(DecodedLine::MaxDecodedBytes - 16, ' ');
   report = "┌───┐\n│ a │" + blanks + "│\n└───┘\n";
   r = narrow(report);
   EXPECT_EQ(r.bytes, "┌─┐\n│a│ │\n└─┘\n");
+}
+
+// A table with a line longer than DecodedLine::MaxDecodedBytes is left as it
+// is, and so is the run of outside lines such a line is in; the others are
+// narrowed.
+TEST(NarrowReport, ALineOverTheBoundKeepsItsTableAsItIs) {
+  const std::string blanks(DecodedLine::MaxDecodedBytes + 1, ' ');
+  const std::string long_table = "┌───┐\n│ a │" + blanks + "│\n└───┘\n";
+  const std::string long_text = "    " + std::string(DecodedLine::MaxDecodedBytes, 'x') + "\n";
+  const std::string report = long_table + "\n┌───┐\n│ b │\n└───┘\n\n" + long_text;
+  for (Encoding e : {Encoding::Utf8, Encoding::Auto}) {
+    Result r = testing::narrowInMemory(report, e, 0);
+    EXPECT_EQ(r.bytes, long_table + "\n┌─┐\n│b│\n└─┘\n\n" + long_text);
+    EXPECT_FALSE(checkReport(report, r.bytes, Encoding::Utf8));
+  }
+  const std::string cp866 = "\xda\xc4\xbf\r\n\xb3" + std::string(DecodedLine::MaxDecodedBytes + 1, 'a') + "\xb3\r\n\xc0\xc4\xd9\r\n";
+  EXPECT_EQ(testing::narrowInMemory(cp866, Encoding::Cp866, 0).bytes, cp866);
 }
 
 TEST(NarrowReport, ByteOrderMarkStays) {

@@ -48,6 +48,7 @@ bool isRuleOver(const DecodedLine& line, Extent table) {
 }
 
 OutsideKind outsideKind(const DecodedLine& line, Extent table) {
+  if (line.oversized()) return OutsideKind::Plain;
   if (isCentredOver(line, table)) return OutsideKind::Centred;
   if (isRuleOver(line, table)) return OutsideKind::Rule;
   return OutsideKind::Plain;
@@ -65,7 +66,7 @@ uint32_t centredShift(const DecodedLine& line, Extent before, Extent after) {
 }
 
 bool holdsItsRun(const DecodedLine& line, Extent table) {
-  if (line.hasTab()) return true;
+  if (line.hasTab() || line.oversized()) return true;
   if (outsideKind(line, table) != OutsideKind::Plain) return false;
   if (line.hasVertical()) return true;
   const std::vector<Glyph>& glyphs = line.glyphs();

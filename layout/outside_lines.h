@@ -40,7 +40,7 @@ bool isRuleOver(const DecodedLine& line, Extent table);
 OutsideKind outsideKind(const DecodedLine& line, Extent table);
 
 // A line whose run of outside lines stays as it is and follows no table: it
-// holds a tab (its columns are not known), or it is a plain line holding a
+// holds a tab or is oversized (its columns are not known), or it is a plain line holding a
 // box character (an arrow, a short rule, a listing's branch), whose filler
 // is no blank to give up.
 bool holdsItsRun(const DecodedLine& line, Extent table);

@@ -57,6 +57,10 @@ void TableRecogniser::reset() {
 
 void TableRecogniser::addLine(const DecodedLine& line) {
   if (decided()) return;  // the rest need not be looked at
+  if (line.oversized()) {  // no table is narrowed through such a line
+    denied_ = true;
+    return;
+  }
   ++lines_;
   bool rule = armsByColumn(line, here_);
   const int before = joints_;

@@ -16,6 +16,7 @@ constexpr uint8_t LastBoxByte = 0xDA;           // ┌
 constexpr uint8_t LightHorizontalByte = 0xC4;   // ─
 constexpr uint8_t DoubleHorizontalByte = 0xCD;  // ═
 constexpr uint8_t Bom[3] = {0xEF, 0xBB, 0xBF};
+constexpr uint8_t Utf8BoxLead = 0xE2;  // the lead byte of ─ to ╿
 constexpr char32_t Delete = 0x7F;          // DEL, then the C1 controls
 constexpr char32_t NoBreakSpace = 0xA0;    // the first code point after them
 constexpr uint8_t FirstNonAscii = 0x80;
@@ -213,6 +214,29 @@ bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
   return true;
 }
 
+// Any box character counts as a vertical here: the line then starts a
+// candidate, which it keeps from being a table.
+void DecodedLine::lookThrough(const uint8_t* body, size_t from, size_t size) {
+  oversized_ = true;
+  classes_.clear();
+  glyphsMade_ = true;
+  prefixSize_ = from;
+  const ByteTables& t = tablesFor(encoding_);
+  const bool utf8 = encoding_ == Encoding::Utf8;
+  for (size_t i = from; i < size; ++i) {
+    const uint8_t b = body[i];
+    if (b == Tab) hasTab_ = true;
+    if (b > SpaceByte && b != DeleteByte) empty_ = false;
+    if (utf8) {
+      // U+2500 to U+257F: E2 94 80 to E2 95 BF.
+      if (b == Utf8BoxLead && i + 1 < size && (body[i + 1] == 0x94 || body[i + 1] == 0x95)) hasVertical_ = true;
+    } else if (t.cls[b] == CharClass::Vertical || t.cls[b] == CharClass::Horizontal) {
+      hasVertical_ = true;
+    }
+  }
+  width_ = 0;
+}
+
 void DecodedLine::makeGlyphs() const {
   const auto& table = tablesFor(encoding_).glyphs;
   size_t n = classes_.size();
@@ -254,11 +278,16 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
   width_ = 0;
   size_t i = 0;
   encoding_ = encoding;
+  oversized_ = false;
   bool utf8 = encoding == Encoding::Utf8;
   if (utf8 && firstLine && size >= 3 && std::memcmp(body, Bom, 3) == 0) i = 3;
   bool ff = false;
   i += printerPrefixSize(body + i, size - i, ff);
   formFeed_ = ff;
+  if (size - i > MaxDecodedBytes) {
+    lookThrough(body, i, size);
+    return;
+  }
   if (!utf8 && classifyBytes(body, i, size)) return;
   classes_.clear();
   uint32_t column = 0;

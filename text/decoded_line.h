@@ -36,7 +36,16 @@ struct Glyph {
 // its glyphs are made when first asked for.
 class DecodedLine {
  public:
+  // The longest body decoded glyph by glyph. A longer one is only looked
+  // through for what its paragraph needs (empty, a form feed, a tab, a
+  // vertical or any box character) and has no glyphs: no table is narrowed
+  // through it and it stays as it is, so that memory is bounded on a line
+  // of any length.
+  static constexpr size_t MaxDecodedBytes = size_t{1} << 20;
+
   void decode(const uint8_t* body, size_t size, Encoding encoding, bool firstLine);
+  // Longer than MaxDecodedBytes: see there.
+  bool oversized() const { return oversized_; }
 
   size_t prefixSize() const { return prefixSize_; }
   bool formFeed() const { return formFeed_; }  // the prefix holds a form feed
@@ -64,6 +73,7 @@ class DecodedLine {
 
  private:
   bool classifyBytes(const uint8_t* body, size_t from, size_t size);
+  void lookThrough(const uint8_t* body, size_t from, size_t size);
   void makeGlyphs() const;
   void makeHash() const;
 
@@ -81,6 +91,7 @@ class DecodedLine {
   bool hasTab_ = false;
   bool hasVertical_ = false;
   bool empty_ = true;
+  bool oversized_ = false;
 };
 
 // The length of the printer-control prefix at the start of a line body.
