@@ -26,6 +26,9 @@ constexpr size_t MaxLineEnd = 3;  // CR CR LF
 constexpr size_t MaxRounds = 16;
 // Tries at a lower rung after a search for a width ended below it.
 constexpr int MaxRetries = 3;
+// Rungs tried one by one from the first that could fit a width, before the
+// rest are searched by halving.
+constexpr int OneByOne = 8;
 
 // The tables of one reading of the report, and what each could become.
 struct Analysis {
@@ -259,18 +262,52 @@ class Ladder {
 };
 
 // The lowest rung of each table's ladder (null: none) that checks out and
-// is within the width, found by halving, every table at once, one reading of
-// the report a try. The top rung is taken as checked, so the search ends on
-// a checked result; `found` gets the rung and its width, the top rung with
-// the width given for it.
+// is within the width, every table at once, one reading of the report a try.
+// A rung gives up one column of each line at most, so none below the width
+// before less the width can fit: the rungs from there are tried one by one
+// first, so that the widest result that fits is found where a rung fails its
+// check (and a wider width never gives a narrower table); past a few tries
+// the rest is searched by halving. The top rung is taken as checked, so the
+// search ends on a checked result; `found` gets the rung and its width, the
+// top rung with the width given for it.
 void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const std::vector<TablePlan>& plans,
-                   const std::vector<std::unique_ptr<Ladder>>& ladders, std::vector<size_t>& rung,
-                   std::vector<uint32_t>& found) {
+                   const std::vector<uint32_t>& widthsBefore, const std::vector<std::unique_ptr<Ladder>>& ladders,
+                   std::vector<size_t>& rung, std::vector<uint32_t>& found) {
   size_t n = plans.size();
   std::vector<size_t> low(n, 1);
   rung.assign(n, 0);
   for (size_t i = 0; i < n; ++i) {
-    if (ladders[i]) rung[i] = ladders[i]->rungs();
+    if (!ladders[i]) continue;
+    rung[i] = ladders[i]->rungs();
+    if (widthsBefore[i] > width) low[i] = std::max<size_t>(1, widthsBefore[i] - width);
+  }
+  for (int step = 0; step < OneByOne; ++step) {
+    bool trying = false;
+    std::vector<uint8_t> marked(n, 0);
+    std::vector<TablePlan> trial = plans;
+    for (size_t i = 0; i < n; ++i) {
+      if (!ladders[i] || low[i] >= rung[i]) continue;
+      trial[i] = ladders[i]->rung(low[i]);
+      marked[i] = trial[i].mode != TableMode::AsIs;
+      if (!marked[i]) {
+        ++low[i];
+        continue;
+      }
+      trying = true;
+    }
+    if (!trying) break;
+    std::vector<TableCheck> results(n);
+    PlanChecker checker(encoding, trial, marked, results);
+    walkReport(report, encoding, trial, checker);
+    for (size_t i = 0; i < n; ++i) {
+      if (!marked[i]) continue;
+      if (!results[i].failed && results[i].widthAfter <= width) {
+        rung[i] = low[i];
+        found[i] = results[i].widthAfter;
+      } else {
+        ++low[i];
+      }
+    }
   }
   for (;;) {
     bool searching = false;
@@ -337,6 +374,8 @@ void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const 
 // loses the same columns on every line, so its rungs rarely fail.
 void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
   size_t n = r.plans.size();
+  std::vector<uint32_t> before(n);
+  for (size_t i = 0; i < n; ++i) before[i] = r.analysis.tables[i].widthBefore;
   std::vector<std::unique_ptr<Ladder>> ladders(n);
   for (size_t i = 0; i < n; ++i) {
     if (r.analysis.tables[i].widthBefore <= width) {
@@ -350,7 +389,7 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
   }
   std::vector<size_t> rung;
   std::vector<uint32_t> found(r.widthAfter);
-  searchLadders(report, encoding, width, r.plans, ladders, rung, found);
+  searchLadders(report, encoding, width, r.plans, before, ladders, rung, found);
   std::vector<std::unique_ptr<Ladder>> floors(n);
   for (size_t i = 0; i < n; ++i) {
     if (!ladders[i]) continue;
@@ -381,7 +420,7 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
     if (floors[i] && (results[i].failed || results[i].widthAfter > width)) floors[i].reset();
     if (floors[i]) found[i] = results[i].widthAfter;
   }
-  searchLadders(report, encoding, width, r.plans, floors, rung, found);
+  searchLadders(report, encoding, width, r.plans, before, floors, rung, found);
   for (size_t i = 0; i < n; ++i) {
     if (!floors[i]) continue;
     r.plans[i] = floors[i]->rung(rung[i]);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "layout/property_checker.h"
 #include "testing/narrow_in_memory.h"
@@ -174,6 +176,56 @@ TEST(NarrowReport, ALineOverTheBoundKeepsItsTableAsItIs) {
   }
   const std::string cp866 = "\xda\xc4\xbf\r\n\xb3" + std::string(DecodedLine::MaxDecodedBytes + 1, 'a') + "\xb3\r\n\xc0\xc4\xd9\r\n";
   EXPECT_EQ(testing::narrowInMemory(cp866, Encoding::Cp866, 0).bytes, cp866);
+}
+
+// A CP866 table of boxed rows and, now and then, an unboxed row or a row one
+// column wider than the rest, between two borders.
+std::string unevenTable(std::mt19937& rng) {
+  std::vector<uint32_t> dividers;
+  uint32_t c = rng() % 3;
+  for (int k = 0, n = 2 + static_cast<int>(rng() % 4); k < n; ++k, c += 3 + rng() % 8) dividers.push_back(c);
+  const uint32_t width = dividers.back() + 1;
+  auto border = [&](char corner) {
+    std::string s(width, '\xc4');
+    for (uint32_t d : dividers) s[d] = corner;
+    return s.substr(dividers.front());
+  };
+  std::string r = std::string(rng() % 12, ' ') + "Title\r\n" + border('\xc2') + "\r\n";
+  for (int i = 0, n = 2 + static_cast<int>(rng() % 8); i < n; ++i) {
+    std::string s(width + (rng() % 6 == 0 ? 1 : 0), ' ');
+    if (rng() % 5 != 0) {
+      for (uint32_t d : dividers) s[d] = '\xb3';
+    }
+    for (int p = 0, m = 1 + static_cast<int>(rng() % 4); p < m; ++p) {
+      const uint32_t at = rng() % s.size();
+      for (uint32_t k = at; k < at + 1 + rng() % 4 && k < s.size(); ++k) {
+        if (s[k] == ' ') s[k] = '5';
+      }
+    }
+    r += s + "\r\n";
+  }
+  return r + border('\xc1') + "\r\n";
+}
+
+// Every width from the floor's to the table's own: the table fits it, and a
+// wider width never gives a narrower table (where rungs of the narrowing
+// fail their check, the ones past them are not taken first).
+TEST(NarrowReport, AWiderWidthNeverGivesANarrowerTable) {
+  std::mt19937 rng(24);
+  for (int n = 0; n < 1500; ++n) {
+    const std::string report = unevenTable(rng);
+    Result floor = testing::narrowInMemory(report, Encoding::Cp866, 0);
+    if (floor.plan.tables.empty()) continue;
+    const TableSummary& t = floor.plan.tables[0];
+    uint32_t previous = 0;
+    for (uint32_t width = t.widthAfter; width <= t.widthBefore + 1; ++width) {
+      Result r = testing::narrowInMemory(report, Encoding::Cp866, width);
+      const uint32_t got = r.plan.tables[0].widthAfter;
+      ASSERT_LE(got, width) << n << ": -w " << width;
+      ASSERT_GE(got, previous) << n << ": -w " << width << " narrower than -w " << width - 1;
+      previous = got;
+    }
+  }
 }
 
 TEST(NarrowReport, ByteOrderMarkStays) {
