@@ -47,10 +47,19 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
   }
   installStopRequestHandlers();
   SystemFileSystem fs;
+  ModernCommand run = command;
+  if (run.color == ModernCommand::Color::Auto) {
+    run.color = standardOutputIsTerminal() ? ModernCommand::Color::Always : ModernCommand::Color::Never;
+  }
   bool failed = false;
-  for (const std::string& report : command.reports) {
+  bool wouldChange = false;
+  for (const std::string& report : run.reports) {
     if (fs.stopRequested()) break;
-    const ModernOutcome outcome = runModernArgument(fs, command, report, temporaryDirectory());
+    const ModernOutcome outcome = runModernArgument(fs, run, report, temporaryDirectory());
+    if (run.check && !outcome.error && outcome.changes) {
+      wouldChange = true;
+      console.writeText(report + ": would be narrowed\n");
+    }
     if (!outcome.error && fs.stopRequested()) {
       // Asked to stop during its copy back, which is never left half done.
       console.writeText("narrowtab: " + report + ": interrupted once the report was done\n");
@@ -66,6 +75,7 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
     }
   }
   if (fs.stopRequested()) return ExitInterrupted;
+  if (run.check) return failed ? ExitCheckFailed : wouldChange ? ExitFailure : 0;
   return failed ? ExitFailure : 0;
 }
 

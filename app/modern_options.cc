@@ -16,6 +16,11 @@ bool isModernCommandLine(const std::vector<std::string>& args) {
 
 namespace {
 
+// The long options without a letter, numbered past every letter.
+constexpr int CheckOption = 0x100;
+constexpr int DiffOption = 0x101;
+constexpr int ColorOption = 0x102;
+
 std::optional<Encoding> encodingNamed(const std::string& name) {
   if (name == "auto") return Encoding::Auto;
   if (name == "cp866" || name == "CP866" || name == "ibm866" || name == "IBM866") return Encoding::Cp866;
@@ -41,6 +46,27 @@ std::optional<uint32_t> widthNamed(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+const option Options[] = {
+    {"output", required_argument, nullptr, 'o'},  {"encoding", required_argument, nullptr, 'e'},
+    {"dry-run", no_argument, nullptr, 'n'},       {"verbose", no_argument, nullptr, 'v'},
+    {"width", required_argument, nullptr, 'w'},   {"check", no_argument, nullptr, CheckOption},
+    {"diff", no_argument, nullptr, DiffOption},   {"color", optional_argument, nullptr, ColorOption},
+    {"backup", optional_argument, nullptr, 'b'},  {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
+};
+
+}  // namespace
+
+std::vector<OptionName> modernOptionNames() {
+  std::vector<OptionName> names;
+  for (const option* o = Options; o->name; ++o) {
+    names.push_back({o->name, o->val < 0x80 ? static_cast<char>(o->val) : '\0'});
+  }
+  return names;
+}
+
 // getopt_long keeps its place in globals of the C library; they are reset
 // here before each use, and nothing else in the program calls it.
 ModernCommand readModernCommand(const std::vector<std::string>& args) {
@@ -54,13 +80,6 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   for (std::string& a : store) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  static const option Options[] = {
-      {"output", required_argument, nullptr, 'o'}, {"encoding", required_argument, nullptr, 'e'},
-      {"dry-run", no_argument, nullptr, 'n'},      {"verbose", no_argument, nullptr, 'v'},
-      {"width", required_argument, nullptr, 'w'},
-      {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
-  };
   bool help = false;
   bool version = false;
   std::string error;
@@ -68,7 +87,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   optind = 0;
   const int argc = static_cast<int>(store.size());
   for (;;) {
-    const int c = getopt_long(argc, argv.data(), ":o:e:w:nvhV", Options, nullptr);
+    const int c = getopt_long(argc, argv.data(), ":o:e:w:b::nvhV", Options, nullptr);
     if (c == -1) break;
     // getopt_long moves the pointers in argv, not the strings in store.
     const std::string given = optind > 0 && optind <= argc ? argv[static_cast<size_t>(optind - 1)] : "";
@@ -95,6 +114,29 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
         break;
       case 'v':
         command.verbose = true;
+        break;
+      case CheckOption:
+        command.check = true;
+        break;
+      case DiffOption:
+        command.diff = true;
+        break;
+      case ColorOption: {
+        const std::string when = optarg ? optarg : "always";
+        if (when == "auto") {
+          command.color = ModernCommand::Color::Auto;
+        } else if (when == "always") {
+          command.color = ModernCommand::Color::Always;
+        } else if (when == "never") {
+          command.color = ModernCommand::Color::Never;
+        } else if (error.empty()) {
+          error = "invalid color '" + when + "' (auto, always or never)";
+        }
+        break;
+      }
+      case 'b':
+        command.backup = optarg ? optarg : ".orig";
+        if (command.backup->empty() && error.empty()) error = "the backup suffix is empty";
         break;
       case 'h':
         help = true;
@@ -126,6 +168,9 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   } else if (command.reports.empty()) {
     command.action = ModernCommand::Action::UsageError;
     command.error = "no report given";
+  } else if ((command.check || command.diff) && (command.output || command.backup)) {
+    command.action = ModernCommand::Action::UsageError;
+    command.error = std::string(command.check ? "--check" : "--diff") + " writes nothing: no -o or --backup with it";
   } else if (command.output && command.reports.size() > 1) {
     command.action = ModernCommand::Action::UsageError;
     command.error = "-o takes one report, " + std::to_string(command.reports.size()) + " given";

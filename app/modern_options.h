@@ -22,6 +22,11 @@ struct ModernCommand {
   Encoding encoding = Encoding::Auto;
   bool dryRun = false;   // -n: read every report, write nothing, summarise
   bool verbose = false;  // -v: a summary line after each report
+  bool check = false;    // --check: write nothing; exit 1 when a report would change
+  bool diff = false;     // --diff: write nothing; a unified diff of each report on standard output
+  enum class Color { Auto, Always, Never };
+  Color color = Color::Auto;          // --color: of the diff
+  std::optional<std::string> backup;  // -b, --backup[=SUFFIX]: the suffix of the copy kept of a report
   uint32_t width = 0;    // -w N: narrow each table only as far as column N; 0 for as far as it goes
   std::string error;     // for UsageError: the reason, without the program's name
 };
@@ -32,5 +37,13 @@ struct ModernCommand {
 // option, a missing or wrong value, no report, or -o with more than one
 // report is a usage error. `args` are the arguments after the program's name.
 ModernCommand readModernCommand(const std::vector<std::string>& args);
+
+// Every option the parser takes, long and short (0 for none), as --help and
+// the man page must list them.
+struct OptionName {
+  const char* name;
+  char letter;
+};
+std::vector<OptionName> modernOptionNames();
 
 }  // namespace narrowtab

@@ -1,6 +1,7 @@
 #include "app/modern_run.h"
 
 #include "io/report_files.h"
+#include "layout/report_diff.h"
 #include "io/sites.h"
 
 namespace narrowtab {
@@ -40,8 +41,10 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     // Whether the copy back could open the report, asked before it is read:
     // one that cannot be written (read-only, another user's) is refused
     // before a work file is made, where it needs a change at all.
+    // --check and --diff read as -n does and write no report.
+    const bool readOnly = command.dryRun || command.check || command.diff;
     int unwritable = 0;
-    if (inPlace && !toStandardOutput && !command.dryRun) {
+    if (inPlace && !toStandardOutput && !readOnly) {
       FileSystem::Handle h = 0;
       unwritable = fs.create(path.c_str(), CreateMode::Overwrite, &h);
       if (unwritable == 0) fs.close(h);
@@ -54,7 +57,7 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     // Without a width the first round's draft is written while it is checked,
     // in one reading; a draft that does not check out is taken back and the
     // plan made whole. Standard output cannot take bytes back.
-    const bool drafted = !command.dryRun && command.width == 0 && !streamed;
+    const bool drafted = !readOnly && command.width == 0 && !streamed;
     DraftPlan draft;
     ReportPlan plan;
     bool planned = !drafted;
@@ -68,7 +71,16 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
         if (command.width != 0 && t.widthAfter > command.width) outcome.tooWide.push_back(t);
       }
     }
-    if (command.dryRun) return outcome;
+    outcome.changes = changesReport(plan);
+    if (command.diff && outcome.changes) {
+      FileSource again(fs, path);
+      const RewriteOutcome shown = writeToStandardOutput(fs, [&](ByteSink& out) {
+        writeDiff(source, again, plan, {report, command.color == ModernCommand::Color::Always}, out);
+        return true;
+      });
+      outcome.error = shown.error;
+    }
+    if (readOnly) return outcome;
     const ResultWriter write = [&](ByteSink& out) {
       if (!planned) {
         planned = true;

@@ -15,6 +15,8 @@ namespace narrowtab {
 inline constexpr int ExitFailure = 1;
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitInterrupted = 130;
+// --check: a report could not be read, told apart from one that would change.
+inline constexpr int ExitCheckFailed = 3;
 
 // How the run of one report ended: `error` is the first failure, and
 // `resultIn` names the file that holds the complete result after it (empty
@@ -25,6 +27,7 @@ struct ModernOutcome {
   std::optional<RunError> error;
   std::string resultIn;
   std::optional<ReportSummary> summary;
+  bool changes = false;  // the result is not the report byte for byte (--check)
   std::vector<TableSummary> tooWide;  // with -w: the tables whose narrowest result is wider than it
 };
 

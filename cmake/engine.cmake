@@ -20,6 +20,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/property_checker.cc
   layout/recognise_tables.cc
   layout/repeat_analysis.cc
+  layout/report_diff.cc
   layout/report_walk.cc
   layout/table_analysis.cc
   layout/width_steps.cc
@@ -47,8 +48,9 @@ if(BUILD_TESTING)
     layout/outside_lines_test.cc
     layout/paragraphs_test.cc
     layout/property_checker_test.cc
-  layout/recognise_tables_test.cc
+    layout/recognise_tables_test.cc
     layout/repeat_analysis_test.cc
+    layout/report_diff_test.cc
     layout/report_walk_test.cc
     layout/width_steps_test.cc
     text/char_class_test.cc

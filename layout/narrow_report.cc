@@ -719,6 +719,21 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
 
 bool changesReport(const ReportPlan& plan) { return !plan.rounds.empty(); }
 
+struct ResultSource::Stack {
+  std::vector<std::unique_ptr<PlannedSource>> sources;
+  ByteSource* top = nullptr;
+};
+
+ResultSource::ResultSource(ByteSource& report, const ReportPlan& plan) : stack_(std::make_unique<Stack>()) {
+  stack_->top = &stackRounds(report, plan, plan.rounds.size(), stack_->sources);
+}
+
+ResultSource::~ResultSource() = default;
+
+void ResultSource::rewind() { stack_->top->rewind(); }
+
+size_t ResultSource::read(uint8_t* buf, size_t cap) { return stack_->top->read(buf, cap); }
+
 void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out) {
   if (plan.rounds.empty()) {
     report.rewind();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "io/byte_stream.h"
@@ -103,6 +104,23 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding);
 // written is its result. False when it is not: what was written is to be
 // thrown away, and the plan made by planReport.
 bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out);
+
+// The result of a plan, read as it is made (nothing of it is held): a source
+// of its own beside another reading of the report, for a pass that reads
+// both in step. `report` is read through it and must outlive it.
+class ResultSource : public ByteSource {
+ public:
+  ResultSource(ByteSource& report, const ReportPlan& plan);
+  ~ResultSource() override;
+  ResultSource(const ResultSource&) = delete;
+  ResultSource& operator=(const ResultSource&) = delete;
+  void rewind() override;
+  size_t read(uint8_t* buf, size_t cap) override;
+
+ private:
+  struct Stack;
+  std::unique_ptr<Stack> stack_;
+};
 
 // What a run did, for a summary line.
 struct ReportSummary {

@@ -32,6 +32,9 @@ class Console {
 // Writes `text` to standard output as it stands; false if it could not.
 bool writeStandardOutput(std::span<const char> text);
 
+// Standard output is a terminal (on Windows a console): --color=auto.
+bool standardOutputIsTerminal();
+
 // Makes Ctrl-C and Ctrl-\ (on Windows Ctrl-C and Ctrl-Break) end the process
 // at once with exit code 255 and no message; bytes still pending in the run's
 // buffers are not written.

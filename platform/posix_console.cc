@@ -48,6 +48,8 @@ void Console::writeText(std::string_view utf8) const { writeAll(STDERR_FILENO, u
 
 bool writeStandardOutput(std::span<const char> text) { return writeAll(STDOUT_FILENO, text.data(), text.size()); }
 
+bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 void installInterruptHandlers() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);

@@ -62,6 +62,11 @@ bool writeStandardOutput(std::span<const char> text) {
   return writeAll(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), text.size());
 }
 
+bool standardOutputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 void installInterruptHandlers() { SetConsoleCtrlHandler(endOnInterrupt, TRUE); }
 
 }  // namespace narrowtab
