@@ -102,7 +102,16 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
       done = writeReplacing(fs, *output, write);
     } else if (changesReport(plan)) {
       if (unwritable) throw RunError(unwritable, sites::ModernOpenForCopy, FileOp::Create);
+      // The backup is whole before the report is touched; it goes again
+      // where the report stays as it was.
+      const std::string backup = command.backup ? path + *command.backup : "";
+      if (command.backup) {
+        outcome.about = report + *command.backup;
+        writeBackup(fs, path, backup);
+        outcome.about.clear();
+      }
       done = rewriteInPlace(fs, path, write);
+      if (command.backup && done.error && done.resultIn.empty()) fs.remove(backup.c_str());
     }
     if (drafted) outcome.summary = summarize(plan);
     outcome.error = done.error;
@@ -130,7 +139,9 @@ ModernOutcome runModernArgument(FileSystem& fs, const ModernCommand& command, co
 }
 
 std::string modernFailureMessage(const ModernOutcome& outcome, const std::string& errorText) {
-  std::string message = "narrowtab: " + outcome.report + ": " + errorText;
+  std::string message = "narrowtab: " + outcome.report + ": ";
+  if (!outcome.about.empty()) message += outcome.about + ": ";
+  message += errorText;
   if (outcome.resultIn.empty()) {
     message += "; the report is unchanged";
   } else {

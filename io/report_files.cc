@@ -297,6 +297,28 @@ RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const R
   return outcome;
 }
 
+void writeBackup(FileSystem& fs, const std::string& report, const std::string& backup) {
+  FileSystem::Handle h = 0;
+  if (int err = fs.create(backup.c_str(), CreateMode::Exclusive, &h)) {
+    throw RunError(err, sites::ModernCreateBackup, FileOp::Create);
+  }
+  try {
+    OpenHandle out(fs, h);
+    FileSystem::Handle r = 0;
+    if (int err = fs.openRead(report.c_str(), &r)) throw RunError(err, sites::ModernOpenReport, FileOp::Open);
+    OpenHandle in(fs, r);
+    FileSink sink(fs, out.get(), sites::ModernWriteBackup, sites::ModernSyncBackup);
+    pump(fs, in.get(), sink, sites::ModernReadReport);
+    sink.flush();
+    if (int err = fs.copyMode(report.c_str(), out.get())) throw RunError(err, sites::ModernSetMode, FileOp::Write);
+    sink.sync();
+    out.close(sites::ModernWriteBackup);
+  } catch (const RunError&) {
+    fs.remove(backup.c_str());
+    throw;
+  }
+}
+
 std::string copyStandardInput(FileSystem& fs, const std::string& directory) {
   std::string name = directory + "/narrowtab-stdin-XXXXXX";
   FileSystem::Handle h = 0;

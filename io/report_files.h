@@ -108,6 +108,11 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
 // new file beside it, synced, with the mode of the file it replaces (or that
 // of a new file), then renamed over it. A failure erases the new file and
 // leaves `target` as it was.
+// Keeps the report's bytes as `backup`, a file made new (never through a
+// link, never over anything of that name), with the report's mode, synced
+// before it returns. A failure removes what was made of it.
+void writeBackup(FileSystem& fs, const std::string& report, const std::string& backup);
+
 // A target that is no regular file (a device, a FIFO, a terminal) is
 // written into instead, as a shell's > would, and never renamed over.
 RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult);

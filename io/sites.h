@@ -60,5 +60,8 @@ inline constexpr Site ModernRename{0x0010, 0x00F0};
 inline constexpr Site ModernWriteOutput{0x0010, 0x0100};
 inline constexpr Site ModernCopyBack{0x0010, 0x0110};
 inline constexpr Site ModernCutReport{0x0010, 0x0120};
+inline constexpr Site ModernCreateBackup{0x0010, 0x0130};
+inline constexpr Site ModernWriteBackup{0x0010, 0x0140};
+inline constexpr Site ModernSyncBackup{0x0010, 0x0150};
 
 }  // namespace narrowtab::sites
