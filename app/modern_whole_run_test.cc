@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "layout/property_checker.h"
+#include "testing/recode.h"
 #include "testing/report_text.h"
 #include "testing/run_process.h"
 
@@ -106,6 +107,23 @@ const Case Cases[] = {
     {"NoTableInPlace", {"-e", "cp866", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {}},
     {"NoTableToStandardOutput", {"-o", "-", "n.txt"}, {{"n.txt", NoTable}}, 0, NoTable, "", {}},
     {"NoTableToAFile", {"-o", "out.txt", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {{"out.txt", NoTable}}},
+    // --check writes nothing and tells by its exit code whether a report
+    // would change; one that cannot be read has a code of its own.
+    {"CheckWouldChange", {"--check", "b.txt", "n.txt"}, {{"b.txt", Sample}, {"n.txt", NoTable}}, 1, "",
+     "b.txt: would be narrowed\n", {}},
+    {"CheckNothingWould", {"--check", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {}},
+    {"CheckMissingReport", {"--check", "none.txt", "n.txt"}, {{"n.txt", NoTable}}, 3, "",
+     "narrowtab: none.txt: No such file or directory; the report is unchanged\n", {}},
+    {"CheckWithOutput", {"--check", "-o", "x.txt", "b.txt"}, {{"b.txt", Sample}}, 2, "", "writes nothing", {}},
+    // --diff writes nothing and shows the changes.
+    {"Diff", {"--diff", "b.txt", "n.txt"}, {{"b.txt", Sample}, {"n.txt", NoTable}}, 0,
+     "^--- b.txt\n+++ b.txt\n@@ -1,18 +1,18 @@\n-    ", "", {}},
+    // --backup keeps the old bytes, and never over anything of its name.
+    {"Backup", {"-b", "b.txt", "n.txt"}, {{"b.txt", Sample}, {"n.txt", NoTable}}, 0, "", "",
+     {{"b.txt", Result}, {"b.txt.orig", Sample}}},
+    {"BackupWithSuffix", {"--backup=~", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}, {"b.txt~", Sample}}},
+    {"BackupExists", {"-b", "b.txt"}, {{"b.txt", Sample}, {"b.txt.orig", "old"}}, 1, "",
+     "narrowtab: b.txt: b.txt.orig: File exists; the report is unchanged\n", {}},
     // A line over 1 MiB: its table is left as it is, and -v says so; the
     // other tables are narrowed.
     {"LineOverAMegabyte", {"-v", "-e", "cp866", "l.txt"}, {{"l.txt", Sample + "\r\n" + LongTable}}, 0, "",
@@ -374,6 +392,21 @@ TEST(MemoryWholeRun, AHugeLineTakesBoundedMemory) {
     EXPECT_NE(r.err.find("is over 1 MiB, left as it is"), std::string::npos) << r.err;
     EXPECT_TRUE(readFile(dir.path() / "big.txt") == bytes);
   }
+}
+
+// --diff of the CP866 sample, applied by patch to a UTF-8 copy of it, gives
+// the result in UTF-8; its + lines are the result's changed lines.
+TEST(ModernWholeRunFiles, DiffAppliesToAUtf8Copy) {
+  TempDir dir;
+  writeFile(dir.path() / "b.txt", Sample);
+  const auto d = runProcess(NARROWTAB_EXE, {"--diff", "b.txt"}, dir.path());
+  ASSERT_EQ(d.exitCode, 0) << d.err;
+  EXPECT_EQ(readFile(dir.path() / "b.txt"), Sample);
+  writeFile(dir.path() / "d.patch", d.out);
+  writeFile(dir.path() / "u.txt", testing::cp866ToUtf8(Sample));
+  const auto p = runProcess("/usr/bin/patch", {"-s", "u.txt", "d.patch"}, dir.path());
+  ASSERT_EQ(p.exitCode, 0) << p.out << p.err;
+  EXPECT_EQ(readFile(dir.path() / "u.txt"), testing::cp866ToUtf8(sampleResult()));
 }
 
 // -o onto a FIFO writes into it, as a shell's > would: it stays a FIFO, no

@@ -19,10 +19,22 @@ endif()
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/*)
 list(SORT installed)
-if(NOT installed STREQUAL "bin/narrowtab;share/man/man1/narrowtab.1")
+if(NOT installed STREQUAL "bin/narrowtab;share/bash-completion/completions/narrowtab;share/man/man1/narrowtab.1")
   message(FATAL_ERROR "installed: ${installed}")
 endif()
 set(exe ${prefix}/bin/narrowtab)
+
+# The completion, sourced as bash-completion sources it: the function is
+# named, and it offers the long options and the encodings.
+find_program(BASH bash)
+if(BASH)
+  set(completion ${prefix}/share/bash-completion/completions/narrowtab)
+  execute_process(COMMAND ${BASH} -c "source '${completion}' && complete -p narrowtab && COMP_WORDS=(narrowtab --ch) && COMP_CWORD=1 && _narrowtab && echo \"\${COMPREPLY[*]}\" && COMP_WORDS=(narrowtab -e k) && COMP_CWORD=2 && _narrowtab && echo \"\${COMPREPLY[*]}\""
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "complete -o filenames -o nospace -F _narrowtab narrowtab\n--check\nkoi8-r\n")
+    message(FATAL_ERROR "completion: status ${rc}\n${out}${err}")
+  endif()
+endif()
 
 # The installed program rewrites a report in place.
 set(testdata ${SOURCE_DIR}/app/testdata)

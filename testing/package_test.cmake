@@ -80,8 +80,9 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 list(SORT paths)
-set(want_paths ./usr/ ./usr/bin/ ./usr/bin/narrowtab ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/
-    ./usr/share/man/man1/narrowtab.1)
+set(want_paths ./usr/ ./usr/bin/ ./usr/bin/narrowtab ./usr/share/ ./usr/share/bash-completion/
+    ./usr/share/bash-completion/completions/ ./usr/share/bash-completion/completions/narrowtab ./usr/share/man/
+    ./usr/share/man/man1/ ./usr/share/man/man1/narrowtab.1)
 if(NOT paths STREQUAL want_paths)
   message(FATAL_ERROR "contents:\n${contents}")
 endif()
