@@ -56,7 +56,7 @@ void TableRecogniser::reset() {
 }
 
 void TableRecogniser::addLine(const DecodedLine& line) {
-  if (decided()) return;  // the rest need not be looked at
+  if (decided()) return;   // the rest need not be looked at
   if (line.oversized()) {  // no table is narrowed through such a line
     denied_ = true;
     return;

@@ -48,9 +48,10 @@ TEST(ReportDiff, HunksWithThreeLinesOfContext) {
 // last line without a line end says so; colours where asked for.
 TEST(ReportDiff, Cp866LineEndsAndColour) {
   const std::string report = "\xda\xc4\xc4\xbf\r\n\xb3\x80 \xb3\r\n\xc0\xc4\xc4\xd9";
-  EXPECT_EQ(diffOf(report, Encoding::Cp866),
-            "--- r.txt\n+++ r.txt\n@@ -1,3 +1,3 @@\n"
-            "-┌──┐\r\n+┌─┐\r\n-│А │\r\n+│А│\r\n-└──┘\n\\ No newline at end of file\n+└─┘\n\\ No newline at end of file\n");
+  EXPECT_EQ(
+      diffOf(report, Encoding::Cp866),
+      "--- r.txt\n+++ r.txt\n@@ -1,3 +1,3 @@\n"
+      "-┌──┐\r\n+┌─┐\r\n-│А │\r\n+│А│\r\n-└──┘\n\\ No newline at end of file\n+└─┘\n\\ No newline at end of file\n");
   const std::string colored = diffOf(report, Encoding::Cp866, true);
   EXPECT_TRUE(colored.starts_with("\x1b[1m--- r.txt\x1b[m\n\x1b[1m+++ r.txt\x1b[m\n\x1b[36m@@")) << colored;
   EXPECT_NE(colored.find("\x1b[31m-┌──┐\x1b[m\r\n\x1b[32m+┌─┐\x1b[m\r\n"), std::string::npos);
