@@ -70,7 +70,7 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
     } else {
       if (!outcome.tooWide.empty()) console.writeText(widthWarnings(report, outcome.tooWide, command.width));
       if ((command.verbose || command.dryRun) && outcome.summary) {
-        console.writeText(summaryLine(report, *outcome.summary));
+        console.writeText(summaryLine(report, *outcome.summary, run.dryRun && outcome.changes));
       }
     }
   }

@@ -31,14 +31,16 @@ std::optional<Encoding> encodingNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// A positive number of columns, digits only; one past what a line can hold
-// is as good as any larger.
+// A positive number of columns, digits only, up to MaxWidth: no paper or
+// screen is wider, and a larger number is more likely a slip.
+constexpr uint64_t MaxWidth = 1000000;
 std::optional<uint32_t> widthNamed(const std::string& text) {
   if (text.empty() || text.size() > 20) return std::nullopt;
   uint64_t n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    n = std::min<uint64_t>(n * 10 + static_cast<uint64_t>(c - '0'), UINT32_MAX);
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+    if (n > MaxWidth) return std::nullopt;
   }
   if (n == 0) return std::nullopt;
   return static_cast<uint32_t>(n);
@@ -106,7 +108,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
         if (auto w = widthNamed(optarg)) {
           command.width = *w;
         } else if (error.empty()) {
-          error = "invalid width '" + std::string(optarg) + "' (a positive number of columns)";
+          error = "invalid width '" + std::string(optarg) + "' (a number of columns from 1 to 1000000)";
         }
         break;
       case 'n':

@@ -159,14 +159,15 @@ std::string widthWarnings(const std::string& report, const std::vector<TableSumm
   return text;
 }
 
-std::string summaryLine(const std::string& report, const ReportSummary& summary) {
+std::string summaryLine(const std::string& report, const ReportSummary& summary, bool wouldNarrow) {
   if (summary.kind == TextKind::Utf16) return report + ": no table (UTF-16 text)\n";
   if (summary.kind == TextKind::Binary) return report + ": no table (binary: a zero byte)\n";
   const std::string longLine =
       summary.longLine == 0 ? ""
                             : "; line " + std::to_string(summary.longLine) + " is over 1 MiB, left as it is";
   if (summary.tables == 0) return report + ": no table" + longLine + "\n";
-  return report + ": " + std::to_string(summary.tables) + (summary.tables == 1 ? " table, " : " tables, ") +
+  return report + (wouldNarrow ? ": would narrow " : ": ") + std::to_string(summary.tables) +
+         (summary.tables == 1 ? " table, " : " tables, ") +
          std::to_string(summary.widestBefore) + " -> " + std::to_string(summary.widestAfter) + " columns" + longLine +
          "\n";
 }

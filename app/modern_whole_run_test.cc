@@ -139,14 +139,19 @@ const Case Cases[] = {
     // -v: a line for each report; -n: the same lines, nothing written.
     {"Verbose", {"-v", "a.txt", "n.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}}, 0, "", "n.txt: no table\n",
      {{"a.txt", Result}}},
-    {"DryRun", {"-n", "a.txt", "n.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}}, 0, "", "a.txt: 1 table, ", {}},
+    {"DryRun", {"-n", "a.txt", "n.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}}, 0, "", "a.txt: would narrow 1 table, ",
+     {}},
     {"DryRunOfAMissingReport", {"--dry-run", "none.txt"}, {}, 1, "", "none.txt: No such file", {}},
     {"OutputWithManyReports", {"-o", "-", "a.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 2, "",
      "-o takes one report, 2 given", {}},
     // -w: each table only as far as the width needs; one that cannot fit
     // gets its narrowest result and a warning line, and the run succeeds.
     {"WidthWideEnough", {"-w", "80", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
-    {"WidthPastAnyLine", {"-w", "99999999999999999999", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
+    {"WidthPastAnyLine", {"-w", "1000000", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
+    {"WidthPastAnyPaper", {"-w", "1000001", "b.txt"}, {{"b.txt", Sample}}, 2, "",
+     "invalid width '1000001' (a number of columns from 1 to 1000000)", {}},
+    {"WidthOfTwentyDigits", {"--width=99999999999999999999", "b.txt"}, {{"b.txt", Sample}}, 2, "",
+     "invalid width '99999999999999999999'", {}},
     {"WidthAsWideAsTheTable", {"-w", "69", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
     {"WidthSomeNarrowing", {"--width=60", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", SampleWithin60}}},
     {"WidthToStandardOutput", {"-w60", "-o", "-", "b.txt"}, {{"b.txt", Sample}}, 0, SampleWithin60, "", {}},
@@ -156,9 +161,9 @@ const Case Cases[] = {
     {"WidthTooNarrowForOneOfMany", {"-w", "40", "n.txt", "b.txt"}, {{"n.txt", NoTable}, {"b.txt", Sample}}, 0, "",
      "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n", {{"b.txt", Result}}},
     {"WidthTooNarrowInADryRun", {"-n", "-w", "40", "b.txt"}, {{"b.txt", Sample}}, 0, "",
-     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\nb.txt: 1 table, 69 -> 53 columns\n", {}},
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\nb.txt: would narrow 1 table, 69 -> 53 columns\n", {}},
     {"WidthZero", {"-w", "0", "b.txt"}, {{"b.txt", Sample}}, 2, "",
-     "narrowtab: invalid width '0' (a positive number of columns)\nTry 'narrowtab --help'", {}},
+     "narrowtab: invalid width '0' (a number of columns from 1 to 1000000)\nTry 'narrowtab --help'", {}},
     {"WidthNotANumber", {"--width=80x", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '80x'", {}},
     {"WidthNegative", {"-w", "-5", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '-5'", {}},
     {"WidthSigned", {"-w", "+60", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '+60'", {}},
@@ -249,7 +254,7 @@ TEST(ModernWholeRunDryRun, TouchesNothing) {
   const auto r = runProcess(NARROWTAB_EXE, {"-n", "a.txt", "n.txt"}, dir.path());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.substr(0, r.err.find(',')), "a.txt: 1 table");
+  EXPECT_EQ(r.err.substr(0, r.err.find(',')), "a.txt: would narrow 1 table");
   EXPECT_NE(r.err.find("\nn.txt: no table\n"), std::string::npos) << r.err;
   EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"a.txt", "n.txt"}));
   EXPECT_EQ(readFile(dir.path() / "a.txt"), Sample);

@@ -124,7 +124,7 @@ TEST(WholeRunWindows, ManyReportsAndSummaries) {
   writeFile(dir.path() / "b.txt", Table);
   const auto dry = runProcess(NARROWTAB_EXE, {"-n", "a.txt", "b.txt"}, dir.path());
   EXPECT_EQ(dry.exitCode, 0);
-  EXPECT_NE(dry.err.find("a.txt: 1 table, "), std::string::npos) << dry.err;
+  EXPECT_NE(dry.err.find("a.txt: would narrow 1 table, "), std::string::npos) << dry.err;
   EXPECT_EQ(readFile(dir.path() / "a.txt"), Table);
   const auto run = runProcess(NARROWTAB_EXE, {"-v", "a.txt", "none.txt", "b.txt"}, dir.path());
   EXPECT_EQ(run.exitCode, 1);
