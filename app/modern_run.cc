@@ -8,6 +8,18 @@ namespace narrowtab {
 
 namespace {
 
+bool failedAt(const RunError& e, Site site) {
+  constexpr uint16_t Ops = 0x0F;  // the low digit is the operation's
+  return e.unit() == site.unit && (e.offset() & ~Ops) == site.offset;
+}
+
+// The directory a file is made in beside `path`.
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The lock of a report, held for the whole of its run.
 class ReportLock {
  public:
@@ -116,8 +128,17 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     if (drafted) outcome.summary = summarize(plan);
     outcome.error = done.error;
     outcome.resultIn = done.resultIn;
+    // The file at fault, where it is not the report.
+    if (outcome.error && outcome.about.empty()) {
+      if (!inPlace && !toStandardOutput) {
+        outcome.about = *output;
+      } else if (inPlace && failedAt(*outcome.error, sites::ModernCreateWork)) {
+        outcome.about = "its directory " + directoryOf(report);
+      }
+    }
   } catch (const RunError& e) {
     outcome.error = e;
+    outcome.missing = e.code() == ErrNoSuchFile && failedAt(e, sites::ModernOpenReport);
   }
   return outcome;
 }
@@ -142,7 +163,9 @@ std::string modernFailureMessage(const ModernOutcome& outcome, const std::string
   std::string message = "narrowtab: " + outcome.report + ": ";
   if (!outcome.about.empty()) message += outcome.about + ": ";
   message += errorText;
-  if (outcome.resultIn.empty()) {
+  if (outcome.missing) {
+    // There is no report to speak of.
+  } else if (outcome.resultIn.empty()) {
     message += "; the report is unchanged";
   } else {
     message += "; the complete result is in " + outcome.resultIn;

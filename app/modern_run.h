@@ -28,7 +28,8 @@ struct ModernOutcome {
   std::string resultIn;
   std::optional<ReportSummary> summary;
   bool changes = false;  // the result is not the report byte for byte (--check)
-  std::string about;     // the file the error is about where it is not the report (the backup)
+  std::string about;     // the file the error is about where it is not the report (the backup, -o's file)
+  bool missing = false;  // the report does not exist
   std::vector<TableSummary> tooWide;  // with -w: the tables whose narrowest result is wider than it
 };
 

@@ -113,7 +113,7 @@ const Case Cases[] = {
      "b.txt: would be narrowed\n", {}},
     {"CheckNothingWould", {"--check", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {}},
     {"CheckMissingReport", {"--check", "none.txt", "n.txt"}, {{"n.txt", NoTable}}, 3, "",
-     "narrowtab: none.txt: No such file or directory; the report is unchanged\n", {}},
+     "narrowtab: none.txt: No such file or directory\n", {}},
     {"CheckWithOutput", {"--check", "-o", "x.txt", "b.txt"}, {{"b.txt", Sample}}, 2, "", "writes nothing", {}},
     // --diff writes nothing and shows the changes.
     {"Diff", {"--diff", "b.txt", "n.txt"}, {{"b.txt", Sample}, {"n.txt", NoTable}}, 0,
@@ -129,13 +129,13 @@ const Case Cases[] = {
     {"LineOverAMegabyte", {"-v", "-e", "cp866", "l.txt"}, {{"l.txt", Sample + "\r\n" + LongTable}}, 0, "",
      "l.txt: 1 table, 69 -> 53 columns; line 21 is over 1 MiB, left as it is\n", {{"l.txt", "=long"}}},
     // Failures: one line naming the report and what holds the result.
-    {"MissingReport", {"-e", "cp866", "none.txt"}, {}, 1, "", "narrowtab: none.txt: No such file or directory; the report is unchanged", {}},
+    {"MissingReport", {"-e", "cp866", "none.txt"}, {}, 1, "", "narrowtab: none.txt: No such file or directory\n", {}},
     // Many reports: each in turn; one that fails gets its line and the run
     // goes on, ending with 1.
     {"ManyReports", {"-e", "cp866", "a.txt", "n.txt", "b.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}, {"b.txt", Sample}},
      0, "", "", {{"a.txt", Result}, {"b.txt", Result}}},
     {"OneOfManyFails", {"-e", "cp866", "a.txt", "none.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 1, "",
-     "narrowtab: none.txt: No such file or directory; the report is unchanged\n", {{"a.txt", Result}, {"b.txt", Result}}},
+     "narrowtab: none.txt: No such file or directory\n", {{"a.txt", Result}, {"b.txt", Result}}},
     // -v: a line for each report; -n: the same lines, nothing written.
     {"Verbose", {"-v", "a.txt", "n.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}}, 0, "", "n.txt: no table\n",
      {{"a.txt", Result}}},
@@ -170,7 +170,7 @@ const Case Cases[] = {
     {"WidthEmpty", {"--width=", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width ''", {}},
     {"WidthMissing", {"b.txt", "-w"}, {{"b.txt", Sample}}, 2, "", "option '-w' requires a value", {}},
     {"OutputInAMissingDirectory", {"-o", "no/out.txt", "b.txt"}, {{"b.txt", Sample}}, 1, "",
-     "narrowtab: b.txt: No such file or directory; the report is unchanged", {}},
+     "narrowtab: b.txt: no/out.txt: No such file or directory; the report is unchanged\n", {}},
 };
 
 class ModernWholeRun : public ::testing::TestWithParam<Case> {};

@@ -81,6 +81,52 @@ TEST(WorkFile, ModernReadOnlyReportIsRefusedBeforeItsWorkFile) {
   EXPECT_EQ(listDir(dir.path()), names({"in.txt", "plain.txt"}));
 }
 
+// Each failure names the file at fault: the report only where it is at
+// fault, and "the report is unchanged" only where there is a report. Run as
+// an ordinary user, so that modes hold.
+TEST(WorkFile, EachFailureNamesTheFileAtFault) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"missing report", {"-v", "none.txt"}, "narrowtab: none.txt: No such file or directory\n"},
+      {"missing output directory", {"-o", "no/out.txt", "in.txt"},
+       "narrowtab: in.txt: no/out.txt: No such file or directory; the report is unchanged\n"},
+      {"output a directory", {"-o", "outdir", "in.txt"}, "narrowtab: in.txt: outdir: Is a directory; the report is unchanged\n"},
+      {"read-only output directory", {"-o", "rodir/out.txt", "in.txt"},
+       "narrowtab: in.txt: rodir/out.txt: Permission denied; the report is unchanged\n"},
+      {"read-only report directory", {"-e", "cp866", "rodir/in.txt"},
+       "narrowtab: rodir/in.txt: its directory rodir: Permission denied; the report is unchanged\n"},
+  };
+  const bool root = geteuid() == 0;
+  TempDir exeDir;
+  const fs::path exe = exeDir.path() / "narrowtab";
+  fs::copy_file(NARROWTAB_EXE, exe);
+  fs::permissions(exeDir.path(), fs::perms(0755));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0777));
+    writeFile(dir.path() / "in.txt", Report);
+    fs::permissions(dir.path() / "in.txt", fs::perms(0666));
+    fs::create_directory(dir.path() / "outdir");
+    fs::create_directory(dir.path() / "rodir");
+    writeFile(dir.path() / "rodir" / "in.txt", Report);
+    fs::permissions(dir.path() / "rodir" / "in.txt", fs::perms(0666));
+    fs::permissions(dir.path() / "rodir", fs::perms(0555));
+    const auto r = runProcess(exe.string(), c.args, dir.path(), {"LC_ALL=C"}, root ? Nobody : -1);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(readFile(dir.path() / "in.txt"), Report);
+    EXPECT_EQ(readFile(dir.path() / "rodir" / "in.txt"), Report);
+    EXPECT_EQ(listDir(dir.path() / "rodir"), names({"in.txt"}));
+    EXPECT_EQ(listDir(dir.path()), names({"in.txt", "outdir", "rodir"}));
+    fs::permissions(dir.path() / "rodir", fs::perms(0755));
+  }
+}
+
 // Anything already named "report11.txt" stops the run before the work file is
 // made, and is left as it was.
 TEST(WorkFile, AnythingOfItsNameStopsTheRunUntouched) {

@@ -284,7 +284,15 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
 
 RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult) {
   RewriteOutcome outcome;
-  if (fs.kindOf(target.c_str()) == FileKind::Other) return writeInto(fs, target, writeResult);
+  switch (fs.kindOf(target.c_str())) {
+    case FileKind::Other:
+      return writeInto(fs, target, writeResult);
+    case FileKind::Directory:
+      outcome.error = RunError(ErrIsDirectory, sites::ModernRename, FileOp::Create);
+      return outcome;
+    default:
+      break;
+  }
   try {
     const std::string fresh = writeNewFile(fs, target, true, writeResult).name;
     if (int err = fs.rename(fresh.c_str(), target.c_str())) {

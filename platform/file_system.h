@@ -16,6 +16,14 @@ inline constexpr int ErrDiskFull = 101;
 // refuses with its own ERROR_BAD_FILE_TYPE.
 inline constexpr int ErrNotRegular = 29;
 
+// Error number of an open of a name that reaches nothing: ENOENT's number,
+// and Windows's ERROR_FILE_NOT_FOUND.
+inline constexpr int ErrNoSuchFile = 2;
+
+// Error number of a file that is to be written but is a directory: EISDIR's
+// number, POSIX's; kindOf tells a directory only where the system has it.
+inline constexpr int ErrIsDirectory = 21;
+
 // Error number of a file service refused because the user asked the run to
 // stop (Ctrl-C, SIGTERM, SIGHUP): EINTR's number on both systems.
 inline constexpr int ErrInterrupted = 4;
