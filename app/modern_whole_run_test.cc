@@ -414,6 +414,29 @@ TEST(ModernWholeRunFiles, DiffAppliesToAUtf8Copy) {
   EXPECT_EQ(readFile(dir.path() / "u.txt"), testing::cp866ToUtf8(sampleResult()));
 }
 
+// -o through a symbolic link writes the file it reaches and keeps the link;
+// a link that reaches nothing is an error that names it.
+TEST(ModernWholeRunFiles, OutputThroughASymbolicLink) {
+  TempDir dir;
+  writeFile(dir.path() / "b.txt", Sample);
+  fs::create_directory(dir.path() / "out");
+  writeFile(dir.path() / "out" / "target.txt", "old");
+  fs::create_symlink("out/target.txt", dir.path() / "link.txt");
+  const auto r = runProcess(NARROWTAB_EXE, {"-o", "link.txt", "b.txt"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.txt"));
+  EXPECT_EQ(readFile(dir.path() / "out" / "target.txt"), sampleResult());
+  EXPECT_EQ(listDir(dir.path() / "out"), std::vector<std::string>{"target.txt"});
+  fs::create_symlink("out/none.txt", dir.path() / "dangling.txt");
+  fs::permissions(dir.path() / "out", fs::perms(0555));
+  const auto d = runProcess(NARROWTAB_EXE, {"-o", "dangling.txt", "b.txt"}, dir.path());
+  fs::permissions(dir.path() / "out", fs::perms(0755));
+  EXPECT_EQ(d.exitCode, 1);
+  EXPECT_EQ(d.err, "narrowtab: b.txt: dangling.txt: No such file or directory; the report is unchanged\n");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.txt"));
+  EXPECT_EQ(listDir(dir.path() / "out"), std::vector<std::string>{"target.txt"});
+}
+
 // -o onto a FIFO writes into it, as a shell's > would: it stays a FIFO, no
 // file is made beside it, and its reader gets the result.
 TEST(ModernWholeRunFiles, OutputIntoAFifo) {

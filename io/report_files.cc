@@ -282,8 +282,14 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
   return outcome;
 }
 
-RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult) {
+RewriteOutcome writeReplacing(FileSystem& fs, const std::string& output, const ResultWriter& writeResult) {
   RewriteOutcome outcome;
+  // Through a symbolic link: its target is written, the link stays.
+  std::string target;
+  if (int err = fs.followLinks(output.c_str(), target)) {
+    outcome.error = RunError(err, sites::ModernRename, FileOp::Open);
+    return outcome;
+  }
   switch (fs.kindOf(target.c_str())) {
     case FileKind::Other:
       return writeInto(fs, target, writeResult);

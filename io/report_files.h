@@ -114,7 +114,9 @@ RewriteOutcome rewriteInPlace(FileSystem& fs, const std::string& report, const R
 void writeBackup(FileSystem& fs, const std::string& report, const std::string& backup);
 
 // A target that is no regular file (a device, a FIFO, a terminal) is
-// written into instead, as a shell's > would, and never renamed over.
+// written into instead, as a shell's > would, and never renamed over. A
+// symbolic link is followed: the file it reaches is replaced and the link
+// stays; one that reaches nothing is an error.
 RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const ResultWriter& writeResult);
 
 // Copies standard input, read once, into a new file of this run's own in

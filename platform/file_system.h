@@ -119,6 +119,10 @@ class FileSystem {
   // either does not exist.
   virtual bool sameFile(const char* a, const char* b) = 0;
   virtual FileKind kindOf(const char* name) = 0;
+  // The name `name` reaches after its symbolic links, in `reached`: the
+  // name itself where it is no link (or reaches nothing); the system's
+  // number for a link that reaches nothing.
+  virtual int followLinks(const char* name, std::string& reached) = 0;
   // Gives the file open as `handle` the permissions of the file `like`, or,
   // when there is none, those of a file made new (0666 less the umask).
   virtual int copyMode(const char* like, Handle handle) = 0;

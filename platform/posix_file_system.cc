@@ -184,6 +184,19 @@ FileKind PosixFileSystem::kindOf(const char* name) {
   return FileKind::Other;
 }
 
+int PosixFileSystem::followLinks(const char* name, std::string& reached) {
+  struct stat st;
+  if (::lstat(name, &st) != 0 || !S_ISLNK(st.st_mode)) {
+    reached = name;
+    return 0;
+  }
+  char* real = ::realpath(name, nullptr);
+  if (!real) return errno;
+  reached = real;
+  std::free(real);
+  return 0;
+}
+
 int PosixFileSystem::copyMode(const char* like, Handle handle) {
   struct stat st;
   mode_t mode = 0;

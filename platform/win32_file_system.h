@@ -36,6 +36,11 @@ class Win32FileSystem final : public FileSystem {
   int rename(const char* from, const char* to) override;
   bool sameFile(const char* a, const char* b) override;
   FileKind kindOf(const char* name) override;
+  // Windows's links are left to the system: the name as it stands.
+  int followLinks(const char* name, std::string& reached) override {
+    reached = name;
+    return 0;
+  }
   int copyMode(const char* like, Handle handle) override;
   Handle standardOutput() override;
   Handle standardInput() override;

@@ -60,6 +60,11 @@ class MemoryFileSystem final : public FileSystem {
   bool sameFile(const char* a, const char* b) override { return exists(a) && std::string(a) == b; }
   // Every file of the double is regular.
   FileKind kindOf(const char* name) override { return exists(name) ? FileKind::Regular : FileKind::Absent; }
+  // The double has no links.
+  int followLinks(const char* name, std::string& reached) override {
+    reached = name;
+    return 0;
+  }
   int copyMode(const char*, Handle) override { return 0; }
   Handle standardOutput() override;
   Handle standardInput() override;
