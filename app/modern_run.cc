@@ -48,7 +48,8 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     // Standard output, a device, a FIFO or a terminal: written as a stream,
     // which cannot take bytes back.
     const bool toStandardOutput = output && *output == "-";
-    const bool streamed = toStandardOutput || (output && fs.kindOf(output->c_str()) == FileKind::Other);
+    const FileKind outputKind = output && !toStandardOutput ? fs.kindOf(output->c_str()) : FileKind::Absent;
+    const bool streamed = toStandardOutput || outputKind == FileKind::Other || outputKind == FileKind::Pipe;
     const bool inPlace = !output || fs.sameFile(path.c_str(), output->c_str());
     // Whether the copy back could open the report, asked before it is read:
     // one that cannot be written (read-only, another user's) is refused
@@ -145,11 +146,25 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
 
 ModernOutcome runModernArgument(FileSystem& fs, const ModernCommand& command, const std::string& report,
                                 const std::string& temporaryDirectory) {
-  if (report != "-") return runModernReport(fs, command, report, report, command.output);
+  // A pipe by its name (<(cmd), /dev/stdin, a FIFO) is read once, as - is.
+  const bool piped = report != "-" && fs.kindOf(report.c_str()) == FileKind::Pipe;
+  if (report != "-" && !piped) return runModernReport(fs, command, report, report, command.output);
   ModernOutcome outcome;
   std::string copy;
   try {
-    copy = copyStandardInput(fs, temporaryDirectory);
+    if (piped) {
+      FileSystem::Handle h = 0;
+      if (int err = fs.openStream(report.c_str(), &h)) throw RunError(err, sites::ModernOpenReport, FileOp::Open);
+      try {
+        copy = copyInput(fs, h, temporaryDirectory);
+      } catch (const RunError&) {
+        fs.close(h);
+        throw;
+      }
+      fs.close(h);
+    } else {
+      copy = copyStandardInput(fs, temporaryDirectory);
+    }
     outcome = runModernReport(fs, command, report, copy, command.output ? command.output : std::string("-"));
   } catch (const RunError& e) {
     outcome.report = report;

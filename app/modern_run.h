@@ -43,8 +43,9 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
                               const std::string& path, const std::optional<std::string>& output);
 
 // One report of the command line: a file by its name, or for "-" standard
-// input, copied once into a file of this run's own in `temporaryDirectory`
-// (erased again at the end) whose result goes to -o or to standard output.
+// input, or a pipe by its name, copied once into a file of this run's own in
+// `temporaryDirectory` (erased again at the end) whose result goes to -o or
+// to standard output.
 ModernOutcome runModernArgument(FileSystem& fs, const ModernCommand& command, const std::string& report,
                                 const std::string& temporaryDirectory);
 

@@ -457,14 +457,23 @@ TEST(ModernWholeRunFiles, OutputIntoAFifo) {
   EXPECT_EQ(readFile(dir.path() / "b.txt"), Sample);
 }
 
-// Anything but a regular file is refused before it is read; a FIFO with no
-// writer at once.
-TEST(ModernWholeRunFiles, NotARegularFile) {
+// A pipe by its name (a FIFO here, as <(cmd) and /dev/stdin are) is read
+// once, as - is: its result goes to standard output, nothing is left. A
+// directory is refused before it is read.
+TEST(ModernWholeRunFiles, APipeByItsNameIsReadAsStandardInputIs) {
   TempDir dir;
+  TempDir tmp;
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
-  const auto r = runProcess(NARROWTAB_EXE, {"-e", "cp866", "fifo"}, dir.path());
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "narrowtab: fifo: not a regular file; the report is unchanged\n");
+  std::thread writer([&] {
+    std::ofstream out(dir.path() / "fifo", std::ios::binary);
+    out << Sample;
+  });
+  const auto r = runProcess(NARROWTAB_EXE, {"-v", "fifo"}, dir.path(), {"LC_ALL=C", "TMPDIR=" + tmp.path().string()});
+  writer.join();
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, sampleResult());
+  EXPECT_EQ(r.err, "fifo: 1 table, 69 -> 53 columns\n");
+  EXPECT_EQ(listDir(tmp.path()), std::vector<std::string>{});
   fs::create_directory(dir.path() / "folder");
   const auto d = runProcess(NARROWTAB_EXE, {"-e", "cp866", "folder"}, dir.path());
   EXPECT_EQ(d.exitCode, 1);

@@ -292,6 +292,7 @@ RewriteOutcome writeReplacing(FileSystem& fs, const std::string& output, const R
   }
   switch (fs.kindOf(target.c_str())) {
     case FileKind::Other:
+    case FileKind::Pipe:
       return writeInto(fs, target, writeResult);
     case FileKind::Directory:
       outcome.error = RunError(ErrIsDirectory, sites::ModernRename, FileOp::Create);
@@ -334,13 +335,17 @@ void writeBackup(FileSystem& fs, const std::string& report, const std::string& b
 }
 
 std::string copyStandardInput(FileSystem& fs, const std::string& directory) {
+  return copyInput(fs, fs.standardInput(), directory);
+}
+
+std::string copyInput(FileSystem& fs, FileSystem::Handle from, const std::string& directory) {
   std::string name = directory + "/narrowtab-stdin-XXXXXX";
   FileSystem::Handle h = 0;
   if (int err = fs.createUnique(name, &h)) throw RunError(err, sites::ModernCreateWork, FileOp::Create);
   try {
     OpenHandle out(fs, h);
     FileSink sink(fs, out.get(), sites::ModernWriteWork, sites::ModernSyncWork);
-    pump(fs, fs.standardInput(), sink, sites::ModernReadReport);
+    pump(fs, from, sink, sites::ModernReadReport);
     sink.flush();
     out.close(sites::ModernCloseWork);
   } catch (const RunError&) {

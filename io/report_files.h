@@ -123,6 +123,8 @@ RewriteOutcome writeReplacing(FileSystem& fs, const std::string& target, const R
 // `directory`, so that the passes can read it as often as they need, and
 // returns its name; the caller erases it. A failure erases it and throws.
 std::string copyStandardInput(FileSystem& fs, const std::string& directory);
+// The same for another file open to be read once (a pipe by its name).
+std::string copyInput(FileSystem& fs, FileSystem::Handle from, const std::string& directory);
 
 // Writes the result to standard output.
 RewriteOutcome writeToStandardOutput(FileSystem& fs, const ResultWriter& writeResult);

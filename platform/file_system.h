@@ -59,7 +59,8 @@ enum class FileKind : uint8_t {
   Absent,     // nothing, or a dangling link
   Regular,
   Directory,
-  Other,      // a device, a FIFO, a terminal, a socket
+  Pipe,       // a FIFO or a socket: bytes that can be read once
+  Other,      // a device, a terminal
 };
 
 // The file services of a run. Every operation returns 0 or the operating
@@ -76,6 +77,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual int openRead(const char* name, Handle* handle) = 0;
+  // Opens a FIFO or a socket by its name, to be read once from where it
+  // stands; a FIFO's writer is waited for.
+  virtual int openStream(const char* name, Handle* handle) = 0;
   virtual int create(const char* name, CreateMode mode, Handle* handle) = 0;
   // Stores up to cap bytes at buf; *got of 0 means the end of the file.
   virtual int read(Handle handle, uint8_t* buf, size_t cap, size_t* got) = 0;

@@ -181,7 +181,18 @@ FileKind PosixFileSystem::kindOf(const char* name) {
   if (::stat(name, &st) != 0) return FileKind::Absent;
   if (S_ISREG(st.st_mode)) return FileKind::Regular;
   if (S_ISDIR(st.st_mode)) return FileKind::Directory;
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FileKind::Pipe;
   return FileKind::Other;
+}
+
+int PosixFileSystem::openStream(const char* name, Handle* handle) {
+  int fd = -1;
+  do {
+    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR && !stopRequested());
+  if (fd < 0) return errno == EINTR ? ErrInterrupted : errno;
+  *handle = fd;
+  return 0;
 }
 
 int PosixFileSystem::followLinks(const char* name, std::string& reached) {

@@ -26,6 +26,7 @@ class PosixFileSystem final : public FileSystem {
   int rename(const char* from, const char* to) override;
   bool sameFile(const char* a, const char* b) override;
   FileKind kindOf(const char* name) override;
+  int openStream(const char* name, Handle* handle) override;
   int followLinks(const char* name, std::string& reached) override;
   int copyMode(const char* like, Handle handle) override;
   Handle standardOutput() override;

@@ -167,13 +167,17 @@ int Win32FileSystem::rename(const char* from, const char* to) {
   return 0;
 }
 
+int Win32FileSystem::openStream(const char* name, Handle* handle) {
+  return openFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, handle);
+}
+
 // A device (NUL, CON, a pipe) is what the system says of a handle to it.
 FileKind Win32FileSystem::kindOf(const char* name) {
   Handle h = 0;
   if (openFile(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, &h) != 0) {
     return FileKind::Absent;
   }
-  FileKind kind = FileKind::Other;
+  FileKind kind = GetFileType(toHandle(h)) == FILE_TYPE_PIPE ? FileKind::Pipe : FileKind::Other;
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(toHandle(h)) == FILE_TYPE_DISK && GetFileInformationByHandle(toHandle(h), &info)) {
     kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Directory : FileKind::Regular;

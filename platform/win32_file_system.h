@@ -36,6 +36,7 @@ class Win32FileSystem final : public FileSystem {
   int rename(const char* from, const char* to) override;
   bool sameFile(const char* a, const char* b) override;
   FileKind kindOf(const char* name) override;
+  int openStream(const char* name, Handle* handle) override;
   // Windows's links are left to the system: the name as it stands.
   int followLinks(const char* name, std::string& reached) override {
     reached = name;

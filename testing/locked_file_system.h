@@ -44,6 +44,7 @@ class LockedFileSystem final : public FileSystem {
   int rename(const char* from, const char* to) override { return locked(&FileSystem::rename, from, to); }
   bool sameFile(const char* a, const char* b) override { return locked(&FileSystem::sameFile, a, b); }
   FileKind kindOf(const char* name) override { return locked(&FileSystem::kindOf, name); }
+  int openStream(const char* name, Handle* handle) override { return locked(&FileSystem::openStream, name, handle); }
   int followLinks(const char* name, std::string& reached) override {
     return locked(&FileSystem::followLinks, name, reached);
   }

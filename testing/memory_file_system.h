@@ -60,6 +60,7 @@ class MemoryFileSystem final : public FileSystem {
   bool sameFile(const char* a, const char* b) override { return exists(a) && std::string(a) == b; }
   // Every file of the double is regular.
   FileKind kindOf(const char* name) override { return exists(name) ? FileKind::Regular : FileKind::Absent; }
+  int openStream(const char* name, Handle* handle) override { return openRead(name, handle); }
   // The double has no links.
   int followLinks(const char* name, std::string& reached) override {
     reached = name;
