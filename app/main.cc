@@ -13,6 +13,7 @@
 #include "app/messages.h"
 #include "app/modern_options.h"
 #include "app/modern_run.h"
+#include "app/report_tree.h"
 #include "app/run.h"
 #include "app/usage.h"
 #include "platform/console.h"
@@ -53,9 +54,36 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
   }
   bool failed = false;
   bool wouldChange = false;
-  for (const std::string& report : run.reports) {
+  // With -r a directory stands for the reports under it; without, it is a
+  // failure of its own.
+  std::vector<std::string> reports;
+  for (const std::string& arg : run.reports) {
+    if (arg == "-" || fs.kindOf(arg.c_str()) != FileKind::Directory) {
+      reports.push_back(arg);
+    } else if (!run.recursive) {
+      failed = true;
+      console.writeText("narrowtab: " + arg + ": Is a directory (use -r)\n");
+    } else {
+      std::vector<std::pair<std::string, int>> unlisted;
+      collectReports(fs, arg, reports, unlisted);
+      for (const auto& [dir, err] : unlisted) {
+        failed = true;
+        console.writeText("narrowtab: " + dir + ": " + errorText(err) + "\n");
+      }
+    }
+  }
+  size_t files = 0, narrowed = 0, withoutTable = 0, failures = 0;
+  for (const std::string& report : reports) {
     if (fs.stopRequested()) break;
     const ModernOutcome outcome = runModernArgument(fs, run, report, temporaryDirectory());
+    ++files;
+    if (outcome.error) {
+      ++failures;
+    } else if (outcome.changes) {
+      ++narrowed;
+    } else if (outcome.summary && outcome.summary->tables == 0) {
+      ++withoutTable;
+    }
     if (run.check && !outcome.error && outcome.changes) {
       wouldChange = true;
       console.writeText(report + ": would be narrowed\n");
@@ -73,6 +101,11 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
         console.writeText(summaryLine(report, *outcome.summary, run.dryRun && outcome.changes));
       }
     }
+  }
+  if (run.recursive && run.verbose) {
+    console.writeText(std::to_string(files) + (files == 1 ? " file, " : " files, ") + std::to_string(narrowed) +
+                      (run.dryRun || run.check || run.diff ? " would be narrowed, " : " narrowed, ") +
+                      std::to_string(withoutTable) + " without a table, " + std::to_string(failures) + " failed\n");
   }
   if (fs.stopRequested()) return ExitInterrupted;
   if (run.check) return failed ? ExitCheckFailed : wouldChange ? ExitFailure : 0;

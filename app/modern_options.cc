@@ -55,7 +55,8 @@ const option Options[] = {
     {"dry-run", no_argument, nullptr, 'n'},       {"verbose", no_argument, nullptr, 'v'},
     {"width", required_argument, nullptr, 'w'},   {"check", no_argument, nullptr, CheckOption},
     {"diff", no_argument, nullptr, DiffOption},   {"color", optional_argument, nullptr, ColorOption},
-    {"backup", optional_argument, nullptr, 'b'},  {"help", no_argument, nullptr, 'h'},
+    {"backup", optional_argument, nullptr, 'b'},  {"recursive", no_argument, nullptr, 'r'},
+    {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
 };
 
@@ -89,7 +90,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   optind = 0;
   const int argc = static_cast<int>(store.size());
   for (;;) {
-    const int c = getopt_long(argc, argv.data(), ":o:e:w:b::nvhV", Options, nullptr);
+    const int c = getopt_long(argc, argv.data(), ":o:e:w:b::nrvhV", Options, nullptr);
     if (c == -1) break;
     // getopt_long moves the pointers in argv, not the strings in store.
     const std::string given = optind > 0 && optind <= argc ? argv[static_cast<size_t>(optind - 1)] : "";
@@ -116,6 +117,9 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
         break;
       case 'v':
         command.verbose = true;
+        break;
+      case 'r':
+        command.recursive = true;
         break;
       case CheckOption:
         command.check = true;
@@ -173,6 +177,9 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   } else if ((command.check || command.diff) && (command.output || command.backup)) {
     command.action = ModernCommand::Action::UsageError;
     command.error = std::string(command.check ? "--check" : "--diff") + " writes nothing: no -o or --backup with it";
+  } else if (command.output && command.recursive) {
+    command.action = ModernCommand::Action::UsageError;
+    command.error = "-o takes one report, not -r";
   } else if (command.output && command.reports.size() > 1) {
     command.action = ModernCommand::Action::UsageError;
     command.error = "-o takes one report, " + std::to_string(command.reports.size()) + " given";

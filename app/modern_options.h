@@ -23,6 +23,7 @@ struct ModernCommand {
   bool dryRun = false;   // -n: read every report, write nothing, summarise
   bool verbose = false;  // -v: a summary line after each report
   bool check = false;    // --check: write nothing; exit 1 when a report would change
+  bool recursive = false;  // -r: a directory stands for the reports under it
   bool diff = false;     // --diff: write nothing; a unified diff of each report on standard output
   enum class Color { Auto, Always, Never };
   Color color = Color::Auto;          // --color: of the diff

@@ -414,6 +414,39 @@ TEST(ModernWholeRunFiles, DiffAppliesToAUtf8Copy) {
   EXPECT_EQ(readFile(dir.path() / "u.txt"), testing::cp866ToUtf8(sampleResult()));
 }
 
+// -r walks a tree: every report under it narrowed, every other file (and
+// anything hidden or reached through a link) byte for byte, the summary
+// counting right; a second run changes nothing.
+TEST(ModernWholeRunFiles, RecursiveWalksATree) {
+  TempDir dir;
+  const fs::path t = dir.path() / "tree";
+  fs::create_directories(t / "b" / "c");
+  fs::create_directories(t / ".hidden");
+  writeFile(t / "a.txt", Sample);
+  writeFile(t / "b" / "notes.txt", NoTable);
+  writeFile(t / "b" / "c" / "z.txt", Sample);
+  writeFile(t / "b" / "c" / "tree.txt", readFile(Layouts / "not_reports" / "tree_listing.txt"));
+  writeFile(t / ".hidden" / "h.txt", Sample);
+  writeFile(t / ".dot.txt", Sample);
+  fs::create_symlink("a.txt", t / "link.txt");
+  const auto r = runProcess(NARROWTAB_EXE, {"-r", "-v", "tree"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "tree/a.txt: 1 table, 69 -> 53 columns\n"
+            "tree/b/notes.txt: no table\n"
+            "tree/b/c/tree.txt: no table\n"
+            "tree/b/c/z.txt: 1 table, 69 -> 53 columns\n"
+            "4 files, 2 narrowed, 2 without a table, 0 failed\n");
+  EXPECT_EQ(readFile(t / "a.txt"), sampleResult());
+  EXPECT_EQ(readFile(t / "b" / "c" / "z.txt"), sampleResult());
+  EXPECT_EQ(readFile(t / "b" / "notes.txt"), NoTable);
+  EXPECT_EQ(readFile(t / ".hidden" / "h.txt"), Sample);
+  EXPECT_EQ(readFile(t / ".dot.txt"), Sample);
+  EXPECT_TRUE(fs::is_symlink(t / "link.txt"));
+  const auto again = runProcess(NARROWTAB_EXE, {"-r", "--check", "tree"}, dir.path());
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
 // -o through a symbolic link writes the file it reaches and keeps the link;
 // a link that reaches nothing is an error that names it.
 TEST(ModernWholeRunFiles, OutputThroughASymbolicLink) {
@@ -477,7 +510,7 @@ TEST(ModernWholeRunFiles, APipeByItsNameIsReadAsStandardInputIs) {
   fs::create_directory(dir.path() / "folder");
   const auto d = runProcess(NARROWTAB_EXE, {"-e", "cp866", "folder"}, dir.path());
   EXPECT_EQ(d.exitCode, 1);
-  EXPECT_EQ(d.err, "narrowtab: folder: Is a directory; the report is unchanged\n");
+  EXPECT_EQ(d.err, "narrowtab: folder: Is a directory (use -r)\n");
   EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"fifo", "folder"}));
 }
 

@@ -36,6 +36,7 @@ inline constexpr std::string_view UsageText =
     "      --diff           write nothing; show the changes as a unified diff\n"
     "      --color[=WHEN]   colour the diff: auto (on a terminal), always, never\n"
     "  -b, --backup[=SUF]   keep each report's old bytes as FILE.orig (FILE+SUF)\n"
+    "  -r, --recursive      a directory stands for the files under it\n"
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "  --                   end of options; ./--help reaches a file of that name\n"

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace narrowtab {
 
@@ -61,6 +62,13 @@ enum class FileKind : uint8_t {
   Directory,
   Pipe,       // a FIFO or a socket: bytes that can be read once
   Other,      // a device, a terminal
+};
+
+// One name in a directory, its symbolic links not followed.
+struct DirectoryEntry {
+  std::string name;  // without the directory
+  bool directory = false;
+  bool regular = false;  // neither for a link, a device, a FIFO
 };
 
 // The file services of a run. Every operation returns 0 or the operating
@@ -127,6 +135,8 @@ class FileSystem {
   // name itself where it is no link (or reaches nothing); the system's
   // number for a link that reaches nothing.
   virtual int followLinks(const char* name, std::string& reached) = 0;
+  // The names in the directory `name`, but for . and .., in no set order.
+  virtual int listDirectory(const char* name, std::vector<DirectoryEntry>& entries) = 0;
   // Gives the file open as `handle` the permissions of the file `like`, or,
   // when there is none, those of a file made new (0666 less the umask).
   virtual int copyMode(const char* like, Handle handle) = 0;

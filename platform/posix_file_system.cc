@@ -2,6 +2,7 @@
 
 #include "platform/stop_request.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -183,6 +184,29 @@ FileKind PosixFileSystem::kindOf(const char* name) {
   if (S_ISDIR(st.st_mode)) return FileKind::Directory;
   if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FileKind::Pipe;
   return FileKind::Other;
+}
+
+int PosixFileSystem::listDirectory(const char* name, std::vector<DirectoryEntry>& entries) {
+  DIR* dir = ::opendir(name);
+  if (!dir) return errno;
+  entries.clear();
+  errno = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    struct stat st;
+    const std::string path = std::string(name) + "/" + entry;
+    DirectoryEntry d{entry, false, false};
+    if (::lstat(path.c_str(), &st) == 0) {
+      d.directory = S_ISDIR(st.st_mode);
+      d.regular = S_ISREG(st.st_mode);
+    }
+    entries.push_back(std::move(d));
+    errno = 0;
+  }
+  const int err = errno;
+  ::closedir(dir);
+  return err;
 }
 
 int PosixFileSystem::openStream(const char* name, Handle* handle) {

@@ -27,6 +27,7 @@ class PosixFileSystem final : public FileSystem {
   bool sameFile(const char* a, const char* b) override;
   FileKind kindOf(const char* name) override;
   int openStream(const char* name, Handle* handle) override;
+  int listDirectory(const char* name, std::vector<DirectoryEntry>& entries) override;
   int followLinks(const char* name, std::string& reached) override;
   int copyMode(const char* like, Handle handle) override;
   Handle standardOutput() override;

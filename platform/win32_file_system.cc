@@ -167,6 +167,31 @@ int Win32FileSystem::rename(const char* from, const char* to) {
   return 0;
 }
 
+// A reparse point (a symbolic link, a junction) is neither a directory nor a
+// regular file here, so that a walk does not follow it.
+int Win32FileSystem::listDirectory(const char* name, std::vector<DirectoryEntry>& entries) {
+  std::wstring pattern;
+  if (!wideName((std::string(name) + "\\*").c_str(), &pattern)) return ERROR_NO_UNICODE_TRANSLATION;
+  WIN32_FIND_DATAW found;
+  const HANDLE h = FindFirstFileW(pattern.c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return lastError(false);
+  entries.clear();
+  do {
+    const std::wstring wide = found.cFileName;
+    if (wide == L"." || wide == L"..") continue;
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string entry(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, entry.data(), n, nullptr, nullptr);
+    const DWORD a = found.dwFileAttributes;
+    const bool link = (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    entries.push_back({entry, !link && (a & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                       !link && (a & FILE_ATTRIBUTE_DIRECTORY) == 0 && (a & FILE_ATTRIBUTE_DEVICE) == 0});
+  } while (FindNextFileW(h, &found));
+  const DWORD last = GetLastError();
+  FindClose(h);
+  return last == ERROR_NO_MORE_FILES ? 0 : runErrorNumber(last, false);
+}
+
 int Win32FileSystem::openStream(const char* name, Handle* handle) {
   return openFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, handle);
 }

@@ -37,6 +37,7 @@ class Win32FileSystem final : public FileSystem {
   bool sameFile(const char* a, const char* b) override;
   FileKind kindOf(const char* name) override;
   int openStream(const char* name, Handle* handle) override;
+  int listDirectory(const char* name, std::vector<DirectoryEntry>& entries) override;
   // Windows's links are left to the system: the name as it stands.
   int followLinks(const char* name, std::string& reached) override {
     reached = name;

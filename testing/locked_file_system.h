@@ -45,6 +45,9 @@ class LockedFileSystem final : public FileSystem {
   bool sameFile(const char* a, const char* b) override { return locked(&FileSystem::sameFile, a, b); }
   FileKind kindOf(const char* name) override { return locked(&FileSystem::kindOf, name); }
   int openStream(const char* name, Handle* handle) override { return locked(&FileSystem::openStream, name, handle); }
+  int listDirectory(const char* name, std::vector<DirectoryEntry>& entries) override {
+    return locked(&FileSystem::listDirectory, name, entries);
+  }
   int followLinks(const char* name, std::string& reached) override {
     return locked(&FileSystem::followLinks, name, reached);
   }

@@ -61,6 +61,8 @@ class MemoryFileSystem final : public FileSystem {
   // Every file of the double is regular.
   FileKind kindOf(const char* name) override { return exists(name) ? FileKind::Regular : FileKind::Absent; }
   int openStream(const char* name, Handle* handle) override { return openRead(name, handle); }
+  // The double holds files only.
+  int listDirectory(const char*, std::vector<DirectoryEntry>&) override { return ENOTDIR; }
   // The double has no links.
   int followLinks(const char* name, std::string& reached) override {
     reached = name;
