@@ -192,7 +192,9 @@ std::string widthWarnings(const std::string& report, const std::vector<TableSumm
   std::string text;
   for (const TableSummary& t : tooWide) {
     text += "narrowtab: " + report + ": table at line " + std::to_string(t.firstLine) + ": " +
-            std::to_string(t.widthAfter) + " columns, wider than " + std::to_string(width) + "\n";
+            std::to_string(t.widthAfter) + " columns, wider than " + std::to_string(width);
+    if (t.tabLine != 0) text += " (a tab at line " + std::to_string(t.tabLine) + ": left as it is)";
+    text += "\n";
   }
   return text;
 }
@@ -203,11 +205,14 @@ std::string summaryLine(const std::string& report, const ReportSummary& summary,
   const std::string longLine =
       summary.longLine == 0 ? ""
                             : "; line " + std::to_string(summary.longLine) + " is over 1 MiB, left as it is";
+  const std::string tab = summary.tabTable == 0 ? ""
+                          : "; table at line " + std::to_string(summary.tabTable) + ": a tab at line " +
+                                std::to_string(summary.tabLine) + ", left as it is";
   if (summary.tables == 0) return report + ": no table" + longLine + "\n";
   return report + (wouldNarrow ? ": would narrow " : ": ") + std::to_string(summary.tables) +
          (summary.tables == 1 ? " table, " : " tables, ") +
-         std::to_string(summary.widestBefore) + " -> " + std::to_string(summary.widestAfter) + " columns" + longLine +
-         "\n";
+         std::to_string(summary.widestBefore) + " -> " + std::to_string(summary.widestAfter) + " columns" + tab +
+         longLine + "\n";
 }
 
 }  // namespace narrowtab

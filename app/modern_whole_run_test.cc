@@ -68,6 +68,10 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::string Result = "=result";
+// Two tables, the first with a tab in a row.
+const std::string TabbedTables = "┌────┬────┐\n│ a\t │ b  │\n└────┴────┘\n\n┌────┐\n│ c  │\n└────┘\n";
+const std::string TabbedTablesResult = "┌────┬────┐\n│ a\t │ b  │\n└────┴────┘\n\n┌─┐\n│c│\n└─┘\n";
+const std::string TabbedTablesWithin5 = "┌────┬────┐\n│ a\t │ b  │\n└────┴────┘\n\n┌───┐\n│ c │\n└───┘\n";
 // A table one of whose lines is over 1 MiB.
 const std::string LongTable = "\xda\xc4\xc4\xbf\r\n\xb3 " + std::string(size_t{1} << 20, 'a') + "\xb3\r\n\xc0\xc4\xc4\xd9\r\n";
 
@@ -124,6 +128,14 @@ const Case Cases[] = {
     {"BackupWithSuffix", {"--backup=~", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}, {"b.txt~", Sample}}},
     {"BackupExists", {"-b", "b.txt"}, {{"b.txt", Sample}, {"b.txt.orig", "old"}}, 1, "",
      "narrowtab: b.txt: b.txt.orig: File exists; the report is unchanged\n", {}},
+    // A table with a tab is left as it is, and -v and the -w warning name
+    // the tab's line; the other tables are narrowed.
+    {"TabInATable", {"-v", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
+     "t.txt: 2 tables, 11 -> 11 columns; table at line 1: a tab at line 2, left as it is\n",
+     {{"t.txt", TabbedTablesResult}}},
+    {"TabInATableWithAWidth", {"-w", "5", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
+     "narrowtab: t.txt: table at line 1: 11 columns, wider than 5 (a tab at line 2: left as it is)\n",
+     {{"t.txt", TabbedTablesWithin5}}},
     // A line over 1 MiB: its table is left as it is, and -v says so; the
     // other tables are narrowed.
     {"LineOverAMegabyte", {"-v", "-e", "cp866", "l.txt"}, {{"l.txt", Sample + "\r\n" + LongTable}}, 0, "",

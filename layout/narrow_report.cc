@@ -83,12 +83,13 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings, const 
     if (inTable && (role != LineRole::Table || tracker.startsTable())) close();
     if (role != LineRole::Table) continue;
     if (tracker.startsTable()) {
-      a.tables.push_back({v.number, 0, 0, 0});
+      a.tables.push_back({v.number, 0, 0, 0, 0});
       analyzer.reset();
       recogniser.reset();
       inTable = true;
     }
     ++a.tables.back().lineCount;
+    if (line.hasTab() && a.tables.back().tabLine == 0) a.tables.back().tabLine = v.number;
     if (!tables) recogniser.addLine(line);
     analyzer.addLine(line);
   }
@@ -752,6 +753,12 @@ ReportSummary summarize(const ReportPlan& plan) {
   s.encoding = plan.encoding;
   s.kind = plan.kind;
   s.longLine = plan.longLine;
+  for (const TableSummary& t : plan.tables) {
+    if (t.tabLine != 0 && s.tabTable == 0) {
+      s.tabTable = t.firstLine;
+      s.tabLine = t.tabLine;
+    }
+  }
   s.tables = plan.tables.size();
   for (const TableSummary& t : plan.tables) {
     s.widestBefore = std::max(s.widestBefore, t.widthBefore);

@@ -49,6 +49,7 @@ struct TableSummary {
   uint64_t lineCount = 0;
   uint32_t widthBefore = 0;  // display columns of its widest line, to its last glyph that is not blank
   uint32_t widthAfter = 0;
+  uint64_t tabLine = 0;  // its first line holding a tab, 0 for none: the table is then left as it is
 };
 
 // Everything decided about a report. Each round narrows the result of the
@@ -127,6 +128,7 @@ struct ReportSummary {
   Encoding encoding = Encoding::Cp866;
   TextKind kind = TextKind::Text;
   uint64_t longLine = 0;
+  uint64_t tabTable = 0, tabLine = 0;  // the first table left as it is for a tab, and the tab's line
   size_t tables = 0;
   uint32_t widestBefore = 0;  // the widest table line before and after, in display columns
   uint32_t widestAfter = 0;
