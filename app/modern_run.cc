@@ -51,17 +51,8 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     const FileKind outputKind = output && !toStandardOutput ? fs.kindOf(output->c_str()) : FileKind::Absent;
     const bool streamed = toStandardOutput || outputKind == FileKind::Other || outputKind == FileKind::Pipe;
     const bool inPlace = !output || fs.sameFile(path.c_str(), output->c_str());
-    // Whether the copy back could open the report, asked before it is read:
-    // one that cannot be written (read-only, another user's) is refused
-    // before a work file is made, where it needs a change at all.
     // --check and --diff read as -n does and write no report.
     const bool readOnly = command.dryRun || command.check || command.diff;
-    int unwritable = 0;
-    if (inPlace && !toStandardOutput && !readOnly) {
-      FileSystem::Handle h = 0;
-      unwritable = fs.create(path.c_str(), CreateMode::Overwrite, &h);
-      if (unwritable == 0) fs.close(h);
-    }
     FileSource source(fs, path);
     source.rewind();
     NarrowOptions options;
@@ -114,7 +105,16 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     } else if (!inPlace) {
       done = writeReplacing(fs, *output, write);
     } else if (changesReport(plan)) {
-      if (unwritable) throw RunError(unwritable, sites::ModernOpenForCopy, FileOp::Create);
+      // Whether the copy back could open the report, asked once it needs a
+      // change: one that cannot be written (read-only, another user's) is
+      // refused before a work file is made. Its reading handle is let go
+      // first (Windows shares no writing with it); the writer opens it again.
+      source.close();
+      FileSystem::Handle probe = 0;
+      if (int err = fs.create(path.c_str(), CreateMode::Overwrite, &probe)) {
+        throw RunError(err, sites::ModernOpenForCopy, FileOp::Create);
+      }
+      fs.close(probe);
       // The backup is whole before the report is touched; it goes again
       // where the report stays as it was.
       const std::string backup = command.backup ? path + *command.backup : "";
