@@ -1,5 +1,6 @@
 #include "app/modern_run.h"
 
+#include "app/report_lock.h"
 #include "io/report_files.h"
 #include "layout/report_diff.h"
 #include "io/sites.h"
@@ -20,21 +21,6 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The lock of a report, held for the whole of its run.
-class ReportLock {
- public:
-  ReportLock(FileSystem& fs, const std::string& name) : fs_(fs) {
-    if (int err = fs.lock(name.c_str(), &handle_)) throw RunError(err, sites::ModernOpenReport, FileOp::Open);
-  }
-  ReportLock(const ReportLock&) = delete;
-  ReportLock& operator=(const ReportLock&) = delete;
-  ~ReportLock() { fs_.unlock(handle_); }
-
- private:
-  FileSystem& fs_;
-  FileSystem::Handle handle_ = 0;
-};
-
 }  // namespace
 
 ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, const std::string& report,
@@ -44,7 +30,8 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
   try {
     // The lock first: a run waiting for it holds the report open in no other
     // way, which on Windows would keep the run that has it from writing.
-    const ReportLock lock(fs, path);
+    const ReportLock lock(fs, path.c_str());
+    if (lock.error()) throw RunError(lock.error(), sites::ModernOpenReport, FileOp::Open);
     // Standard output, a device, a FIFO or a terminal: written as a stream,
     // which cannot take bytes back.
     const bool toStandardOutput = output && *output == "-";

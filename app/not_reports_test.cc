@@ -12,6 +12,7 @@
 
 #include "testing/report_text.h"
 #include "testing/run_process.h"
+#include "text/encoding.h"
 
 namespace narrowtab {
 namespace {
@@ -26,14 +27,11 @@ using testing::writeFile;
 const fs::path NotReports = fs::path(NARROWTAB_SOURCE_DIR) / "layout" / "testdata" / "not_reports";
 
 bool validUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp;
+    const size_t len = decodeUtf8(p + i, s.size() - i, cp);
+    if (len == 0) return false;
     i += len;
   }
   return true;

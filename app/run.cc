@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/report_lock.h"
 #include "io/sites.h"
 #include "rewrite/compact_line.h"
 #include "rewrite/output_pass.h"
@@ -9,34 +10,13 @@
 #include "table/verify_body.h"
 
 namespace narrowtab {
-namespace {
-
-// The lock every run that rewrites the report takes (the modern invocation's
-// too), held from the first read to the end of the copy back, so that two
-// runs on one report wait for each other. Where it cannot be taken (no such
-// file, one that cannot be opened) the run goes on without it and fails at
-// its open as it always has: the lock changes no message.
-class HeldLock {
- public:
-  HeldLock(FileSystem& fs, const char* name) : fs_(fs) { held_ = fs.lock(name, &handle_) == 0; }
-  HeldLock(const HeldLock&) = delete;
-  HeldLock& operator=(const HeldLock&) = delete;
-  ~HeldLock() {
-    if (held_) fs_.unlock(handle_);
-  }
-
- private:
-  FileSystem& fs_;
-  FileSystem::Handle handle_ = 0;
-  bool held_ = false;
-};
-
-}  // namespace
-
 RunResult runNarrowtab(RunState& run, const char* fileName) {
   TextFile& src = run.source;
   TextFile& work = run.work;
-  const HeldLock lock(run.fs, fileName);
+  // Held from the first read to the end of the copy back. Where it cannot
+  // be taken (no such file, one that cannot be opened) the run goes on
+  // without it and fails at its open as it always has: no message changes.
+  const ReportLock lock(run.fs, fileName);
 
   src.setFileName(fileName);
   src.openForReading(sites::OpenSource);

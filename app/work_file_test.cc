@@ -33,15 +33,21 @@ constexpr int Nobody = 65534;
 
 std::vector<std::string> names(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
 
+// A copy of the tool in `dir`, which every user can reach.
+fs::path toolIn(const TempDir& dir) {
+  const fs::path exe = dir.path() / "narrowtab";
+  fs::copy_file(NARROWTAB_EXE, exe);
+  fs::permissions(dir.path(), fs::perms(0755));
+  return exe;
+}
+
 // The system does not check access for root, so as root the run is made as
 // an ordinary user, from a copy of the executable that user can reach.
 TEST(WorkFile, ReadOnlyReportFailsWhenEmptiedAndKeepsTheResult) {
   TempDir exeDir;
   TempDir dir;
   const bool root = geteuid() == 0;
-  const fs::path exe = exeDir.path() / "narrowtab";
-  fs::copy_file(NARROWTAB_EXE, exe);
-  fs::permissions(exeDir.path(), fs::perms(0755));
+  const fs::path exe = toolIn(exeDir);
   fs::permissions(dir.path(), fs::perms(0777));
   writeFile(dir.path() / "in.txt", Report);
   fs::permissions(dir.path() / "in.txt", fs::perms(0444));
@@ -62,9 +68,7 @@ TEST(WorkFile, ModernReadOnlyReportIsRefusedBeforeItsWorkFile) {
   TempDir exeDir;
   TempDir dir;
   const bool root = geteuid() == 0;
-  const fs::path exe = exeDir.path() / "narrowtab";
-  fs::copy_file(NARROWTAB_EXE, exe);
-  fs::permissions(exeDir.path(), fs::perms(0755));
+  const fs::path exe = toolIn(exeDir);
   fs::permissions(dir.path(), fs::perms(0777));
   const std::string plain = "Nothing to narrow here.\r\n";
   writeFile(dir.path() / "in.txt", Report);
@@ -102,9 +106,7 @@ TEST(WorkFile, EachFailureNamesTheFileAtFault) {
   };
   const bool root = geteuid() == 0;
   TempDir exeDir;
-  const fs::path exe = exeDir.path() / "narrowtab";
-  fs::copy_file(NARROWTAB_EXE, exe);
-  fs::permissions(exeDir.path(), fs::perms(0755));
+  const fs::path exe = toolIn(exeDir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;

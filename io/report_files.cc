@@ -78,6 +78,14 @@ void copyOver(FileSystem& fs, const std::string& from, uint64_t size, FileSystem
   out.sync();
 }
 
+// The result written to a file that is read as it comes: it cannot take
+// bytes back, and is not synced.
+void stream(FileSystem& fs, FileSystem::Handle to, const ResultWriter& writeResult) {
+  FileSink sink(fs, to, sites::ModernWriteOutput, sites::ModernWriteOutput);
+  writeResult(sink);
+  sink.flush();
+}
+
 // A device, a FIFO or a terminal is written into, as a shell's > would, and
 // never renamed over or removed: it is no file to be half-written, and it
 // cannot be synced.
@@ -89,9 +97,7 @@ RewriteOutcome writeInto(FileSystem& fs, const std::string& target, const Result
       throw RunError(err, sites::ModernWriteOutput, FileOp::Create);
     }
     OpenHandle out(fs, h);
-    FileSink sink(fs, out.get(), sites::ModernWriteOutput, sites::ModernWriteOutput);
-    writeResult(sink);
-    sink.flush();
+    stream(fs, out.get(), writeResult);
     out.close(sites::ModernWriteOutput);
   } catch (const RunError& e) {
     outcome.error = e;
@@ -358,9 +364,7 @@ std::string copyInput(FileSystem& fs, FileSystem::Handle from, const std::string
 RewriteOutcome writeToStandardOutput(FileSystem& fs, const ResultWriter& writeResult) {
   RewriteOutcome outcome;
   try {
-    FileSink sink(fs, fs.standardOutput(), sites::ModernWriteOutput, sites::ModernWriteOutput);
-    writeResult(sink);
-    sink.flush();
+    stream(fs, fs.standardOutput(), writeResult);
   } catch (const RunError& e) {
     outcome.error = e;
   }

@@ -218,6 +218,15 @@ bool allSettled(const Round& r) {
   return std::all_of(r.settled.begin(), r.settled.end(), [](uint8_t s) { return s != 0; });
 }
 
+// Checks the marked tables' results under `trial`, in one reading.
+std::vector<TableCheck> checkTrial(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& trial,
+                                   const std::vector<uint8_t>& marked) {
+  std::vector<TableCheck> results(trial.size());
+  PlanChecker checker(encoding, trial, marked, results);
+  walkReport(report, encoding, trial, checker);
+  return results;
+}
+
 // The results of a table between as it is and its round's result, each
 // taking one column more than the one before, the last the round's result.
 class Ladder {
@@ -282,59 +291,33 @@ void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const 
     rung[i] = ladders[i]->rungs();
     if (widthsBefore[i] > width) low[i] = std::max<size_t>(1, widthsBefore[i] - width);
   }
-  for (int step = 0; step < OneByOne; ++step) {
-    bool trying = false;
-    std::vector<uint8_t> marked(n, 0);
-    std::vector<TablePlan> trial = plans;
-    for (size_t i = 0; i < n; ++i) {
-      if (!ladders[i] || low[i] >= rung[i]) continue;
-      trial[i] = ladders[i]->rung(low[i]);
-      marked[i] = trial[i].mode != TableMode::AsIs;
-      if (!marked[i]) {
-        ++low[i];
-        continue;
-      }
-      trying = true;
-    }
-    if (!trying) break;
-    std::vector<TableCheck> results(n);
-    PlanChecker checker(encoding, trial, marked, results);
-    walkReport(report, encoding, trial, checker);
-    for (size_t i = 0; i < n; ++i) {
-      if (!marked[i]) continue;
-      if (!results[i].failed && results[i].widthAfter <= width) {
-        rung[i] = low[i];
-        found[i] = results[i].widthAfter;
-      } else {
-        ++low[i];
-      }
-    }
-  }
-  for (;;) {
+  for (int step = 0;; ++step) {
+    const bool oneByOne = step < OneByOne;
     bool searching = false;
     std::vector<uint8_t> marked(n, 0);
     std::vector<TablePlan> trial = plans;
-    std::vector<size_t> mid(n, 0);
+    std::vector<size_t> tried(n, 0);
     for (size_t i = 0; i < n; ++i) {
       if (!ladders[i] || low[i] >= rung[i]) continue;
       searching = true;
-      mid[i] = low[i] + (rung[i] - low[i]) / 2;
-      trial[i] = ladders[i]->rung(mid[i]);
+      tried[i] = oneByOne ? low[i] : low[i] + (rung[i] - low[i]) / 2;
+      trial[i] = ladders[i]->rung(tried[i]);
       marked[i] = trial[i].mode != TableMode::AsIs;
-      if (!marked[i]) low[i] = mid[i] + 1;
+      if (!marked[i]) low[i] = tried[i] + 1;
     }
     if (!searching) break;
-    if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) continue;
-    std::vector<TableCheck> results(n);
-    PlanChecker checker(encoding, trial, marked, results);
-    walkReport(report, encoding, trial, checker);
+    if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) {
+      if (oneByOne) step = OneByOne - 1;  // on to halving
+      continue;
+    }
+    const std::vector<TableCheck> results = checkTrial(report, encoding, trial, marked);
     for (size_t i = 0; i < n; ++i) {
       if (!marked[i]) continue;
       if (!results[i].failed && results[i].widthAfter <= width) {
-        rung[i] = mid[i];
+        rung[i] = tried[i];
         found[i] = results[i].widthAfter;
       } else {
-        low[i] = mid[i] + 1;
+        low[i] = tried[i] + 1;
       }
     }
   }
@@ -353,9 +336,7 @@ void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const 
       marked[i] = trial[i].mode != TableMode::AsIs;
     }
     if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) break;
-    std::vector<TableCheck> results(n);
-    PlanChecker checker(encoding, trial, marked, results);
-    walkReport(report, encoding, trial, checker);
+    const std::vector<TableCheck> results = checkTrial(report, encoding, trial, marked);
     for (size_t i = 0; i < n; ++i) {
       if (!marked[i] || results[i].failed || results[i].widthAfter > width) {
         done[i] = 1;
@@ -414,9 +395,7 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
     trial[i] = floors[i]->rung(floors[i]->rungs());
     marked[i] = 1;
   }
-  std::vector<TableCheck> results(n);
-  PlanChecker checker(encoding, trial, marked, results);
-  walkReport(report, encoding, trial, checker);
+  const std::vector<TableCheck> results = checkTrial(report, encoding, trial, marked);
   for (size_t i = 0; i < n; ++i) {
     if (floors[i] && (results[i].failed || results[i].widthAfter > width)) floors[i].reset();
     if (floors[i]) found[i] = results[i].widthAfter;
@@ -479,13 +458,10 @@ bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<
 Round planRound(ByteSource& report, Encoding encoding, uint32_t width, const std::vector<uint64_t>* tables) {
   std::vector<uint8_t> marked;
   Round r = draftRound(report, encoding, width, marked, tables);
-  size_t n = r.plans.size();
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
-    std::vector<TableCheck> results(n);
-    PlanChecker checker(encoding, r.plans, marked, results);
-    walkReport(report, encoding, r.plans, checker);
+    const std::vector<TableCheck> results = checkTrial(report, encoding, r.plans, marked);
     if (!settleChecks(r, results, marked)) break;
   }
   r.changes = anyChanges(r.plans);

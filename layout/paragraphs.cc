@@ -3,7 +3,7 @@
 namespace narrowtab {
 
 LineRole ParagraphTracker::next(const DecodedLine& line, uint64_t number, uint64_t tableAt) {
-  startsTable_ = startsOutsideRun_ = startsCandidate_ = false;
+  startsTable_ = startsOutsideRun_ = false;
   if (line.empty()) {
     inParagraph_ = inTable_ = kept_ = false;
     return LineRole::Empty;
@@ -14,7 +14,6 @@ LineRole ParagraphTracker::next(const DecodedLine& line, uint64_t number, uint64
   bool wasOutside = inParagraph_;
   inParagraph_ = true;
   if (line.hasVertical()) {
-    startsCandidate_ = true;
     if (tableAt == AnyLine || tableAt == number) {
       inTable_ = startsTable_ = true;
       return LineRole::Table;

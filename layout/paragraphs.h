@@ -35,8 +35,6 @@ class ParagraphTracker {
   bool startsOutsideRun() const { return startsOutsideRun_; }
   // The line just given is of a kept candidate.
   bool kept() const { return kept_; }
-  // The line just given starts a candidate, a table or kept.
-  bool startsCandidate() const { return startsCandidate_; }
 
  private:
   bool inParagraph_ = false;
@@ -44,7 +42,6 @@ class ParagraphTracker {
   bool kept_ = false;
   bool startsTable_ = false;
   bool startsOutsideRun_ = false;
-  bool startsCandidate_ = false;
 };
 
 }  // namespace narrowtab

@@ -107,8 +107,8 @@ void writeDiff(ByteSource& report, ByteSource& again, const ReportPlan& plan, co
   if (hunks.empty()) return;
   // Second reading: the hunks with their context.
   DiffWriter w(plan.encoding, labels.color, out);
-  w.colored(labels.color ? Bold : "", "--- " + labels.name);
-  w.colored(labels.color ? Bold : "", "+++ " + labels.name);
+  w.colored(Bold, "--- " + labels.name);
+  w.colored(Bold, "+++ " + labels.name);
   LineReader before(again);
   LineReader after(result);
   LineView a, b;
@@ -119,7 +119,7 @@ void writeDiff(ByteSource& report, ByteSource& again, const ReportPlan& plan, co
     if (a.number < from) continue;
     if (a.number == from) {
       const std::string range = std::to_string(from) + "," + std::to_string(to - from + 1);
-      w.colored(labels.color ? Cyan : "", "@@ -" + range + " +" + range + " @@");
+      w.colored(Cyan, "@@ -" + range + " +" + range + " @@");
     }
     if (same(a, b)) {
       w.line(' ', a);
