@@ -20,6 +20,10 @@ namespace {
 constexpr int CheckOption = 0x100;
 constexpr int DiffOption = 0x101;
 constexpr int ColorOption = 0x102;
+constexpr int ExpandTabsOption = 0x103;
+constexpr uint32_t DefaultTabSize = 8;
+// No tab stops are further apart on any printer or terminal.
+constexpr uint64_t MaxTabSize = 1000;
 
 std::optional<Encoding> encodingNamed(const std::string& name) {
   if (name == "auto") return Encoding::Auto;
@@ -31,16 +35,16 @@ std::optional<Encoding> encodingNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// A positive number of columns, digits only, up to MaxWidth: no paper or
-// screen is wider, and a larger number is more likely a slip.
+// No paper or screen is wider; a larger number is more likely a slip.
 constexpr uint64_t MaxWidth = 1000000;
-std::optional<uint32_t> widthNamed(const std::string& text) {
+// A positive number of columns, digits only, up to `most`.
+std::optional<uint32_t> numberNamed(const std::string& text, uint64_t most) {
   if (text.empty() || text.size() > 20) return std::nullopt;
   uint64_t n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     n = n * 10 + static_cast<uint64_t>(c - '0');
-    if (n > MaxWidth) return std::nullopt;
+    if (n > most) return std::nullopt;
   }
   if (n == 0) return std::nullopt;
   return static_cast<uint32_t>(n);
@@ -56,6 +60,7 @@ const option Options[] = {
     {"width", required_argument, nullptr, 'w'},   {"check", no_argument, nullptr, CheckOption},
     {"diff", no_argument, nullptr, DiffOption},   {"color", optional_argument, nullptr, ColorOption},
     {"backup", optional_argument, nullptr, 'b'},  {"recursive", no_argument, nullptr, 'r'},
+    {"expand-tabs", optional_argument, nullptr, ExpandTabsOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
 };
@@ -106,10 +111,19 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
         }
         break;
       case 'w':
-        if (auto w = widthNamed(optarg)) {
+        if (auto w = numberNamed(optarg, MaxWidth)) {
           command.width = *w;
         } else if (error.empty()) {
           error = "invalid width '" + std::string(optarg) + "' (a number of columns from 1 to 1000000)";
+        }
+        break;
+      case ExpandTabsOption:
+        if (!optarg) {
+          command.tabSize = DefaultTabSize;
+        } else if (auto n = numberNamed(optarg, MaxTabSize)) {
+          command.tabSize = *n;
+        } else if (error.empty()) {
+          error = "invalid tab size '" + std::string(optarg) + "' (a number of columns from 1 to 1000)";
         }
         break;
       case 'n':

@@ -45,10 +45,11 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     NarrowOptions options;
     options.encoding = command.encoding;
     options.width = command.width;
+    options.tabSize = command.tabSize;
     // Without a width the first round's draft is written while it is checked,
     // in one reading; a draft that does not check out is taken back and the
     // plan made whole. Standard output cannot take bytes back.
-    const bool drafted = !readOnly && command.width == 0 && !streamed;
+    const bool drafted = !readOnly && command.width == 0 && command.tabSize == 0 && !streamed;
     DraftPlan draft;
     ReportPlan plan;
     bool planned = !drafted;
@@ -175,12 +176,13 @@ std::string modernFailureMessage(const ModernOutcome& outcome, const std::string
   return message + "\n";
 }
 
-std::string widthWarnings(const std::string& report, const std::vector<TableSummary>& tooWide, uint32_t width) {
+std::string widthWarnings(const std::string& report, const std::vector<TableSummary>& tooWide, uint32_t width,
+                          bool tabsTried) {
   std::string text;
   for (const TableSummary& t : tooWide) {
     text += "narrowtab: " + report + ": table at line " + std::to_string(t.firstLine) + ": " +
             std::to_string(t.widthAfter) + " columns, wider than " + std::to_string(width);
-    if (t.tabLine != 0) text += " (a tab at line " + std::to_string(t.tabLine) + ": left as it is)";
+    if (t.tabLine != 0) text += " (a tab at line " + std::to_string(t.tabLine) + (tabsTried ? ": left as it is)" : ": left as it is; try --expand-tabs)");
     text += "\n";
   }
   return text;
@@ -194,12 +196,18 @@ std::string summaryLine(const std::string& report, const ReportSummary& summary,
                             : "; line " + std::to_string(summary.longLine) + " is over 1 MiB, left as it is";
   const std::string tab = summary.tabTable == 0 ? ""
                           : "; table at line " + std::to_string(summary.tabTable) + ": a tab at line " +
-                                std::to_string(summary.tabLine) + ", left as it is";
+                                std::to_string(summary.tabLine) + ", left as it is" +
+                                (summary.tabsTried ? " (its box does not line up with the tabs expanded)"
+                                                   : " (try --expand-tabs)");
+  const std::string expanded =
+      summary.expandedTables == 0 ? ""
+      : summary.expandedTables == 1 ? "; the tabs of 1 table expanded"
+                                    : "; the tabs of " + std::to_string(summary.expandedTables) + " tables expanded";
   if (summary.tables == 0) return report + ": no table" + longLine + "\n";
   return report + (wouldNarrow ? ": would narrow " : ": ") + std::to_string(summary.tables) +
          (summary.tables == 1 ? " table, " : " tables, ") +
-         std::to_string(summary.widestBefore) + " -> " + std::to_string(summary.widestAfter) + " columns" + tab +
-         longLine + "\n";
+         std::to_string(summary.widestBefore) + " -> " + std::to_string(summary.widestAfter) + " columns" + expanded +
+         tab + longLine + "\n";
 }
 
 }  // namespace narrowtab

@@ -55,7 +55,8 @@ std::string modernFailureMessage(const ModernOutcome& outcome, const std::string
 
 // One warning line for each table too wide for the width, with a line end:
 // "narrowtab: NAME: table at line 12: 97 columns, wider than 80".
-std::string widthWarnings(const std::string& report, const std::vector<TableSummary>& tooWide, uint32_t width);
+std::string widthWarnings(const std::string& report, const std::vector<TableSummary>& tooWide, uint32_t width,
+                          bool tabsTried = false);
 
 // "NAME: 2 tables, 69 -> 51 columns", or "NAME: no table", with a line end;
 // for a report a dry run would change, "NAME: would narrow 2 tables, ...".

@@ -131,10 +131,23 @@ const Case Cases[] = {
     // A table with a tab is left as it is, and -v and the -w warning name
     // the tab's line; the other tables are narrowed.
     {"TabInATable", {"-v", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
-     "t.txt: 2 tables, 11 -> 11 columns; table at line 1: a tab at line 2, left as it is\n",
+     "t.txt: 2 tables, 11 -> 11 columns; table at line 1: a tab at line 2, left as it is (try --expand-tabs)\n",
      {{"t.txt", TabbedTablesResult}}},
+    // Expanded to stops 2 apart the box lines up, and is narrowed; to stops
+    // 8 apart it does not, and keeps its tab.
+    {"TabsExpanded", {"-v", "--expand-tabs=2", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
+     "t.txt: 2 tables, 11 -> 5 columns; the tabs of 1 table expanded\n",
+     {{"t.txt", "┌─┬─┐\n│a│b│\n└─┴─┘\n\n┌─┐\n│c│\n└─┘\n"}}},
+    {"TabsExpandedOutOfLine", {"-v", "--expand-tabs", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
+     "t.txt: 2 tables, 11 -> 11 columns; table at line 1: a tab at line 2, left as it is (its box does not line up "
+     "with the tabs expanded)\n",
+     {{"t.txt", TabbedTablesResult}}},
+    {"TabSizeZero", {"--expand-tabs=0", "t.txt"}, {{"t.txt", TabbedTables}}, 2, "",
+     "narrowtab: invalid tab size '0' (a number of columns from 1 to 1000)\nTry 'narrowtab --help' for more "
+     "information.\n",
+     {{"t.txt", TabbedTables}}},
     {"TabInATableWithAWidth", {"-w", "5", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
-     "narrowtab: t.txt: table at line 1: 11 columns, wider than 5 (a tab at line 2: left as it is)\n",
+     "narrowtab: t.txt: table at line 1: 11 columns, wider than 5 (a tab at line 2: left as it is; try --expand-tabs)\n",
      {{"t.txt", TabbedTablesWithin5}}},
     // A line over 1 MiB: its table is left as it is, and -v says so; the
     // other tables are narrowed.

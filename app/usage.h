@@ -37,6 +37,7 @@ inline constexpr std::string_view UsageText =
     "      --color[=WHEN]   colour the diff: auto (on a terminal), always, never\n"
     "  -b, --backup[=SUF]   keep each report's old bytes as FILE.orig (FILE+SUF)\n"
     "  -r, --recursive      a directory stands for the files under it\n"
+    "      --expand-tabs[=N] expand the tabs of tables to stops N apart (8)\n"
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "  --                   end of options; ./--help reaches a file of that name\n"

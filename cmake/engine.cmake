@@ -22,6 +22,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/repeat_analysis.cc
   layout/report_diff.cc
   layout/report_walk.cc
+  layout/tab_expansion.cc
   layout/table_analysis.cc
   layout/width_steps.cc
   text/char_class.cc
@@ -52,6 +53,7 @@ if(BUILD_TESTING)
     layout/repeat_analysis_test.cc
     layout/report_diff_test.cc
     layout/report_walk_test.cc
+    layout/tab_expansion_test.cc
     layout/width_steps_test.cc
     text/char_class_test.cc
     text/decoded_line_test.cc

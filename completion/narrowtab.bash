@@ -27,7 +27,7 @@ _narrowtab() {
       ;;
     -*)
       mapfile -t COMPREPLY < <(compgen -W "--output= --encoding= --width= --dry-run --verbose --check --diff
-        --color --color= --backup --backup= --help --version -o -e -w -n -v -b -h -V --" -- "$cur")
+        --color --color= --backup --backup= --expand-tabs --expand-tabs= --help --version -o -e -w -n -v -b -h -V --" -- "$cur")
       return
       ;;
   esac

@@ -14,6 +14,7 @@
 
 #include "layout/narrow_report.h"
 #include "layout/property_checker.h"
+#include "layout/tab_expansion.h"
 
 namespace {
 
@@ -50,11 +51,12 @@ class Sink : public ByteSink {
 }
 
 std::string run(const std::string& report, narrowtab::Encoding encoding, size_t piece, narrowtab::ReportPlan& plan,
-                uint32_t width = 0) {
+                uint32_t width = 0, uint32_t tabSize = 0) {
   Source source(report, piece);
   narrowtab::NarrowOptions options;
   options.encoding = encoding;
   options.width = width;
+  options.tabSize = tabSize;
   plan = narrowtab::planReport(source, options);
   Sink sink;
   narrowtab::writeReport(source, plan, sink);
@@ -103,6 +105,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (narrowtab::changesReport(second) || twice != once) {
     std::fprintf(stderr, "a second run changed the result\n");
     std::abort();
+  }
+  // Tabs expanded: the result is that of the report with the tables' tabs
+  // expanded that the plan names, and a second run changes nothing.
+  if (report.find('\t') != std::string::npos) {
+    const uint32_t tabSize = 1 + (control >> 5);
+    narrowtab::ReportPlan expandedPlan;
+    std::string result = run(report, encoding, piece, expandedPlan, 0, tabSize);
+    Source source(report, piece);
+    narrowtab::TabExpandedSource expanded(source, expandedPlan.encoding, tabSize, &expandedPlan.expandedTables);
+    Sink input;
+    expanded.rewind();
+    uint8_t buf[4096];
+    while (size_t n = expanded.read(buf, sizeof buf)) input.write(buf, n);
+    if (expandedPlan.expandedTables.empty() && input.text != report) {
+      std::fprintf(stderr, "tabs expanded in no table changed the report\n");
+      std::abort();
+    }
+    if (narrowtab::Violation v = narrowtab::checkReport(input.text, result, expandedPlan.encoding)) {
+      broken("tabs expanded", v);
+    }
+    narrowtab::ReportPlan again;
+    if (run(result, expandedPlan.encoding, piece, again, 0, tabSize) != result || narrowtab::changesReport(again)) {
+      std::fprintf(stderr, "a second run with tabs expanded changed the result\n");
+      std::abort();
+    }
   }
   if (plan.tables.empty()) return 0;
 

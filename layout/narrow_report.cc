@@ -9,6 +9,7 @@
 #include "layout/recognise_tables.h"
 #include "layout/repeat_analysis.h"
 #include "layout/report_walk.h"
+#include "layout/tab_expansion.h"
 #include "layout/table_analysis.h"
 #include "layout/width_steps.h"
 #include "text/decoded_line.h"
@@ -626,17 +627,16 @@ ByteSource& stackRounds(ByteSource& report, const ReportPlan& plan, size_t round
   return *source;
 }
 
-}  // namespace
-
-ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
+// The rounds of a report, the report read as it is.
+ReportPlan planRounds(ByteSource& report, Encoding encoding, uint32_t width) {
   ReportPlan plan;
-  plan.encoding = options.encoding == Encoding::Auto ? detectEncoding(report) : options.encoding;
+  plan.encoding = encoding;
   plan.rounds.reserve(MaxRounds);
   std::vector<std::unique_ptr<PlannedSource>> stack;
   ByteSource* source = &report;
   std::vector<uint64_t> firstLines;  // of the tables the first round found
   for (size_t round = 0; round < MaxRounds; ++round) {
-    Round r = planRound(*source, plan.encoding, options.width, round == 0 ? nullptr : &firstLines);
+    Round r = planRound(*source, plan.encoding, width, round == 0 ? nullptr : &firstLines);
     if (round == 0) {
       plan.kind = r.analysis.kind;
       plan.longLine = r.analysis.longLine;
@@ -651,6 +651,70 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
     stack.push_back(std::make_unique<PlannedSource>(*source, plan.encoding, plan.rounds.back()));
     source = stack.back().get();
   }
+  return plan;
+}
+
+bool narrowsTable(const ReportPlan& plan, size_t table) {
+  return std::any_of(plan.rounds.begin(), plan.rounds.end(), [table](const std::vector<TablePlan>& round) {
+    return table < round.size() && round[table].mode != TableMode::AsIs;
+  });
+}
+
+// Tries at planning with the tabs of fewer tables expanded, each try after
+// one where a table whose tabs were expanded was still left as it is.
+constexpr int MaxExpansionTries = 4;
+
+// The report as the plan's rounds take it: its tables' tabs expanded where
+// the plan says so, through `expanded`.
+ByteSource& plannedReport(ByteSource& report, const ReportPlan& plan, std::unique_ptr<TabExpandedSource>& expanded) {
+  if (plan.tabSize == 0) return report;
+  expanded = std::make_unique<TabExpandedSource>(report, plan.encoding, plan.tabSize, &plan.expandedTables);
+  return *expanded;
+}
+
+// Planned first with the tabs of every candidate expanded, which finds the
+// tables they keep from narrowing; then again with only the tabs of those
+// so narrowed expanded, so that a table left as it is keeps its tabs. Each
+// plan takes the report as expanded for its own.
+ReportPlan planExpanded(ByteSource& report, Encoding encoding, const NarrowOptions& options) {
+  TabExpandedSource every(report, encoding, options.tabSize, nullptr);
+  every.rewind();
+  std::vector<uint8_t> drain(1 << 16);
+  while (every.read(drain.data(), drain.size()) != 0) {
+  }
+  const std::vector<uint64_t> withTabs = every.expanded();
+  if (withTabs.empty()) return planRounds(report, encoding, options.width);
+  ReportPlan trial = planRounds(every, encoding, options.width);
+  std::vector<uint64_t> expand;
+  for (size_t i = 0; i < trial.tables.size(); ++i) {
+    const uint64_t first = trial.tables[i].firstLine;
+    if (std::binary_search(withTabs.begin(), withTabs.end(), first) && narrowsTable(trial, i)) expand.push_back(first);
+  }
+  for (int attempt = 0; attempt < MaxExpansionTries && !expand.empty(); ++attempt) {
+    TabExpandedSource some(report, encoding, options.tabSize, &expand);
+    ReportPlan plan = planRounds(some, encoding, options.width);
+    std::vector<uint64_t> narrowed;
+    for (size_t i = 0; i < plan.tables.size(); ++i) {
+      const uint64_t first = plan.tables[i].firstLine;
+      if (std::binary_search(expand.begin(), expand.end(), first) && narrowsTable(plan, i)) narrowed.push_back(first);
+    }
+    if (narrowed == expand) {
+      plan.tabSize = options.tabSize;
+      plan.expandedTables = std::move(expand);
+      return plan;
+    }
+    expand = std::move(narrowed);
+  }
+  return planRounds(report, encoding, options.width);
+}
+
+}  // namespace
+
+ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
+  const Encoding encoding = options.encoding == Encoding::Auto ? detectEncoding(report) : options.encoding;
+  if (options.tabSize == 0) return planRounds(report, encoding, options.width);
+  ReportPlan plan = planExpanded(report, encoding, options);
+  plan.tabsTried = true;
   return plan;
 }
 
@@ -697,12 +761,14 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
 bool changesReport(const ReportPlan& plan) { return !plan.rounds.empty(); }
 
 struct ResultSource::Stack {
+  std::unique_ptr<TabExpandedSource> expanded;
   std::vector<std::unique_ptr<PlannedSource>> sources;
   ByteSource* top = nullptr;
 };
 
 ResultSource::ResultSource(ByteSource& report, const ReportPlan& plan) : stack_(std::make_unique<Stack>()) {
-  stack_->top = &stackRounds(report, plan, plan.rounds.size(), stack_->sources);
+  stack_->top = &stackRounds(plannedReport(report, plan, stack_->expanded), plan, plan.rounds.size(),
+                             stack_->sources);
 }
 
 ResultSource::~ResultSource() = default;
@@ -718,8 +784,9 @@ void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out) {
     while (size_t n = report.read(buf.data(), buf.size())) out.write(buf.data(), n);
     return;
   }
+  std::unique_ptr<TabExpandedSource> expanded;
   std::vector<std::unique_ptr<PlannedSource>> stack;
-  ByteSource& source = stackRounds(report, plan, plan.rounds.size() - 1, stack);
+  ByteSource& source = stackRounds(plannedReport(report, plan, expanded), plan, plan.rounds.size() - 1, stack);
   ResultWriter writer(out);
   walkReport(source, plan.encoding, plan.rounds.back(), writer);
 }
@@ -736,6 +803,8 @@ ReportSummary summarize(const ReportPlan& plan) {
     }
   }
   s.tables = plan.tables.size();
+  s.expandedTables = plan.expandedTables.size();
+  s.tabsTried = plan.tabsTried;
   for (const TableSummary& t : plan.tables) {
     s.widestBefore = std::max(s.widestBefore, t.widthBefore);
     s.widestAfter = std::max(s.widestAfter, t.widthAfter);

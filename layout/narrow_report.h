@@ -19,6 +19,10 @@ struct NarrowOptions {
   // of it to reach past this column, taking its columns where the most room
   // is; a table that cannot fit is narrowed as far as it goes.
   uint32_t width = 0;
+  // When not 0: the tabs of a table's lines are expanded to tab stops this
+  // many columns apart, where that lets the table be narrowed (TabExpandedSource);
+  // a table left as it is keeps its tabs.
+  uint32_t tabSize = 0;
 };
 
 // How a table is narrowed.
@@ -64,6 +68,11 @@ struct ReportPlan {
   uint64_t longLine = 0;
   std::vector<TableSummary> tables;
   std::vector<std::vector<TablePlan>> rounds;  // each with one plan per table
+  // With tabs expanded: the tab size, and the first lines of the tables
+  // whose tabs are; the rounds narrow the report as TabExpandedSource makes it.
+  uint32_t tabSize = 0;
+  std::vector<uint64_t> expandedTables;
+  bool tabsTried = false;  // tabs were to be expanded: a table that keeps its tab is not lined up without it
 };
 
 // Reads the report (several times, from its first byte) and decides what
@@ -130,6 +139,8 @@ struct ReportSummary {
   uint64_t longLine = 0;
   uint64_t tabTable = 0, tabLine = 0;  // the first table left as it is for a tab, and the tab's line
   size_t tables = 0;
+  size_t expandedTables = 0;  // tables whose tabs were expanded
+  bool tabsTried = false;
   uint32_t widestBefore = 0;  // the widest table line before and after, in display columns
   uint32_t widestAfter = 0;
 };
