@@ -16,6 +16,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/layout_memo.cc
   layout/narrow_report.cc
   layout/outside_lines.cc
+  layout/pages.cc
   layout/paragraphs.cc
   layout/property_checker.cc
   layout/recognise_tables.cc
@@ -47,6 +48,7 @@ if(BUILD_TESTING)
     layout/memory_test.cc
     layout/narrow_report_test.cc
     layout/outside_lines_test.cc
+    layout/pages_test.cc
     layout/paragraphs_test.cc
     layout/property_checker_test.cc
     layout/recognise_tables_test.cc

@@ -216,11 +216,42 @@ TEST_P(Golden, EveryWidth) {
   }
 }
 
+// The borders of a report's tables, in order: the lines that begin with a
+// top-left corner once printer controls are passed.
+std::vector<std::string> topBorders(const std::string& utf8) {
+  std::vector<std::string> borders;
+  std::istringstream in(utf8);
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find_first_not_of("\f\r");
+    if (at != std::string::npos && line.compare(at, 3, "┌") == 0) borders.push_back(line.substr(at));
+  }
+  return borders;
+}
+
+// A table printed over three pages (a form feed and a page header before
+// each page after the first, the heading repeated), each page's rows of
+// other widths: every page comes out with the same columns, at every width.
+TEST(Pages, EveryPageOfATableGetsTheSameColumns) {
+  const std::string report = testing::crlfToLf(
+      testing::cp866ToUtf8(readFile(std::string(NARROWTAB_ENGINE_TESTDATA) + "/three_pages.txt")));
+  for (uint32_t width : {0u, 40u, 50u, 56u}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    const Narrowed run = narrow(report, Encoding::Auto, width);
+    ASSERT_TRUE(changesReport(run.plan));
+    const std::vector<std::string> borders = topBorders(run.bytes);
+    ASSERT_EQ(borders.size(), 3u);
+    EXPECT_EQ(borders[1], borders[0]);
+    EXPECT_EQ(borders[2], borders[0]);
+    EXPECT_LT(borders[0].size(), topBorders(report)[0].size());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, Golden,
                          ::testing::Values("several_tables", "form_feed_repeat", "double_frames",
                                            "side_by_side_nested", "boxed_heading_data", "spanning_heading",
                                            "column_numbers", "narrow_totals_box", "title_alignment",
-                                           "printer_control", "indented_table", "box_art_cells", "table_with_tree"),
+                                           "printer_control", "indented_table", "box_art_cells", "table_with_tree",
+                                           "three_pages"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "layout/pages.h"
 #include "layout/paragraphs.h"
 #include "layout/property_checker.h"
 #include "layout/recognise_tables.h"
@@ -39,35 +40,62 @@ struct Analysis {
   std::vector<TableOptions> options;
 };
 
+// The tables the first round found, for the rounds after it: their first
+// lines, and which continues the one before on the next page.
+struct KnownTables {
+  std::vector<uint64_t> firstLines;
+  std::vector<uint8_t> continues;
+};
+
 // Without a width the goal's makings are not needed once the goal is made,
 // and are let go table by table. The first round recognises the tables
-// (`tables` null); the rounds after it take the tables it found, by their
-// first lines, so that every round has the same tables.
-Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings, const std::vector<uint64_t>* tables) {
+// (`known` null) and joins the pages of a table (PageJoiner); the rounds
+// after it take the tables it found, by their first lines, so that every
+// round has the same tables. A table's pages are analysed as one, and each
+// gets the same options; where a page draws no table after all, the options
+// leave them as they are, and are spoilt.
+Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings, const KnownTables* known) {
   Analysis a;
   LineReader reader(report);
   ParagraphTracker tracker;
+  PageJoiner pages;
   DecodedLine line;
   RepeatAwareAnalyzer analyzer;
   TableRecogniser recogniser;
   bool inTable = false;
+  size_t groupStart = 0;  // the first table of the pages being analysed
+  bool spoilt = false;    // a page of theirs draws no table
   LineView v;
-  auto close = [&] {
-    inTable = false;
-    if (!tables && !recogniser.isTable()) {  // kept as it is, as the walk keeps it
-      a.tables.pop_back();
-      return;
+  auto finishGroup = [&] {
+    if (groupStart == a.tables.size()) return;
+    TableOptions o;
+    analyzer.finish(o);
+    if (spoilt) {
+      o.floorRemoved.clear();
+      o.goalChanges = false;
+      o.spoilt = true;
     }
-    a.options.emplace_back();
-    analyzer.finish(a.options.back());
-    a.options.back().firstLine = a.tables.back().firstLine;
     if (!keepMakings) {
-      TableOptions& o = a.options.back();
       o.verticals = {};
       o.rooms = {};
       o.orders = {};
     }
-    a.tables.back().widthBefore = a.options.back().widthBefore;
+    for (size_t i = groupStart; i < a.tables.size(); ++i) {
+      a.options.push_back(o);
+      a.options.back().firstLine = a.tables[i].firstLine;
+      a.options.back().continues = i != groupStart;
+      a.tables[i].widthBefore = o.widthBefore;
+    }
+    groupStart = a.tables.size();
+    spoilt = false;
+  };
+  auto close = [&] {
+    inTable = false;
+    if (!known && !recogniser.isTable()) {  // kept as it is, as the walk keeps it
+      pages.notATable();
+      a.tables.pop_back();
+      if (groupStart < a.tables.size()) spoilt = true;  // its lines are in the pages' analysis
+    }
   };
   while (reader.next(v)) {
     if (TextKind k = textKindOf(v.body, v.bodySize, v.number == 1); k != TextKind::Text) {
@@ -77,30 +105,40 @@ Analysis analyze(ByteSource& report, Encoding encoding, bool keepMakings, const 
     }
     line.decode(v.body, v.bodySize, encoding, v.number == 1);
     if (line.oversized() && a.longLine == 0) a.longLine = v.number;
-    uint64_t tableAt = !tables ? ParagraphTracker::AnyLine
-                       : a.tables.size() < tables->size() ? (*tables)[a.tables.size()]
-                                                          : ParagraphTracker::NoLine;
+    const size_t next = a.tables.size();
+    uint64_t tableAt = !known ? ParagraphTracker::AnyLine
+                       : next < known->firstLines.size() ? known->firstLines[next]
+                                                        : ParagraphTracker::NoLine;
     LineRole role = tracker.next(line, v.number, tableAt);
     if (inTable && (role != LineRole::Table || tracker.startsTable())) close();
+    if (!known) pages.addLine(v, line, tracker.startsTable());
     if (role != LineRole::Table) continue;
     if (tracker.startsTable()) {
+      const bool continues = known ? known->continues[next] != 0 : pages.continues() && groupStart < next;
+      if (continues) {
+        analyzer.continueWith();
+      } else {
+        finishGroup();
+        analyzer.reset();
+      }
       a.tables.push_back({v.number, 0, 0, 0, 0});
-      analyzer.reset();
       recogniser.reset();
       inTable = true;
     }
     ++a.tables.back().lineCount;
     if (line.hasTab() && a.tables.back().tabLine == 0) a.tables.back().tabLine = v.number;
-    if (!tables) recogniser.addLine(line);
+    if (!known) recogniser.addLine(line);
     analyzer.addLine(line);
   }
   if (inTable) close();
+  finishGroup();
   return a;
 }
 
 TablePlan planFor(const TableOptions& o, TableMode mode) {
   TablePlan p;
   p.firstLine = o.firstLine;
+  p.continues = o.continues;
   p.extentBefore = p.extentAfter = o.extentBefore;
   if (mode == TableMode::Goal && o.goalChanges) {
     p.mode = mode;
@@ -137,9 +175,14 @@ class PlanChecker : public LineConsumer {
     LinePair pair{before.body, &decoded, after, nullptr, before.number, afterSize, cut};
     if (role == LineRole::Table) {
       if (current_ != table) {
+        // The next round analyses a table's pages as one.
+        if (tables_[table].continues && table > 0 && lastClosed_ == table - 1 && !results_[table - 1].failed) {
+          next_.continueWith();
+        } else {
+          next_.reset();
+        }
         current_ = table;
         checker_.reset();
-        next_.reset();
       }
       // Most lines repeat a pair the table has had: the line after is then
       // decoded only where the next round's analysis has not had its layout.
@@ -186,9 +229,13 @@ class PlanChecker : public LineConsumer {
     Extent after = checker_.extentAfter();
     if (checker_.finish(0) || after.left != t.extentAfter.left || after.right != t.extentAfter.right) r.failed = true;
     r.widthAfter = checker_.widthAfter();
-    TableOptions again;
-    next_.finish(again);
-    r.settled = again.floorRemoved.empty() && !again.goalChanges;
+    // A table's pages are settled or not together, as the last of them finds.
+    if (current_ + 1 >= tables_.size() || !tables_[current_ + 1].continues) {
+      TableOptions again;
+      next_.finish(again);
+      r.settled = again.floorRemoved.empty() && !again.goalChanges;
+    }
+    lastClosed_ = current_;
     current_ = None;
   }
 
@@ -197,6 +244,7 @@ class PlanChecker : public LineConsumer {
   const std::vector<uint8_t>& marked_;
   std::vector<TableCheck>& results_;
   size_t current_ = None;
+  size_t lastClosed_ = None;
   TableChecker checker_;
   RepeatAwareAnalyzer next_;
   LinePairChecker pair_;
@@ -219,12 +267,30 @@ bool allSettled(const Round& r) {
   return std::all_of(r.settled.begin(), r.settled.end(), [](uint8_t s) { return s != 0; });
 }
 
+// The pages of a table check out together: one that fails fails them all,
+// and each is as wide as the widest.
+void joinPages(const std::vector<TablePlan>& plans, std::vector<TableCheck>& results) {
+  for (size_t first = 0; first < plans.size();) {
+    size_t end = first + 1;
+    while (end < plans.size() && plans[end].continues) ++end;
+    TableCheck joined = results[first];
+    for (size_t i = first + 1; i < end; ++i) {
+      joined.failed = joined.failed || results[i].failed;
+      joined.widthAfter = std::max(joined.widthAfter, results[i].widthAfter);
+      joined.settled = joined.settled && results[i].settled;
+    }
+    for (size_t i = first; i < end; ++i) results[i] = joined;
+    first = end;
+  }
+}
+
 // Checks the marked tables' results under `trial`, in one reading.
 std::vector<TableCheck> checkTrial(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& trial,
                                    const std::vector<uint8_t>& marked) {
   std::vector<TableCheck> results(trial.size());
   PlanChecker checker(encoding, trial, marked, results);
   walkReport(report, encoding, trial, checker);
+  joinPages(trial, results);
   return results;
 }
 
@@ -247,6 +313,7 @@ class Ladder {
     if (k >= rungs()) return full_;
     TablePlan p;
     p.firstLine = full_.firstLine;
+    p.continues = full_.continues;
     p.extentBefore = p.extentAfter = full_.extentBefore;
     if (full_.mode == TableMode::Goal) {
       ShiftedCuts c = cutsForShifts(options_, shiftsAfter(steps_, k, options_.verticals.size()));
@@ -412,7 +479,7 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
 // A round's plans as the analysis makes them, before any check: the goal
 // where it changes something, else the floor; `marked` the tables to check.
 Round draftRound(ByteSource& report, Encoding encoding, uint32_t width, std::vector<uint8_t>& marked,
-                 const std::vector<uint64_t>* tables) {
+                 const KnownTables* tables) {
   Round r;
   r.analysis = analyze(report, encoding, width != 0, tables);
   size_t n = r.analysis.tables.size();
@@ -456,7 +523,7 @@ bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<
 
 // One round: the goal where it checks out and is no wider than the floor,
 // else the floor where it checks out, else the table as it is.
-Round planRound(ByteSource& report, Encoding encoding, uint32_t width, const std::vector<uint64_t>* tables) {
+Round planRound(ByteSource& report, Encoding encoding, uint32_t width, const KnownTables* tables) {
   std::vector<uint8_t> marked;
   Round r = draftRound(report, encoding, width, marked, tables);
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
@@ -627,6 +694,30 @@ ByteSource& stackRounds(ByteSource& report, const ReportPlan& plan, size_t round
   return *source;
 }
 
+// Clears `continues` for the pages of every table whose round leaves them
+// all as they are where their analysis found them narrower, or took in a
+// page that draws no table: true when it clears any.
+bool splitFailedPages(const Round& r, uint32_t width, std::vector<uint8_t>& continues) {
+  bool split = false;
+  for (size_t first = 0; first < r.plans.size();) {
+    size_t end = first + 1;
+    while (end < r.plans.size() && continues[end]) ++end;
+    const TableOptions& o = r.analysis.options[first];
+    const bool couldNarrow =
+        o.spoilt || ((!o.floorRemoved.empty() || o.goalChanges) && (width == 0 || o.widthBefore > width));
+    const bool asItIs = std::all_of(r.plans.begin() + static_cast<std::ptrdiff_t>(first),
+                                    r.plans.begin() + static_cast<std::ptrdiff_t>(end),
+                                    [](const TablePlan& p) { return p.mode == TableMode::AsIs; });
+    if ((end - first > 1 || o.spoilt) && couldNarrow && asItIs) {
+      std::fill(continues.begin() + static_cast<std::ptrdiff_t>(first),
+                continues.begin() + static_cast<std::ptrdiff_t>(end), 0);
+      split = true;
+    }
+    first = end;
+  }
+  return split;
+}
+
 // The rounds of a report, the report read as it is.
 ReportPlan planRounds(ByteSource& report, Encoding encoding, uint32_t width) {
   ReportPlan plan;
@@ -634,14 +725,20 @@ ReportPlan planRounds(ByteSource& report, Encoding encoding, uint32_t width) {
   plan.rounds.reserve(MaxRounds);
   std::vector<std::unique_ptr<PlannedSource>> stack;
   ByteSource* source = &report;
-  std::vector<uint64_t> firstLines;  // of the tables the first round found
+  KnownTables known;  // the tables the first round found
   for (size_t round = 0; round < MaxRounds; ++round) {
-    Round r = planRound(*source, plan.encoding, width, round == 0 ? nullptr : &firstLines);
+    Round r = planRound(*source, plan.encoding, width, round == 0 ? nullptr : &known);
+    if (round == 0) {
+      for (const TableSummary& t : r.analysis.tables) known.firstLines.push_back(t.firstLine);
+      for (const TableOptions& o : r.analysis.options) known.continues.push_back(o.continues ? 1 : 0);
+    }
+    // Pages that cannot be narrowed as one (their boxes differ after all)
+    // are planned again as tables of their own, in this round and after it.
+    if (splitFailedPages(r, width, known.continues)) r = planRound(*source, plan.encoding, width, &known);
     if (round == 0) {
       plan.kind = r.analysis.kind;
       plan.longLine = r.analysis.longLine;
       plan.tables = r.analysis.tables;
-      for (const TableSummary& t : plan.tables) firstLines.push_back(t.firstLine);
       for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
     }
     if (!r.changes) break;
@@ -747,6 +844,7 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
   ResultWriter writer(out);
   BothConsumers both(checker, writer);
   walkReport(report, plan.encoding, plans, both);
+  joinPages(plans, results);
   for (size_t i = 0; i < n; ++i) {
     if (!marked[i]) continue;
     const TableCheck& c = results[i];

@@ -38,6 +38,9 @@ struct TablePlan {
   // candidate that starts there for this table. 0 takes the next candidate,
   // whatever its line.
   uint64_t firstLine = 0;
+  // The table is the next page of the one before: both have the same plan
+  // but for their first lines, each checked as the other.
+  bool continues = false;
   TableMode mode = TableMode::AsIs;
   // Floor: the display columns every line loses. Goal: those the outside
   // lines following the table may lose. Ascending.

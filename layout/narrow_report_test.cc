@@ -237,3 +237,36 @@ TEST(NarrowReport, ByteOrderMarkStays) {
 
 }  // namespace
 }  // namespace narrowtab
+
+namespace narrowtab {
+namespace {
+
+// A table's next page whose box turns out to draw no table (the marks of a
+// diff before its border) is kept as it is; the first page is narrowed as a
+// table of its own. Pages whose boxes differ below their first lines (a
+// vertical out of the box) cannot be narrowed as one: each is narrowed on
+// its own.
+TEST(NarrowReport, PagesThatCannotGoTogetherAreNarrowedApart) {
+  const std::string page = "┌────┬────┐\n│ a  │ b  │\n└────┴────┘\n";
+  const std::string narrowed = "┌─┬─┐\n│a│b│\n└─┴─┘\n";
+  const std::string diffPage = "\f┌────┬────┐\n+│ c  │ d  │\n└────┴────┘\n";
+  const std::string outOfBox = "\f┌────┬────┐\n│ c  │ d  │\n└────┴────┘\n│\n";
+  struct Case {
+    std::string report, result;
+  } cases[] = {
+      {page + "\f" + page, narrowed + "\f" + narrowed},
+      {page + diffPage, narrowed + diffPage},
+      {page + outOfBox, narrowed + "\f┌─┬─┐\n│c│d│\n└─┴─┘\n│\n"},
+  };
+  for (const Case& c : cases) {
+    const testing::NarrowedReport r = testing::narrowInMemory(c.report);
+    EXPECT_EQ(r.bytes, c.result) << c.report;
+    EXPECT_FALSE(checkReport(c.report, r.bytes, Encoding::Utf8));
+    const testing::NarrowedReport within = testing::narrowInMemory(c.report, Encoding::Auto, 7);
+    EXPECT_NE(within.bytes, c.report);
+    EXPECT_FALSE(checkReport(c.report, within.bytes, Encoding::Utf8, 7));
+  }
+}
+
+}  // namespace
+}  // namespace narrowtab

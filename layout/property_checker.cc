@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "layout/pages.h"
 #include "layout/paragraphs.h"
 #include "layout/recognise_tables.h"
 #include "text/detect_encoding.h"
@@ -514,14 +515,32 @@ Violation TableChecker::check(const LinePair& p) {
   return {};
 }
 
-Violation TableChecker::finish(uint64_t firstLine, uint32_t width) const {
-  if (width != 0 && widthBefore_ <= width) {
-    if (changed_) return {3, firstLine, "a table within the width was narrowed"};
+TableChecker::Through TableChecker::through() const {
+  return {left_, widthBefore_, widthAfter_, changed_, hasTab_, removable_};
+}
+
+Violation TableChecker::finish(uint64_t firstLine, uint32_t width) const { return finishPages({through()}, firstLine, width); }
+
+Violation finishPages(const std::vector<TableChecker::Through>& pages, uint64_t firstLine, uint32_t width) {
+  uint32_t widest = 0, left = 0, end = UINT32_MAX;
+  bool changed = false;
+  for (const TableChecker::Through& p : pages) {
+    widest = std::max(widest, p.widthBefore);
+    changed = changed || p.changed;
+  }
+  if (width != 0 && widest <= width) {
+    if (changed) return {3, firstLine, "a table within the width was narrowed"};
     return {};
   }
-  if (hasTab_ || left_ == UINT32_MAX) return {};
-  for (uint32_t c = left_ + 1; c < widthBefore_ && c < removable_.size(); ++c) {
-    if (removable_[c] && widthAfter_ >= widthBefore_) return {3, firstLine, "a column of filler through the table stayed"};
+  for (const TableChecker::Through& p : pages) {
+    if (p.hasTab || p.left == UINT32_MAX || p.widthAfter < p.widthBefore) return {};
+    left = std::max(left, p.left);
+    end = std::min<uint32_t>(end, static_cast<uint32_t>(std::min<size_t>(p.widthBefore, p.removable.size())));
+  }
+  for (uint32_t c = left + 1; c < end; ++c) {
+    bool through = true;
+    for (const TableChecker::Through& p : pages) through = through && p.removable[c] != 0;
+    if (through) return {3, firstLine, "a column of filler through the table stayed"};
   }
   return {};
 }
@@ -605,27 +624,42 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
   std::vector<uint8_t> runHolds;  // or holds a box character in a plain line
   DecodedLine db, da;
   // The tables, as the text before shows them: the candidates that draw one.
+  // Per table: it is the next page of the one before (PageJoiner); its
+  // pages took in a candidate that draws no table, and stay as they are.
   std::vector<uint64_t> starts;
+  std::vector<uint8_t> continues, spoilt;
   {
     ParagraphTracker candidates;
     TableRecogniser recogniser;
+    PageJoiner pages;
     bool open = false;
+    auto close = [&] {
+      open = false;
+      if (recogniser.isTable()) return;
+      const bool joined = continues.back() != 0;
+      starts.pop_back();
+      continues.pop_back();
+      spoilt.pop_back();
+      pages.notATable();
+      if (joined) spoilt.back() = 1;
+    };
     for (size_t i = 0; i < b.size(); ++i) {
       db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
       LineRole role = candidates.next(db);
-      if (open && (role != LineRole::Table || candidates.startsTable())) {
-        if (!recogniser.isTable()) starts.pop_back();
-        open = false;
-      }
+      if (open && (role != LineRole::Table || candidates.startsTable())) close();
+      const LineView view{bytesOf(b[i].body), b[i].body.size(), nullptr, 0, i + 1};
+      pages.addLine(view, db, candidates.startsTable());
       if (role != LineRole::Table) continue;
       if (candidates.startsTable()) {
+        continues.push_back(pages.continues() && !starts.empty() ? 1 : 0);
         starts.push_back(i + 1);
+        spoilt.push_back(0);
         recogniser.reset();
         open = true;
       }
       recogniser.addLine(db);
     }
-    if (open && !recogniser.isTable()) starts.pop_back();
+    if (open) close();
   }
   std::vector<uint8_t> kept(b.size(), 0);
   ParagraphTracker tracker;
@@ -644,7 +678,9 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     runOf[i] = runHolds.size() - 1;
   }
   TableChecker checker;
-  for (TableSpan& t : tables) {
+  std::vector<TableChecker::Through> pages;
+  for (size_t k = 0; k < tables.size(); ++k) {
+    TableSpan& t = tables[k];
     checker.reset();
     uint32_t left = UINT32_MAX, right = 0;
     for (size_t i = t.first; i <= t.last; ++i) {
@@ -657,7 +693,17 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
       }
       if (Violation v = checker.addLine({bytesOf(b[i].body), &db, bytesOf(a[i].body), &da, i + 1})) return v;
     }
-    if (Violation v = checker.finish(t.first + 1, width)) return v;
+    // A table's pages are narrowed as one: property 3 is theirs.
+    pages.push_back(checker.through());
+    if (k + 1 == tables.size() || !continues[k + 1]) {
+      const size_t first = k + 1 - pages.size();
+      bool asItIs = false;
+      for (size_t j = first; j <= k; ++j) asItIs = asItIs || spoilt[j];
+      if (!asItIs) {
+        if (Violation v = finishPages(pages, tables[first].first + 1, width)) return v;
+      }
+      pages.clear();
+    }
     t.before = {left, right + 1};
     t.after = checker.extentAfter();
   }

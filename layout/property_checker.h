@@ -96,6 +96,14 @@ class TableChecker {
   // With a width (not 0), a table no wider than it stays as it is. (How
   // near the width a wider one comes is the engine's choice, not a property.)
   Violation finish(uint64_t firstLine, uint32_t width = 0) const;
+  // What property 3 is decided from, once every line is in.
+  struct Through {
+    uint32_t left = UINT32_MAX;  // the leftmost vertical, UINT32_MAX for none
+    uint32_t widthBefore = 0, widthAfter = 0;
+    bool changed = false, hasTab = false;
+    std::vector<uint8_t> removable;  // per column: filler through every line, and free to go
+  };
+  Through through() const;
   // The extent of the table's verticals after (the result's extent).
   Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
   // After a line given to addLine that passed: its filler runs after. The
@@ -206,6 +214,11 @@ class TableChecker {
 
 // Properties 1 and 4 of any line, and property 5 of a line outside every
 // table against its reference table's extent before and after.
+// Property 3 over a table's pages, narrowed as one (PageJoiner): with a
+// width, pages no wider than it stay as they are; without one, pages none of
+// which was narrowed have no column of filler through all of them.
+Violation finishPages(const std::vector<TableChecker::Through>& pages, uint64_t firstLine, uint32_t width = 0);
+
 Violation checkOutsideLine(LinePairChecker& pair, const LinePair& line, Extent before, Extent after);
 
 // Properties 1 to 5 of a whole result against the report it came from, both

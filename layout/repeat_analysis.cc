@@ -16,6 +16,11 @@ void RepeatAwareAnalyzer::reset() {
   aboveId_ = innerAboveId_ = idOf({});
 }
 
+void RepeatAwareAnalyzer::continueWith() {
+  inner_.continueWith();
+  aboveId_ = innerAboveId_ = idOf({});
+}
+
 uint32_t RepeatAwareAnalyzer::idOf(const std::vector<uint32_t>& dividers) {
   for (size_t i = 0; i < dividerSets_.size(); ++i) {
     if (dividerSets_[i] == dividers) return static_cast<uint32_t>(i);

@@ -16,6 +16,8 @@ namespace narrowtab {
 class RepeatAwareAnalyzer {
  public:
   void reset();
+  // As TableAnalyzer's.
+  void continueWith();
   void addLine(const DecodedLine& line);
   // The same for a line the caller knows by a number for its layout (never
   // 0, never another layout's; see TableChecker::layoutAfter): true when a

@@ -33,6 +33,12 @@ void TableAnalyzer::reset() {
   isVertical_.clear();
 }
 
+void TableAnalyzer::continueWith() {
+  above_.clear();
+  lastCells_.clear();
+  lastBands_.clear();
+}
+
 size_t TableAnalyzer::bandOf(CellSpan span) {
   auto [it, added] = bandIndex_.try_emplace(keyOf(span), bands_.size());
   if (added) bands_.emplace_back(span);

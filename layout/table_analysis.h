@@ -22,6 +22,12 @@ struct BandCut {
 // The two ways a table can be narrowed, before either is checked.
 struct TableOptions {
   uint64_t firstLine = 0;  // the table's first line, 1 for the report's first
+  // The table is the next page of the one before, analysed with it as one:
+  // both have these options but for their first lines.
+  bool continues = false;
+  // A page analysed with it drew no table after all: the options leave the
+  // table as it is, and its pages are to be analysed apart.
+  bool spoilt = false;
   uint32_t widthBefore = 0;
   Extent extentBefore;
   bool hasTab = false;
@@ -57,6 +63,9 @@ ShiftedCuts cutsForShifts(const TableOptions& o, const std::vector<uint32_t>& s)
 class TableAnalyzer {
  public:
   void reset();
+  // The lines that follow are another table, analysed with those before as
+  // one (the same table on the next page): its first line has no line above.
+  void continueWith();
   void addLine(const DecodedLine& line);
   // The same with the line's filler runs already found.
   void addLine(const DecodedLine& line, const std::vector<FillerRun>& runs);
