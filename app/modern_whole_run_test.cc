@@ -327,12 +327,12 @@ TEST(ModernWholeRunParallel, RunsAtOnce) {
   EXPECT_EQ(listDir(dir.path()).size(), names.size() + 1);
 }
 
-// The README's examples of the modern invocation are what the tool does to
-// sample/stock.txt, as it goes and with -w 40 (tools/readme_example.py puts
-// them there).
-TEST(ModernWholeRunResult, ReadmeExampleIsCurrent) {
+// The examples of the modern invocation in its documentation are what the
+// tool does to sample/stock.txt, as it goes and with -w 40
+// (tools/readme_example.py puts them there).
+TEST(ModernWholeRunResult, DocumentedExampleIsCurrent) {
   const fs::path root(NARROWTAB_SOURCE_DIR);
-  const std::string readme = readFile(root / "README.md");
+  const std::string readme = readFile(root / "docs" / "modern-invocation.md");
   const std::string stock = readFile(root / "sample" / "stock.txt");
   TempDir dir;
   writeFile(dir.path() / "stock.txt", stock);
@@ -340,15 +340,15 @@ TEST(ModernWholeRunResult, ReadmeExampleIsCurrent) {
   ASSERT_EQ(r.exitCode, 0);
   const auto block = [](const std::string& text) { return "```\n" + text + "```\n"; };
   const size_t before = readme.find(block(stock));
-  ASSERT_NE(before, std::string::npos) << "README lacks sample/stock.txt as it is";
+  ASSERT_NE(before, std::string::npos) << "docs/modern-invocation.md lacks sample/stock.txt as it is";
   EXPECT_NE(readme.find(block(r.out), before + stock.size()), std::string::npos)
-      << "README's result differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << r.out;
+      << "The documented result differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << r.out;
   const auto fitted = runProcess(NARROWTAB_EXE, {"-o", "-", "-w", "40", "stock.txt"}, dir.path());
   ASSERT_EQ(fitted.exitCode, 0);
   const size_t intro = readme.find("The sample above after `narrowtab -w 40 sample/stock.txt`");
-  ASSERT_NE(intro, std::string::npos) << "README lacks the example with -w";
+  ASSERT_NE(intro, std::string::npos) << "docs/modern-invocation.md lacks the example with -w";
   EXPECT_NE(readme.find(block(fitted.out), intro), std::string::npos)
-      << "README's result with -w differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << fitted.out;
+      << "The documented result with -w differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << fitted.out;
 }
 
 // The sample is narrowed, the result holds every property of the modern

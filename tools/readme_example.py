@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Puts the modern invocation's example into README.md: sample/stock.txt before and after, the
+"""Puts the modern invocation's example into docs/modern-invocation.md: sample/stock.txt before and after, the
 summary line, and the result with -w 40, as the built tool gives them. Usage: tools/readme_example.py BUILD_DIR"""
 import re
 import subprocess
@@ -14,17 +14,17 @@ run = subprocess.run([str(tool), "-n", "-o", "-", "sample/stock.txt"], cwd=root,
 after = subprocess.run([str(tool), "-o", "-", "sample/stock.txt"], cwd=root, capture_output=True, text=True,
                        check=True).stdout.rstrip("\n")
 summary = run.stderr.strip()
-readme = root / "README.md"
+readme = root / "docs" / "modern-invocation.md"
 text = readme.read_text()
 pattern = re.compile(r"(The sample `sample/stock.txt` \(UTF-8, LF line ends, two tables\) before:\n\n```\n).*?(\n```\n\n"
                      r"and after `narrowtab -v sample/stock.txt`, which prints `).*?(`:\n\n```\n).*?(\n```\n)", re.S)
 text, n = pattern.subn(lambda m: m.group(1) + before + m.group(2) + summary + m.group(3) + after + m.group(4), text)
 if n != 1:
-    sys.exit("README.md: the example's place was not found")
+    sys.exit("docs/modern-invocation.md: the example's place was not found")
 fitted = subprocess.run([str(tool), "-o", "-", "-w", "40", "sample/stock.txt"], cwd=root, capture_output=True,
                         text=True, check=True).stdout.rstrip("\n")
 pattern = re.compile(r"(The sample above after `narrowtab -w 40 sample/stock.txt`:.*?\n\n```\n).*?(\n```\n)", re.S)
 text, n = pattern.subn(lambda m: m.group(1) + fitted + m.group(2), text)
 if n != 1:
-    sys.exit("README.md: the place of the example with -w was not found")
+    sys.exit("docs/modern-invocation.md: the place of the example with -w was not found")
 readme.write_text(text)
