@@ -53,10 +53,11 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     DraftPlan draft;
     ReportPlan plan;
     bool planned = !drafted;
-    if (drafted) {
-      draft = draftPlan(source, options.encoding);
+    if (drafted) draft = draftPlan(source, options.encoding);
+    if (drafted && draft.planned) {
       plan = draft.plan;
     } else {
+      planned = true;
       plan = planReport(source, options);
       outcome.summary = summarize(plan);
       for (const TableSummary& t : plan.tables) {

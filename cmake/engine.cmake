@@ -35,7 +35,7 @@ set(NARROWTAB_ENGINE_SOURCES
 add_library(narrowtab_engine STATIC ${NARROWTAB_ENGINE_SOURCES})
 target_include_directories(narrowtab_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_include_directories(narrowtab_engine PRIVATE ${NARROWTAB_UTF8PROC_INCLUDE_DIR})
-target_link_libraries(narrowtab_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY})
+target_link_libraries(narrowtab_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY} narrowtab_cp866)
 
 if(BUILD_TESTING)
   add_executable(narrowtab_engine_tests
@@ -75,7 +75,7 @@ endif()
 
 # The libFuzzer target over the engine in memory; needs clang.
 if(NARROWTAB_FUZZ)
-  add_library(narrowtab_fuzz_engine STATIC ${NARROWTAB_ENGINE_SOURCES})
+  add_library(narrowtab_fuzz_engine STATIC ${NARROWTAB_ENGINE_SOURCES} platform/cp866.cc)
   target_include_directories(narrowtab_fuzz_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_include_directories(narrowtab_fuzz_engine PRIVATE ${NARROWTAB_UTF8PROC_INCLUDE_DIR})
   target_link_libraries(narrowtab_fuzz_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY})

@@ -21,13 +21,11 @@ bool same(const std::vector<CharClass>& a, const std::vector<CharClass>& b) {
 
 }  // namespace
 
-uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line, const DecodedLine* second) {
-  uint64_t h = mix(line.layoutHash(), context);
-  if (second) h = mix(h, ~second->layoutHash());
-  return h;
+uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line) {
+  return mix(line.layoutHash(), context);
 }
 
-size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& line, const DecodedLine* second) const {
+size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& line) const {
   if (slots_.empty()) return Slots;
   size_t first = hash % (Slots / Ways) * Ways;
   // The ways whose hash matches, told without a branch each: which way holds
@@ -39,16 +37,16 @@ size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& li
   for (; ways != 0; ways &= ways - 1) {
     size_t i = first + static_cast<size_t>(std::countr_zero(ways));
     const Slot& s = slots_[i];
-    if (s.generation == generation_ && s.context == context && s.pair == (second != nullptr) &&
-        same(s.first, line.classes()) && (!second || same(s.second, second->classes()))) {
+    if (s.generation == generation_ && s.context == context &&
+        same(s.classes, line.classes())) {
       return i;
     }
   }
   return Slots;
 }
 
-const uint32_t* LayoutMemo::find(uint32_t context, const DecodedLine& line, const DecodedLine* second) {
-  size_t at = locate(hashOf(context, line, second), context, line, second);
+const uint32_t* LayoutMemo::find(uint32_t context, const DecodedLine& line) {
+  size_t at = locate(hashOf(context, line), context, line);
   if (at == Slots) return nullptr;
   slots_[at].lastFound = ++lookups_;
   return &slots_[at].value;
@@ -56,10 +54,10 @@ const uint32_t* LayoutMemo::find(uint32_t context, const DecodedLine& line, cons
 
 // The slot that holds the layout already, else one of its set that holds
 // nothing of this generation, else the one of its set found least recently.
-size_t LayoutMemo::place(uint64_t hash, uint32_t context, const DecodedLine& line, const DecodedLine* second) const {
+size_t LayoutMemo::place(uint64_t hash, uint32_t context, const DecodedLine& line) const {
   size_t first = hash % (Slots / Ways) * Ways;
   if (slots_.empty()) return first;
-  if (size_t at = locate(hash, context, line, second); at != Slots) return at;
+  if (size_t at = locate(hash, context, line); at != Slots) return at;
   size_t best = first;
   for (size_t i = first; i < first + Ways; ++i) {
     if (slots_[i].generation != generation_) return i;
@@ -68,26 +66,24 @@ size_t LayoutMemo::place(uint64_t hash, uint32_t context, const DecodedLine& lin
   return best;
 }
 
-size_t LayoutMemo::slotFor(uint32_t context, const DecodedLine& line, const DecodedLine* second) const {
-  return place(hashOf(context, line, second), context, line, second);
+size_t LayoutMemo::slotFor(uint32_t context, const DecodedLine& line) const {
+  return place(hashOf(context, line), context, line);
 }
 
-size_t LayoutMemo::remember(uint32_t context, const DecodedLine& line, const DecodedLine* second, uint32_t value) {
+size_t LayoutMemo::remember(uint32_t context, const DecodedLine& line, uint32_t value) {
   if (slots_.empty()) {
     slots_.resize(Slots);
     hashes_.assign(Slots, 0);
   }
-  uint64_t h = hashOf(context, line, second);
-  size_t at = place(h, context, line, second);
+  uint64_t h = hashOf(context, line);
+  size_t at = place(h, context, line);
   Slot& s = slots_[at];
   hashes_[at] = h;
   s.generation = generation_;
   s.lastFound = ++lookups_;
   s.context = context;
   s.value = value;
-  s.pair = second != nullptr;
-  s.first = line.classes();
-  if (second) s.second = second->classes();
+  s.classes = line.classes();
   return at;
 }
 

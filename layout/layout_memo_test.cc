@@ -32,7 +32,7 @@ TEST(LayoutMemo, AFullSetGivesUpTheLayoutFoundLeastRecently) {
   ASSERT_EQ(lines.size(), LayoutMemo::Ways + 1);
   LayoutMemo memo;
   std::vector<size_t> slots;
-  for (size_t i = 0; i < LayoutMemo::Ways; ++i) slots.push_back(memo.remember(context, lines[i], nullptr, 10 + i));
+  for (size_t i = 0; i < LayoutMemo::Ways; ++i) slots.push_back(memo.remember(context, lines[i], 10 + i));
   for (size_t i = 0; i < LayoutMemo::Ways; ++i) {
     ASSERT_NE(memo.find(context, lines[i]), nullptr) << i;
     EXPECT_EQ(*memo.find(context, lines[i]), 10 + i);
@@ -41,13 +41,13 @@ TEST(LayoutMemo, AFullSetGivesUpTheLayoutFoundLeastRecently) {
   // Found again, the first is no longer the least recent: the second goes.
   ASSERT_NE(memo.find(context, lines[0]), nullptr);
   EXPECT_EQ(memo.slotFor(context, lines.back()), slots[1]);
-  EXPECT_EQ(memo.remember(context, lines.back(), nullptr, 99), slots[1]);
+  EXPECT_EQ(memo.remember(context, lines.back(), 99), slots[1]);
   EXPECT_EQ(memo.find(context, lines[1]), nullptr);
   ASSERT_NE(memo.find(context, lines[0]), nullptr);
   EXPECT_EQ(*memo.find(context, lines.back()), 99u);
 
   EXPECT_EQ(memo.slotFor(context, lines[0]), slots[0]);
-  EXPECT_EQ(memo.remember(context, lines[0], nullptr, 42), slots[0]);
+  EXPECT_EQ(memo.remember(context, lines[0], 42), slots[0]);
   EXPECT_EQ(*memo.find(context, lines[0]), 42u);
   // Another context is another layout; a cleared memo holds none.
   EXPECT_EQ(memo.find(context + 1, lines[0]), nullptr);

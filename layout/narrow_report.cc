@@ -824,13 +824,17 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
   d.plan.longLine = r.analysis.longLine;
   d.plan.tables = r.analysis.tables;
   for (TableSummary& t : d.plan.tables) t.widthAfter = t.widthBefore;
-  for (const TableOptions& o : r.analysis.options) d.floorWidths.push_back(o.floorWidth);
+  for (const TableOptions& o : r.analysis.options) {
+    d.floorWidths.push_back(o.floorWidth);
+    if (o.spoilt) d.planned = false;  // its pages are analysed apart by the plan
+  }
   if (anyChanges(r.plans)) d.plan.rounds.push_back(std::move(r.plans));
   return d;
 }
 
 bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
   ReportPlan& plan = draft.plan;
+  if (!draft.planned) return false;
   if (plan.rounds.empty()) {
     writeReport(report, plan, out);
     return true;

@@ -105,6 +105,9 @@ void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out);
 struct DraftPlan {
   ReportPlan plan;
   std::vector<uint32_t> floorWidths;  // per table: how wide its floor result is
+  // False where one reading cannot make the plan (a table's pages must be
+  // analysed apart): writeDraft then writes nothing and gives false.
+  bool planned = true;
 };
 
 // The draft of a report (no width: a width's search needs the checks).

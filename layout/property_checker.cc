@@ -125,8 +125,6 @@ void TableChecker::reset() {
   boxedBefore_.clear();
   boxedAfter_.clear();
   forget();
-  lastAfter_ = nullptr;
-  lastRepeated_ = false;
   previousSlot_ = -1;
   clear(previous_);
   clear(current_);
@@ -155,19 +153,6 @@ void TableChecker::clear(Edges& e) {
 void TableChecker::set(std::vector<int64_t>& map, uint32_t at, int64_t value, std::vector<uint32_t>& touched) {
   map[at] = value;
   touched.push_back(at);
-}
-
-const std::vector<FillerRun>& TableChecker::runsAfter() const {
-  if (!lastRepeated_) return pair_.runsAfter();
-  if (!lastAfter_) {  // an undecoded line after has none to tell
-    repeatedRuns_.clear();
-    return repeatedRuns_;
-  }
-  if (!repeatedRunsMade_) {
-    fillerRuns(*lastAfter_, repeatedRuns_);
-    repeatedRunsMade_ = true;
-  }
-  return repeatedRuns_;
 }
 
 void TableChecker::grow(size_t columns) {
@@ -372,7 +357,7 @@ void TableChecker::learn(const LinePair& p) {
       }
     }
   }
-  memo_.remember(context_, *p.before, nullptr, static_cast<uint32_t>(slot));
+  memo_.remember(context_, *p.before, static_cast<uint32_t>(slot));
   layoutAfter_ = r.learnt;
   if (p.cut != 0) noteCut(p.cut, static_cast<uint32_t>(slot));
 }
@@ -399,25 +384,16 @@ bool lostAGlyph(const LinePair& p) {
 }  // namespace
 
 bool TableChecker::addUndecoded(const LinePair& p, Violation& v) {
-  if (!remember_ || !layoutKey(p) || !repeated(p, v)) return false;
-  lastAfter_ = nullptr;
-  lastRepeated_ = true;
-  return true;
+  return remember_ && layoutKey(p) && repeated(p, v);
 }
 
 Violation TableChecker::addLine(const LinePair& p) {
-  lastAfter_ = p.after;
-  lastRepeated_ = false;
   layoutAfter_ = 0;
   if (lostAGlyph(p)) changed_ = true;
   bool keyed = remember_ && layoutKey(p);
   if (keyed) {
     Violation v;
-    if (repeated(p, v)) {
-      lastRepeated_ = true;
-      repeatedRunsMade_ = false;
-      return v;
-    }
+    if (repeated(p, v)) return v;
   }
   Violation v = check(p);
   if (!v && keyed) learn(p);

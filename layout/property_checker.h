@@ -106,9 +106,6 @@ class TableChecker {
   Through through() const;
   // The extent of the table's verticals after (the result's extent).
   Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
-  // After a line given to addLine that passed: its filler runs after. The
-  // line after must still be where it was.
-  const std::vector<FillerRun>& runsAfter() const;
   // The widest line after, to its last glyph that is not blank.
   uint32_t widthAfter() const { return widthAfter_; }
 
@@ -192,11 +189,7 @@ class TableChecker {
   // The slot of the line above when it was a remembered pair, whose edges
   // previous_ then does not hold; -1 when previous_ holds them.
   int64_t previousSlot_ = -1;
-  const DecodedLine* lastAfter_ = nullptr;
   uint64_t layoutAfter_ = 0;
-  bool lastRepeated_ = false;
-  mutable bool repeatedRunsMade_ = false;
-  mutable std::vector<FillerRun> repeatedRuns_;
 
   Edges previous_, current_;
   Edges tableEdges_;                                // the first edges after of each column, of the pairs remembered

@@ -173,14 +173,6 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
       ASSERT_EQ(vr.line, vw.line);
       ASSERT_STREQ(vr.what, vw.what);
       if (vr) break;
-      const std::vector<FillerRun>& rr = remembering.runsAfter();
-      const std::vector<FillerRun>& rw = whole.runsAfter();
-      ASSERT_EQ(rr.size(), rw.size());
-      for (size_t k = 0; k < rr.size(); ++k) {
-        ASSERT_EQ(rr[k].first, rw[k].first);
-        ASSERT_EQ(rr[k].last, rw[k].last);
-        ASSERT_EQ(rr[k].keep, rw[k].keep);
-      }
     }
     if (vr) {
       ++violations;
@@ -384,7 +376,7 @@ TEST(TableChecker, ALayoutInTheSlotOfAnotherIsCheckedAsItself) {
   // Verticals at 0 and 22: none at 20, so it agrees with all of them.
   TablePair y(v + std::string(21, ' ') + v, cut(v + std::string(21, ' ') + v, {1}));
   // The boxed lines' context in the memo is UINT32_MAX.
-  auto setOf = [](const TablePair& p) { return LayoutMemo::setOf(UINT32_MAX, p.b, &p.a); };
+  auto setOf = [](const TablePair& p) { return LayoutMemo::setOf(UINT32_MAX, p.b); };
   const size_t setOfB = setOf(b);
   ASSERT_NE(setOf(a), setOfB);
   ASSERT_NE(setOf(x), setOfB);

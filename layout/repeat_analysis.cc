@@ -56,18 +56,12 @@ void RepeatAwareAnalyzer::learn(const DecodedLine& line) {
     aboveId_ = idOf(scratch_);
     innerAboveId_ = aboveId_;
   }
-  if (LayoutMemo::fits(line)) memo_.remember(context_, line, nullptr, aboveId_);
+  if (LayoutMemo::fits(line)) memo_.remember(context_, line, aboveId_);
 }
 
 void RepeatAwareAnalyzer::addLine(const DecodedLine& line) {
   if (seen(line)) return;
   inner_.addLine(line);
-  learn(line);
-}
-
-void RepeatAwareAnalyzer::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
-  if (seen(line)) return;
-  inner_.addLine(line, runs);
   learn(line);
 }
 

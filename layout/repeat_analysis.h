@@ -26,8 +26,6 @@ class RepeatAwareAnalyzer {
   // go to addLine with its number.
   bool addKnown(uint64_t layout, bool boxed);
   void addLine(const DecodedLine& line, uint64_t layout);
-  // The same with the line's filler runs already found.
-  void addLine(const DecodedLine& line, const std::vector<FillerRun>& runs);
   void finish(TableOptions& out) { inner_.finish(out); }
 
  private:

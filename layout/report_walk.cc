@@ -154,7 +154,7 @@ class ReportWalker::Impl {
         cut.dropped.push_back({c, 1});
       }
     }
-    memo_.remember(context, line_, nullptr, static_cast<uint32_t>(slot));
+    memo_.remember(context, line_, static_cast<uint32_t>(slot));
     return cut.number;
   }
 

@@ -6,6 +6,10 @@
 
 namespace narrowtab {
 
+// The code point of a CP866 byte: bytes below 0x80 are ASCII and the C0
+// controls.
+char32_t cp866ToUnicode(uint8_t byte);
+
 // The UTF-8 form of CP866 text, for a terminal that does not use CP866.
 // Converts ASCII and the Cyrillic letters; any other byte becomes '?'.
 // Writes at most out.size() bytes and returns how many it wrote.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/cp866.h"
+
 namespace narrowtab {
 
 // How the bytes of a report spell characters. Auto is only ever asked for:
@@ -14,9 +16,8 @@ enum class Encoding { Auto, Cp866, Utf8, Cp437, Cp850, Koi8r };
 // Auto): every byte stands for one.
 char32_t singleByteToUnicode(Encoding encoding, uint8_t byte);
 
-// Every CP866 byte stands for one code point and back, so CP866 text is
-// decoded and encoded without loss.
-char32_t cp866ToUnicode(uint8_t byte);
+// cp866ToUnicode (platform/cp866.h): every CP866 byte stands for one code
+// point and back, so CP866 text is decoded and encoded without loss.
 
 // The CP866 byte of a code point, or -1 when CP866 has none.
 int unicodeToCp866(char32_t cp);
