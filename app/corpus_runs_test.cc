@@ -16,6 +16,7 @@
 #include "app/modern_options.h"
 #include "app/modern_run.h"
 #include "layout/property_checker.h"
+#include "testing/check_report.h"
 #include "testing/memory_file_system.h"
 
 namespace narrowtab {

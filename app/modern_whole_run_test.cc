@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "layout/property_checker.h"
+#include "testing/check_report.h"
 #include "testing/recode.h"
 #include "testing/report_text.h"
 #include "testing/run_process.h"

@@ -9,15 +9,21 @@ if(NOT NARROWTAB_UTF8PROC_INCLUDE_DIR OR NOT NARROWTAB_UTF8PROC_LIBRARY)
 endif()
 
 set(NARROWTAB_ENGINE_SOURCES
+  layout/analyze_report.cc
   layout/bands.cc
+  layout/check_plan.cc
   layout/filler_runs.cc
+  layout/fit_width.cc
   layout/floor.cc
   layout/goal_shifts.cc
   layout/layout_memo.cc
+  layout/line_pair_checker.cc
   layout/narrow_report.cc
   layout/outside_lines.cc
   layout/pages.cc
   layout/paragraphs.cc
+  layout/plan_rounds.cc
+  layout/planned_source.cc
   layout/property_checker.cc
   layout/recognise_tables.cc
   layout/repeat_analysis.cc
@@ -25,6 +31,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/report_walk.cc
   layout/tab_expansion.cc
   layout/table_analysis.cc
+  layout/table_plan.cc
   layout/width_steps.cc
   text/char_class.cc
   text/decoded_line.cc
@@ -62,6 +69,7 @@ if(BUILD_TESTING)
     text/detect_encoding_test.cc
     text/encoding_test.cc
     text/line_reader_test.cc
+    testing/check_report.cc
     testing/narrow_in_memory.cc
     testing/recode.cc
     testing/string_streams.cc
@@ -80,7 +88,7 @@ if(NARROWTAB_FUZZ)
   target_include_directories(narrowtab_fuzz_engine PRIVATE ${NARROWTAB_UTF8PROC_INCLUDE_DIR})
   target_link_libraries(narrowtab_fuzz_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY})
   target_compile_options(narrowtab_fuzz_engine PRIVATE ${NARROWTAB_FUZZ_FLAGS})
-  add_executable(modern_fuzzer fuzz/modern_fuzzer.cc)
+  add_executable(modern_fuzzer fuzz/modern_fuzzer.cc testing/check_report.cc)
   target_compile_options(modern_fuzzer PRIVATE ${NARROWTAB_FUZZ_FLAGS})
   target_link_options(modern_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(modern_fuzzer PRIVATE narrowtab_fuzz_engine)

@@ -14,6 +14,7 @@
 
 #include "layout/narrow_report.h"
 #include "layout/property_checker.h"
+#include "testing/check_report.h"
 #include "layout/tab_expansion.h"
 
 namespace {

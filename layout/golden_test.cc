@@ -12,6 +12,7 @@
 
 #include "layout/narrow_report.h"
 #include "layout/property_checker.h"
+#include "testing/check_report.h"
 #include "testing/recode.h"
 #include "testing/narrow_in_memory.h"
 #include "testing/string_streams.h"

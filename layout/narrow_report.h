@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "io/byte_stream.h"
-#include "layout/outside_lines.h"
-#include "layout/table_analysis.h"
+#include "layout/table_plan.h"
 #include "text/detect_encoding.h"
 #include "text/encoding.h"
 
@@ -23,59 +22,6 @@ struct NarrowOptions {
   // many columns apart, where that lets the table be narrowed (TabExpandedSource);
   // a table left as it is keeps its tabs.
   uint32_t tabSize = 0;
-};
-
-// How a table is narrowed.
-enum class TableMode {
-  AsIs,   // left as it is
-  Floor,  // every line loses the same columns
-  Goal,   // one shift per vertical column; each cell loses its share
-};
-
-// What happens to one table in one round.
-struct TablePlan {
-  // The table's first line (1 for the report's first): the walk takes the
-  // candidate that starts there for this table. 0 takes the next candidate,
-  // whatever its line.
-  uint64_t firstLine = 0;
-  // The table is the next page of the one before: both have the same plan
-  // but for their first lines, each checked as the other.
-  bool continues = false;
-  TableMode mode = TableMode::AsIs;
-  // Floor: the display columns every line loses. Goal: those the outside
-  // lines following the table may lose. Ascending.
-  std::vector<uint32_t> removed;
-  std::vector<BandCut> cuts;  // Goal: what each cell loses, by span
-  Extent extentBefore;        // the columns its verticals span
-  Extent extentAfter;
-};
-
-// One table of the report, first and last.
-struct TableSummary {
-  uint64_t firstLine = 0;  // 1 for the report's first line
-  uint64_t lineCount = 0;
-  uint32_t widthBefore = 0;  // display columns of its widest line, to its last glyph that is not blank
-  uint32_t widthAfter = 0;
-  uint64_t tabLine = 0;  // its first line holding a tab, 0 for none: the table is then left as it is
-};
-
-// Everything decided about a report. Each round narrows the result of the
-// one before, until a round would change nothing (a second run of the tool
-// changes nothing). Its size grows with the tables' widths and their number,
-// never with the report's lines.
-struct ReportPlan {
-  Encoding encoding = Encoding::Cp866;  // the one the report is read and written in
-  TextKind kind = TextKind::Text;
-  // The first line longer than DecodedLine::MaxDecodedBytes, 0 for none: it
-  // and its paragraph's table, if any, are left as they are.
-  uint64_t longLine = 0;
-  std::vector<TableSummary> tables;
-  std::vector<std::vector<TablePlan>> rounds;  // each with one plan per table
-  // With tabs expanded: the tab size, and the first lines of the tables
-  // whose tabs are; the rounds narrow the report as TabExpandedSource makes it.
-  uint32_t tabSize = 0;
-  std::vector<uint64_t> expandedTables;
-  bool tabsTried = false;  // tabs were to be expanded: a table that keeps its tab is not lined up without it
 };
 
 // Reads the report (several times, from its first byte) and decides what

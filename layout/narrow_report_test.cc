@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/property_checker.h"
+#include "testing/check_report.h"
 #include "testing/narrow_in_memory.h"
 #include "testing/string_streams.h"
 
@@ -261,7 +262,9 @@ TEST(NarrowReport, PagesThatCannotGoTogetherAreNarrowedApart) {
   for (const Case& c : cases) {
     const testing::NarrowedReport r = testing::narrowInMemory(c.report);
     EXPECT_EQ(r.bytes, c.result) << c.report;
-    if (r.draftHeld) EXPECT_EQ(r.draftBytes, r.bytes) << c.report;  // a draft that holds is the plan
+    if (r.draftHeld) {
+      EXPECT_EQ(r.draftBytes, r.bytes) << c.report;  // a draft that holds is the plan
+    }
     EXPECT_FALSE(checkReport(c.report, r.bytes, Encoding::Utf8));
     const testing::NarrowedReport within = testing::narrowInMemory(c.report, Encoding::Auto, 7);
     EXPECT_NE(within.bytes, c.report);

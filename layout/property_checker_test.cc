@@ -1,4 +1,5 @@
 #include "layout/property_checker.h"
+#include "testing/check_report.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "io/byte_stream.h"
-#include "layout/narrow_report.h"
+#include "layout/table_plan.h"
 #include "layout/paragraphs.h"
 #include "text/decoded_line.h"
 #include "text/line_reader.h"

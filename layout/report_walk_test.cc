@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/narrow_report.h"
 #include "testing/string_streams.h"
 
 namespace narrowtab {

@@ -1,0 +1,93 @@
+#include "layout/analyze_report.h"
+
+#include "layout/pages.h"
+#include "layout/paragraphs.h"
+#include "layout/recognise_tables.h"
+#include "layout/repeat_analysis.h"
+#include "text/decoded_line.h"
+#include "text/line_reader.h"
+
+namespace narrowtab {
+
+Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, const KnownTables* known) {
+  Analysis a;
+  LineReader reader(report);
+  ParagraphTracker tracker;
+  PageJoiner pages;
+  DecodedLine line;
+  RepeatAwareAnalyzer analyzer;
+  TableRecogniser recogniser;
+  bool inTable = false;
+  size_t groupStart = 0;  // the first table of the pages being analysed
+  bool spoilt = false;    // a page of theirs draws no table
+  LineView v;
+  auto finishGroup = [&] {
+    if (groupStart == a.tables.size()) return;
+    TableOptions o;
+    analyzer.finish(o);
+    if (spoilt) {
+      o.floorRemoved.clear();
+      o.goalChanges = false;
+      o.spoilt = true;
+    }
+    if (!keepMakings) {
+      o.verticals = {};
+      o.rooms = {};
+      o.orders = {};
+    }
+    for (size_t i = groupStart; i < a.tables.size(); ++i) {
+      a.options.push_back(o);
+      a.options.back().firstLine = a.tables[i].firstLine;
+      a.options.back().continues = i != groupStart;
+      a.tables[i].widthBefore = o.widthBefore;
+    }
+    groupStart = a.tables.size();
+    spoilt = false;
+  };
+  auto close = [&] {
+    inTable = false;
+    if (!known && !recogniser.isTable()) {  // kept as it is, as the walk keeps it
+      pages.notATable();
+      a.tables.pop_back();
+      if (groupStart < a.tables.size()) spoilt = true;  // its lines are in the pages' analysis
+    }
+  };
+  while (reader.next(v)) {
+    if (TextKind k = textKindOf(v.body, v.bodySize, v.number == 1); k != TextKind::Text) {
+      Analysis none;
+      none.kind = k;
+      return none;
+    }
+    line.decode(v.body, v.bodySize, encoding, v.number == 1);
+    if (line.oversized() && a.longLine == 0) a.longLine = v.number;
+    const size_t next = a.tables.size();
+    uint64_t tableAt = !known ? ParagraphTracker::AnyLine
+                       : next < known->firstLines.size() ? known->firstLines[next]
+                                                        : ParagraphTracker::NoLine;
+    LineRole role = tracker.next(line, v.number, tableAt);
+    if (inTable && (role != LineRole::Table || tracker.startsTable())) close();
+    if (!known) pages.addLine(v, line, tracker.startsTable());
+    if (role != LineRole::Table) continue;
+    if (tracker.startsTable()) {
+      const bool continues = known ? known->continues[next] != 0 : pages.continues() && groupStart < next;
+      if (continues) {
+        analyzer.continueWith();
+      } else {
+        finishGroup();
+        analyzer.reset();
+      }
+      a.tables.push_back({v.number, 0, 0, 0, 0});
+      recogniser.reset();
+      inTable = true;
+    }
+    ++a.tables.back().lineCount;
+    if (line.hasTab() && a.tables.back().tabLine == 0) a.tables.back().tabLine = v.number;
+    if (!known) recogniser.addLine(line);
+    analyzer.addLine(line);
+  }
+  if (inTable) close();
+  finishGroup();
+  return a;
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "io/byte_stream.h"
+#include "layout/table_analysis.h"
+#include "layout/table_plan.h"
+#include "text/detect_encoding.h"
+#include "text/encoding.h"
+
+namespace narrowtab {
+
+// The tables of one reading of the report, and what each could become.
+struct Analysis {
+  TextKind kind = TextKind::Text;
+  uint64_t longLine = 0;  // the first line over DecodedLine::MaxDecodedBytes, 0 for none
+  std::vector<TableSummary> tables;
+  std::vector<TableOptions> options;
+};
+
+// The tables the first round found, for the rounds after it: their first
+// lines, and which continues the one before on the next page.
+struct KnownTables {
+  std::vector<uint64_t> firstLines;
+  std::vector<uint8_t> continues;
+};
+
+// Without a width the goal's makings are not needed once the goal is made,
+// and are let go table by table. The first round recognises the tables
+// (`known` null) and joins the pages of a table (PageJoiner); the rounds
+// after it take the tables it found, by their first lines, so that every
+// round has the same tables. A table's pages are analysed as one, and each
+// gets the same options; where a page draws no table after all, the options
+// leave them as they are, and are spoilt.
+Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, const KnownTables* known);
+
+}  // namespace narrowtab

@@ -1,0 +1,202 @@
+#include "layout/fit_width.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "layout/check_plan.h"
+#include "layout/width_steps.h"
+
+namespace narrowtab {
+namespace {
+
+// Tries at a lower rung after a search for a width ended below it.
+constexpr int MaxRetries = 3;
+// Rungs tried one by one from the first that could fit a width, before the
+// rest are searched by halving.
+constexpr int OneByOne = 8;
+
+// The results of a table between as it is and its round's result, each
+// taking one column more than the one before, the last the round's result.
+class Ladder {
+ public:
+  Ladder(const TableOptions& o, const TablePlan& full) : options_(o), full_(full) {
+    if (full.mode == TableMode::Goal) {
+      steps_ = goalSteps(o.verticals, o.rooms);
+    } else if (full.mode == TableMode::Floor) {
+      steps_ = floorSteps(full.removed, o.verticals);
+    }
+  }
+
+  // Rungs 1 to rungs(); the last is the round's result.
+  size_t rungs() const { return steps_.size() + 1; }
+
+  TablePlan rung(size_t k) const {
+    if (k >= rungs()) return full_;
+    TablePlan p;
+    p.firstLine = full_.firstLine;
+    p.continues = full_.continues;
+    p.extentBefore = p.extentAfter = full_.extentBefore;
+    if (full_.mode == TableMode::Goal) {
+      ShiftedCuts c = cutsForShifts(options_, shiftsAfter(steps_, k, options_.verticals.size()));
+      if (!c.changes) return p;
+      p.mode = TableMode::Goal;
+      p.cuts = std::move(c.cuts);
+      p.removed = std::move(c.outside);
+      p.extentAfter = c.extent;
+    } else {
+      p.mode = TableMode::Floor;
+      p.removed.assign(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(k));
+      std::sort(p.removed.begin(), p.removed.end());
+      uint32_t end = full_.extentBefore.right;
+      auto below = static_cast<uint32_t>(std::lower_bound(p.removed.begin(), p.removed.end(), end) - p.removed.begin());
+      p.extentAfter = {full_.extentBefore.left, end - below};
+    }
+    return p;
+  }
+
+ private:
+  const TableOptions& options_;
+  TablePlan full_;
+  std::vector<uint32_t> steps_;
+};
+
+// The lowest rung of each table's ladder (null: none) that checks out and
+// is within the width, every table at once, one reading of the report a try.
+// A rung gives up one column of each line at most, so none below the width
+// before less the width can fit: the rungs from there are tried one by one
+// first, so that the widest result that fits is found where a rung fails its
+// check (and a wider width never gives a narrower table); past a few tries
+// the rest is searched by halving. The top rung is taken as checked, so the
+// search ends on a checked result; `found` gets the rung and its width, the
+// top rung with the width given for it.
+void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const std::vector<TablePlan>& plans,
+                   const std::vector<uint32_t>& widthsBefore, const std::vector<std::unique_ptr<Ladder>>& ladders,
+                   std::vector<size_t>& rung, std::vector<uint32_t>& found) {
+  size_t n = plans.size();
+  std::vector<size_t> low(n, 1);
+  rung.assign(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    if (!ladders[i]) continue;
+    rung[i] = ladders[i]->rungs();
+    if (widthsBefore[i] > width) low[i] = std::max<size_t>(1, widthsBefore[i] - width);
+  }
+  for (int step = 0;; ++step) {
+    const bool oneByOne = step < OneByOne;
+    bool searching = false;
+    std::vector<uint8_t> marked(n, 0);
+    std::vector<TablePlan> trial = plans;
+    std::vector<size_t> tried(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (!ladders[i] || low[i] >= rung[i]) continue;
+      searching = true;
+      tried[i] = oneByOne ? low[i] : low[i] + (rung[i] - low[i]) / 2;
+      trial[i] = ladders[i]->rung(tried[i]);
+      marked[i] = trial[i].mode != TableMode::AsIs;
+      if (!marked[i]) low[i] = tried[i] + 1;
+    }
+    if (!searching) break;
+    if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) {
+      if (oneByOne) step = OneByOne - 1;  // on to halving
+      continue;
+    }
+    const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked);
+    for (size_t i = 0; i < n; ++i) {
+      if (!marked[i]) continue;
+      if (!results[i].failed && results[i].widthAfter <= width) {
+        rung[i] = tried[i];
+        found[i] = results[i].widthAfter;
+      } else {
+        low[i] = tried[i] + 1;
+      }
+    }
+  }
+  // A rung whose check failed sent the search up past rungs that could do;
+  // a rung gives up one column of each line at most, so the one as many
+  // rungs lower as the result is narrower than the width is no wider than it.
+  std::vector<uint8_t> done(n, 0);
+  for (int retry = 0; retry < MaxRetries; ++retry) {
+    std::vector<uint8_t> marked(n, 0);
+    std::vector<TablePlan> trial = plans;
+    std::vector<size_t> lower(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (!ladders[i] || done[i] || found[i] >= width || rung[i] <= 1) continue;
+      lower[i] = rung[i] - std::min<size_t>(rung[i] - 1, width - found[i]);
+      trial[i] = ladders[i]->rung(lower[i]);
+      marked[i] = trial[i].mode != TableMode::AsIs;
+    }
+    if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) break;
+    const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked);
+    for (size_t i = 0; i < n; ++i) {
+      if (!marked[i] || results[i].failed || results[i].widthAfter > width) {
+        done[i] = 1;
+        continue;
+      }
+      rung[i] = lower[i];
+      found[i] = results[i].widthAfter;
+    }
+  }
+}
+
+}  // namespace
+
+// Brings the round to the width: a table already within it stays as it is;
+// one that its round's result takes within it takes the lowest rung of its
+// ladder that checks out and fits. Where the goal's lower rungs fail their
+// check, so that only its top rung (narrower than the width) is left, the
+// floor's ladder is tried too, when the floor reaches the width: a floor
+// loses the same columns on every line, so its rungs rarely fail.
+void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
+  size_t n = r.plans.size();
+  std::vector<uint32_t> before(n);
+  for (size_t i = 0; i < n; ++i) before[i] = r.analysis.tables[i].widthBefore;
+  std::vector<std::unique_ptr<Ladder>> ladders(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (r.analysis.tables[i].widthBefore <= width) {
+      r.plans[i] = planFor(r.analysis.options[i], TableMode::AsIs);
+      r.widthAfter[i] = r.analysis.tables[i].widthBefore;
+      r.settled[i] = 1;
+    } else if (r.plans[i].mode != TableMode::AsIs && r.widthAfter[i] <= width) {
+      ladders[i] = std::make_unique<Ladder>(r.analysis.options[i], r.plans[i]);
+      r.settled[i] = 1;  // within the width, the next round leaves it
+    }
+  }
+  std::vector<size_t> rung;
+  std::vector<uint32_t> found(r.widthAfter);
+  searchLadders(report, encoding, width, r.plans, before, ladders, rung, found);
+  std::vector<std::unique_ptr<Ladder>> floors(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!ladders[i]) continue;
+    if (rung[i] < ladders[i]->rungs()) {
+      r.plans[i] = ladders[i]->rung(rung[i]);
+      r.widthAfter[i] = found[i];
+      continue;
+    }
+    const TableOptions& o = r.analysis.options[i];
+    if (r.plans[i].mode == TableMode::Goal && r.widthAfter[i] < width && o.floorWidth <= width &&
+        !o.floorRemoved.empty()) {
+      floors[i] = std::make_unique<Ladder>(o, planFor(o, TableMode::Floor));
+    }
+  }
+  if (std::none_of(floors.begin(), floors.end(), [](const auto& l) { return l != nullptr; })) return;
+  // The floor's top rung has not been checked: a try of its own first.
+  std::vector<uint8_t> marked(n, 0);
+  std::vector<TablePlan> trial = r.plans;
+  for (size_t i = 0; i < n; ++i) {
+    if (!floors[i]) continue;
+    trial[i] = floors[i]->rung(floors[i]->rungs());
+    marked[i] = 1;
+  }
+  const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked);
+  for (size_t i = 0; i < n; ++i) {
+    if (floors[i] && (results[i].failed || results[i].widthAfter > width)) floors[i].reset();
+    if (floors[i]) found[i] = results[i].widthAfter;
+  }
+  searchLadders(report, encoding, width, r.plans, before, floors, rung, found);
+  for (size_t i = 0; i < n; ++i) {
+    if (!floors[i]) continue;
+    r.plans[i] = floors[i]->rung(rung[i]);
+    r.widthAfter[i] = found[i];
+  }
+}
+
+}  // namespace narrowtab

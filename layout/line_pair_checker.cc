@@ -1,0 +1,79 @@
+#include "layout/line_pair_checker.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace narrowtab {
+void LinePairChecker::segmentRuns(const DecodedLine& line, const std::vector<uint32_t>& kept,
+                                  std::vector<FillerRun>& runs, std::vector<SegmentRun>& out) {
+  fillerRuns(line, runs);
+  out.clear();
+  uint32_t segment = 0;
+  const std::vector<Glyph>& g = line.glyphs();
+  for (const FillerRun& r : runs) {
+    while (segment < kept.size() && g[kept[segment]].column < r.first) ++segment;
+    out.push_back({segment, r});
+  }
+}
+
+Violation LinePairChecker::check(const LinePair& p) {
+  const DecodedLine& b = *p.before;
+  const DecodedLine& a = *p.after;
+  if (b.prefixSize() != a.prefixSize() || std::memcmp(p.beforeBody, p.afterBody, b.prefixSize()) != 0) {
+    return {1, p.number, "the printer-control prefix changed"};
+  }
+  keptBefore_.clear();
+  keptAfter_.clear();
+  for (uint32_t i = 0; i < b.glyphs().size(); ++i) {
+    if (!isFiller(b.glyphs()[i].cls)) keptBefore_.push_back(i);
+  }
+  for (uint32_t i = 0; i < a.glyphs().size(); ++i) {
+    if (!isFiller(a.glyphs()[i].cls)) keptAfter_.push_back(i);
+  }
+  if (keptBefore_.size() != keptAfter_.size()) return {1, p.number, "characters were lost or added"};
+  for (size_t k = 0; k < keptBefore_.size(); ++k) {
+    const Glyph& gb = b.glyphs()[keptBefore_[k]];
+    const Glyph& ga = a.glyphs()[keptAfter_[k]];
+    if (gb.size != ga.size || std::memcmp(p.beforeBody + gb.byte, p.afterBody + ga.byte, gb.size) != 0) {
+      return {1, p.number, "a character changed"};
+    }
+  }
+  segmentRuns(b, keptBefore_, runsBefore_, before_);
+  segmentRuns(a, keptAfter_, runsAfter_, after_);
+  size_t y = 0;
+  for (const SegmentRun& r : before_) {
+    if (y < after_.size() && after_[y].segment == r.segment && after_[y].run.horizontal == r.run.horizontal) {
+      if (after_[y].run.last - after_[y].run.first + 1 < r.run.keep) {
+        return {4, p.number, r.run.horizontal ? "a run of horizontals went" : "a gap lost the blanks it keeps"};
+      }
+      ++y;
+    } else if (r.run.keep > 0 || r.run.horizontal) {
+      return {4, p.number, r.run.horizontal ? "a run of horizontals went" : "a gap lost the blanks it keeps"};
+    }
+  }
+  if (y < after_.size()) return {4, p.number, "filler appeared where there was none"};
+  return {};
+}
+
+Violation checkOutsideLine(LinePairChecker& pair, const LinePair& p, Extent before, Extent after) {
+  if (Violation v = pair.check(p)) return v;
+  const DecodedLine& b = *p.before;
+  const DecodedLine& a = *p.after;
+  if (b.empty()) return {};
+  int64_t firstAfter = firstPrinted(a), endAfter = a.width();
+  if (isCentredOver(b, before)) {
+    int64_t offset = (firstAfter + endAfter) - (int64_t{after.left} + after.right);
+    if (!(std::llabs(offset) <= 2 || (firstAfter == 0 && offset > 0))) {
+      return {5, p.number, "a centred line is no longer centred over its table"};
+    }
+  } else if (firstPrinted(b) == before.left && before.right > before.left && firstAfter != after.left) {
+    return {5, p.number, "a line at the table's left edge left it"};
+  }
+  if (isRuleOver(b, before) && (firstAfter > after.left || endAfter < after.right)) {
+    return {5, p.number, "a rule no longer spans its table"};
+  }
+  return {};
+}
+
+}  // namespace narrowtab

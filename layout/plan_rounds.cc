@@ -1,0 +1,135 @@
+#include "layout/plan_rounds.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "layout/check_plan.h"
+#include "layout/fit_width.h"
+#include "layout/planned_source.h"
+
+namespace narrowtab {
+namespace {
+
+// Every round that changes something removes a column at least, so rounds
+// are bounded by the width; this bounds them further on odd input.
+constexpr size_t MaxRounds = 16;
+
+// Takes what checking the marked tables found: a goal that failed, or came
+// out wider than the floor, gives way to the floor, marked for its own check
+// (true when there is one); a floor that failed to the table as it is.
+bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<uint8_t>& marked) {
+  bool again = false;
+  for (size_t i = 0; i < marked.size(); ++i) {
+    if (!marked[i]) continue;
+    marked[i] = 0;
+    const TableOptions& o = r.analysis.options[i];
+    TablePlan& p = r.plans[i];
+    bool ok = !results[i].failed;
+    if (p.mode == TableMode::Goal && (!ok || results[i].widthAfter > o.floorWidth)) {
+      p = planFor(o, TableMode::Floor);
+      marked[i] = p.mode != TableMode::AsIs;
+      again = again || marked[i];
+      continue;
+    }
+    if (!ok) {
+      p = planFor(o, TableMode::AsIs);
+      continue;
+    }
+    r.widthAfter[i] = p.mode == TableMode::Floor ? o.floorWidth : results[i].widthAfter;
+    if (!results[i].settled) r.settled[i] = 0;
+  }
+  return again;
+}
+
+// Clears `continues` for the pages of every table whose round leaves them
+// all as they are where their analysis found them narrower, or took in a
+// page that draws no table: true when it clears any.
+bool splitFailedPages(const Round& r, uint32_t width, std::vector<uint8_t>& continues) {
+  bool split = false;
+  for (size_t first = 0; first < r.plans.size();) {
+    size_t end = first + 1;
+    while (end < r.plans.size() && continues[end]) ++end;
+    const TableOptions& o = r.analysis.options[first];
+    const bool couldNarrow =
+        o.spoilt || ((!o.floorRemoved.empty() || o.goalChanges) && (width == 0 || o.widthBefore > width));
+    const bool asItIs = std::all_of(r.plans.begin() + static_cast<std::ptrdiff_t>(first),
+                                    r.plans.begin() + static_cast<std::ptrdiff_t>(end),
+                                    [](const TablePlan& p) { return p.mode == TableMode::AsIs; });
+    if ((end - first > 1 || o.spoilt) && couldNarrow && asItIs) {
+      std::fill(continues.begin() + static_cast<std::ptrdiff_t>(first),
+                continues.begin() + static_cast<std::ptrdiff_t>(end), 0);
+      split = true;
+    }
+    first = end;
+  }
+  return split;
+}
+
+}  // namespace
+
+Round draftRound(ByteSource& report, Encoding encoding, uint32_t width, std::vector<uint8_t>& marked,
+                 const KnownTables* tables) {
+  Round r;
+  r.analysis = analyzeReport(report, encoding, width != 0, tables);
+  size_t n = r.analysis.tables.size();
+  marked.assign(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    r.plans.push_back(planFor(r.analysis.options[i], TableMode::Goal));
+    marked[i] = r.plans[i].mode != TableMode::AsIs;
+  }
+  r.widthAfter.resize(n);
+  r.settled.assign(n, 1);
+  for (size_t i = 0; i < n; ++i) r.widthAfter[i] = r.analysis.tables[i].widthBefore;
+  return r;
+}
+
+Round planRound(ByteSource& report, Encoding encoding, uint32_t width, const KnownTables* tables) {
+  std::vector<uint8_t> marked;
+  Round r = draftRound(report, encoding, width, marked, tables);
+  if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::vector<TableCheck> results = checkPlan(report, encoding, r.plans, marked);
+    if (!settleChecks(r, results, marked)) break;
+  }
+  r.changes = anyChanges(r.plans);
+  if (width != 0) {
+    fitRound(report, encoding, width, r);
+    r.changes = anyChanges(r.plans);
+  }
+  return r;
+}
+
+ReportPlan planRounds(ByteSource& report, Encoding encoding, uint32_t width) {
+  ReportPlan plan;
+  plan.encoding = encoding;
+  plan.rounds.reserve(MaxRounds);
+  std::vector<std::unique_ptr<PlannedSource>> stack;
+  ByteSource* source = &report;
+  KnownTables known;  // the tables the first round found
+  for (size_t round = 0; round < MaxRounds; ++round) {
+    Round r = planRound(*source, plan.encoding, width, round == 0 ? nullptr : &known);
+    if (round == 0) {
+      for (const TableSummary& t : r.analysis.tables) known.firstLines.push_back(t.firstLine);
+      for (const TableOptions& o : r.analysis.options) known.continues.push_back(o.continues ? 1 : 0);
+    }
+    // Pages that cannot be narrowed as one (their boxes differ after all)
+    // are planned again as tables of their own, in this round and after it.
+    if (splitFailedPages(r, width, known.continues)) r = planRound(*source, plan.encoding, width, &known);
+    if (round == 0) {
+      plan.kind = r.analysis.kind;
+      plan.longLine = r.analysis.longLine;
+      plan.tables = r.analysis.tables;
+      for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
+    }
+    if (!r.changes) break;
+    for (size_t i = 0; i < plan.tables.size() && i < r.widthAfter.size(); ++i) plan.tables[i].widthAfter = r.widthAfter[i];
+    plan.rounds.push_back(std::move(r.plans));
+    if (allSettled(r)) break;
+    stack.push_back(std::make_unique<PlannedSource>(*source, plan.encoding, plan.rounds.back()));
+    source = stack.back().get();
+  }
+  return plan;
+}
+
+}  // namespace narrowtab

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "layout/outside_lines.h"
+#include "layout/table_analysis.h"
+#include "text/detect_encoding.h"
+#include "text/encoding.h"
+
+namespace narrowtab {
+
+// How a table is narrowed.
+enum class TableMode {
+  AsIs,   // left as it is
+  Floor,  // every line loses the same columns
+  Goal,   // one shift per vertical column; each cell loses its share
+};
+
+// What happens to one table in one round.
+struct TablePlan {
+  // The table's first line (1 for the report's first): the walk takes the
+  // candidate that starts there for this table. 0 takes the next candidate,
+  // whatever its line.
+  uint64_t firstLine = 0;
+  // The table is the next page of the one before: both have the same plan
+  // but for their first lines, each checked as the other.
+  bool continues = false;
+  TableMode mode = TableMode::AsIs;
+  // Floor: the display columns every line loses. Goal: those the outside
+  // lines following the table may lose. Ascending.
+  std::vector<uint32_t> removed;
+  std::vector<BandCut> cuts;  // Goal: what each cell loses, by span
+  Extent extentBefore;        // the columns its verticals span
+  Extent extentAfter;
+};
+
+// The plan of a table in `mode` from its options: the goal where it changes
+// something, the floor where it removes a column, else the table as it is.
+TablePlan planFor(const TableOptions& o, TableMode mode);
+
+// One table of the report, first and last.
+struct TableSummary {
+  uint64_t firstLine = 0;  // 1 for the report's first line
+  uint64_t lineCount = 0;
+  uint32_t widthBefore = 0;  // display columns of its widest line, to its last glyph that is not blank
+  uint32_t widthAfter = 0;
+  uint64_t tabLine = 0;  // its first line holding a tab, 0 for none: the table is then left as it is
+};
+
+// Everything decided about a report. Each round narrows the result of the
+// one before, until a round would change nothing (a second run of the tool
+// changes nothing). Its size grows with the tables' widths and their number,
+// never with the report's lines.
+struct ReportPlan {
+  Encoding encoding = Encoding::Cp866;  // the one the report is read and written in
+  TextKind kind = TextKind::Text;
+  // The first line longer than DecodedLine::MaxDecodedBytes, 0 for none: it
+  // and its paragraph's table, if any, are left as they are.
+  uint64_t longLine = 0;
+  std::vector<TableSummary> tables;
+  std::vector<std::vector<TablePlan>> rounds;  // each with one plan per table
+  // With tabs expanded: the tab size, and the first lines of the tables
+  // whose tabs are; the rounds narrow the report as TabExpandedSource makes it.
+  uint32_t tabSize = 0;
+  std::vector<uint64_t> expandedTables;
+  bool tabsTried = false;  // tabs were to be expanded: a table that keeps its tab is not lined up without it
+};
+
+}  // namespace narrowtab
