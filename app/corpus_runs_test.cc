@@ -79,6 +79,10 @@ TEST(CorpusRuns, EveryWayGivesTheSameCheckedResultAndASecondRunChangesNothing) {
     inPlace.put("r.txt", in.bytes);
     const ModernOutcome done = run(inPlace, {"-e", in.encoding, "r.txt"});
     ASSERT_FALSE(done.error) << done.error->code();
+    // The report's lock was taken, and let go with every file.
+    EXPECT_EQ(inPlace.locksTaken(), 1);
+    EXPECT_EQ(inPlace.locksHeld(), 0);
+    EXPECT_EQ(inPlace.openHandles(), 0);
     const std::string result = *inPlace.get("r.txt");
 
     MemoryFileSystem toFile;
@@ -91,6 +95,7 @@ TEST(CorpusRuns, EveryWayGivesTheSameCheckedResultAndASecondRunChangesNothing) {
     toOutput.put("r.txt", in.bytes);
     ASSERT_FALSE(run(toOutput, {"-e", in.encoding, "-o", "-", "r.txt"}).error);
     EXPECT_EQ(toOutput.standardOutputBytes(), result) << "-o -";
+    EXPECT_EQ(toOutput.locksHeld(), 0);
 
     const Violation v = checkReport(in.bytes, result, encodingNamed(in.encoding));
     EXPECT_FALSE(v) << "property " << v.property << " at line " << v.line << ": " << v.what;

@@ -368,6 +368,35 @@ TEST(ModernWholeRunResult, NarrowsAndIsStable) {
   EXPECT_EQ(r.out, once);
 }
 
+// -o naming the report itself by another path (./, a hard link, a symbolic
+// link) is the report in place: its inode and links stay, the link stays a
+// link, and no work file is left.
+TEST(ModernWholeRunFiles, OutputThatIsTheReportIsInPlace) {
+  struct Case {
+    const char* name;
+    const char* output;
+  } cases[] = {{"dot slash", "./b.txt"}, {"hard link", "hard.txt"}, {"symbolic link", "sym.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path report = dir.path() / "b.txt";
+    writeFile(report, Sample);
+    ASSERT_EQ(link(report.c_str(), (dir.path() / "hard.txt").c_str()), 0);
+    fs::create_symlink("b.txt", dir.path() / "sym.txt");
+    struct stat before;
+    ASSERT_EQ(stat(report.c_str(), &before), 0);
+    const auto r = runProcess(NARROWTAB_EXE, {"-e", "cp866", "-o", c.output, "b.txt"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    struct stat after;
+    ASSERT_EQ(stat(report.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readFile(report), sampleResult());
+    EXPECT_EQ(readFile(dir.path() / "hard.txt"), sampleResult());
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "sym.txt"));
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"b.txt", "hard.txt", "sym.txt"}));
+  }
+}
+
 // In place the report keeps its own file: its inode, mode and hard links.
 // A new -o file gets the mode of a new file; a replaced one keeps its own.
 TEST(ModernWholeRunFiles, InodeModeAndLinksStay) {

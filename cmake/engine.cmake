@@ -57,6 +57,7 @@ if(BUILD_TESTING)
     layout/outside_lines_test.cc
     layout/pages_test.cc
     layout/paragraphs_test.cc
+    layout/plan_rounds_test.cc
     layout/property_checker_test.cc
     layout/recognise_tables_test.cc
     layout/repeat_analysis_test.cc

@@ -165,6 +165,7 @@ int MemoryFileSystem::lock(const char* name, Handle* lock) {
   if (!exists(name)) return ENOENT;
   *lock = nextHandle_++;
   locks_[*lock] = name;
+  ++locksTaken_;
   return 0;
 }
 

@@ -80,6 +80,7 @@ class MemoryFileSystem final : public FileSystem {
   // Bytes that standard input holds.
   std::string standardInputBytes;
   int locksHeld() const { return static_cast<int>(locks_.size()); }
+  int locksTaken() const { return locksTaken_; }
   // What was written to standard output.
   const std::string& standardOutputBytes() const { return *stdout_; }
 
@@ -107,6 +108,7 @@ class MemoryFileSystem final : public FileSystem {
   int totalCalls_ = 0;
   bool held_ = false;
   std::map<Handle, std::string> locks_;
+  int locksTaken_ = 0;
   std::shared_ptr<std::string> stdin_;
   std::shared_ptr<std::string> stdout_ = std::make_shared<std::string>();
 };
