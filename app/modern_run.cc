@@ -1,7 +1,7 @@
 #include "app/modern_run.h"
 
 #include "app/report_lock.h"
-#include "io/report_files.h"
+#include "streams/report_files.h"
 #include "layout/report_diff.h"
 #include "io/sites.h"
 

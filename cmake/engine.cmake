@@ -1,6 +1,6 @@
 # The engine of the modern invocation: text/ (encodings, display columns,
 # lines) and layout/ (tables, the floor, the property checker, the plan and
-# the result). It reads and writes through io/byte_stream.h only.
+# the result). It reads and writes through streams/byte_stream.h only.
 
 find_path(NARROWTAB_UTF8PROC_INCLUDE_DIR utf8proc.h)
 find_library(NARROWTAB_UTF8PROC_LIBRARY NAMES utf8proc)

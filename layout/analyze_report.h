@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "layout/table_analysis.h"
 #include "layout/table_plan.h"
 #include "text/detect_encoding.h"

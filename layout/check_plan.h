@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "layout/property_checker.h"
 #include "layout/repeat_analysis.h"
 #include "layout/report_walk.h"

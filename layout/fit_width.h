@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "layout/plan_round.h"
 #include "text/encoding.h"
 

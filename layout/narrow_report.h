@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "layout/table_plan.h"
 #include "text/detect_encoding.h"
 #include "text/encoding.h"

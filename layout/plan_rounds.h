@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "layout/analyze_report.h"
 #include "layout/plan_round.h"
 #include "layout/table_plan.h"

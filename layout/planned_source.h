@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "layout/report_walk.h"
 #include "layout/table_plan.h"
 

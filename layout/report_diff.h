@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "layout/narrow_report.h"
 
 namespace narrowtab {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "layout/report_walk.h"
 
 namespace narrowtab {

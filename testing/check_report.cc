@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "layout/outside_lines.h"
 #include "layout/pages.h"
 #include "layout/paragraphs.h"

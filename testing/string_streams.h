@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 
 namespace narrowtab::testing {
 

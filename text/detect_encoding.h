@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "text/encoding.h"
 
 namespace narrowtab {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 
 namespace narrowtab {
 

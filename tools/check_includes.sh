@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a folder above its own. The folders,
-# bottom up: platform/ (the operating system), io/ (files and lines), the
+# bottom up: platform/ (the operating system), io/ (files and lines), streams/
+# (the modern invocation's reports as byte streams, and where results go), the
 # passes of the two engines, app/ (command line and run sequences) on top.
 # testing/ (test doubles and helpers) and fuzz/ may use everything; a test
 # may use what its folder may, and testing/.
@@ -11,11 +12,12 @@ allowed() {
   case "$1" in
     platform) echo "platform" ;;
     io) echo "io platform" ;;
+    streams) echo "streams io platform" ;;
     table) echo "table io platform" ;;
     rewrite) echo "rewrite table io platform" ;;
-    text) echo "text io platform" ;;
-    layout) echo "layout text io platform" ;;
-    app) echo "app layout text rewrite table io platform" ;;
+    text) echo "text streams io platform" ;;
+    layout) echo "layout text streams io platform" ;;
+    app) echo "app layout text streams rewrite table io platform" ;;
     testing | fuzz | bench) echo "*" ;;
     *) echo "" ;;
   esac

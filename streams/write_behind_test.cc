@@ -1,4 +1,4 @@
-#include "io/write_behind.h"
+#include "streams/write_behind.h"
 
 #include <gtest/gtest.h>
 

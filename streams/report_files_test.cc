@@ -1,4 +1,4 @@
-#include "io/report_files.h"
+#include "streams/report_files.h"
 
 #include <gtest/gtest.h>
 

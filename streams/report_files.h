@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "io/byte_stream.h"
+#include "streams/byte_stream.h"
 #include "io/run_error.h"
-#include "io/write_behind.h"
+#include "streams/write_behind.h"
 #include "platform/file_system.h"
 
 namespace narrowtab {
