@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,25 @@ std::optional<fs::path> workFileIn(const fs::path& dir) {
   return std::nullopt;
 }
 
+// Whether process `pid` holds a flock on the file: /proc/locks lists a
+// holder as "N: FLOCK ADVISORY WRITE PID MAJ:MIN:INODE START END".
+bool holdsLockOn(int pid, const fs::path& file) {
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return false;
+  std::string inode = ":";
+  inode += std::to_string(st.st_ino);
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string x; words >> x;) w.push_back(x);
+    if (w.size() > 5 && w[1] == "FLOCK" && w[4] == std::to_string(pid) && w[5].ends_with(inode)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class ModernInterrupt : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ModernInterrupt, LeavesEveryReportWhole) {
@@ -80,16 +101,17 @@ TEST_P(ModernInterrupt, LeavesEveryReportWhole) {
   const std::string smallResult = readFile(other.path() / "first.txt");
   ASSERT_NE(smallResult, small);
 
-  // Reading: just after the first report is done, before any work file of
-  // the second (its first reading takes a few tenths of a second).
-  std::optional<std::chrono::steady_clock::time_point> firstDone;
+  // Reading: the run holds the second report's lock, which it takes before
+  // its first read, and has made no work file of it yet (its first reading
+  // takes a few tenths of a second). Each phase is told by what the run has
+  // reached, never by a time.
+  int pid = 0;
   auto reached = [&] {
     if (readFile(dir.path() / "first.txt") != smallResult) return false;
-    if (!firstDone) firstDone = std::chrono::steady_clock::now();
     const auto work = workFileIn(dir.path());
     switch (c.phase) {
       case Phase::Reading:
-        return !work.has_value() && std::chrono::steady_clock::now() - *firstDone > std::chrono::milliseconds(20);
+        return !work.has_value() && holdsLockOn(pid, dir.path() / "big.txt");
       case Phase::WritingResult:
         return work.has_value() && sizeOf(*work) >= (8u << 20);
       case Phase::CopyingBack:
@@ -98,6 +120,7 @@ TEST_P(ModernInterrupt, LeavesEveryReportWhole) {
     return false;
   };
   testing::ChildProcess child(NARROWTAB_EXE, {"-e", "cp866", "first.txt", "big.txt", "third.txt"}, dir.path());
+  pid = child.pid();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
   while (!reached() && !child.ended() && std::chrono::steady_clock::now() < deadline) usleep(200);
   ASSERT_FALSE(child.ended()) << "the run ended before the moment came";

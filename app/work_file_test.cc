@@ -41,9 +41,25 @@ fs::path toolIn(const TempDir& dir) {
   return exe;
 }
 
+// As root the runs are made as `nobody`, which must enter the temporary
+// directories: where the temporary directory is reached through one that
+// others cannot enter (a TMPDIR under /root), they are made under /tmp.
+void useTemporaryDirectoryEveryoneReaches() {
+  if (geteuid() != 0) return;
+  for (fs::path p = fs::temp_directory_path(); !p.empty(); p = p.parent_path()) {
+    struct stat st;
+    if (stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) {
+      setenv("TMPDIR", "/tmp", 1);
+      return;
+    }
+    if (p == p.root_path()) return;
+  }
+}
+
 // The system does not check access for root, so as root the run is made as
 // an ordinary user, from a copy of the executable that user can reach.
 TEST(WorkFile, ReadOnlyReportFailsWhenEmptiedAndKeepsTheResult) {
+  useTemporaryDirectoryEveryoneReaches();
   TempDir exeDir;
   TempDir dir;
   const bool root = geteuid() == 0;
@@ -65,6 +81,7 @@ TEST(WorkFile, ReadOnlyReportFailsWhenEmptiedAndKeepsTheResult) {
 // With an option, a report the user cannot write is refused before its work
 // file is made, and one that needs no change is not refused at all.
 TEST(WorkFile, ModernReadOnlyReportIsRefusedBeforeItsWorkFile) {
+  useTemporaryDirectoryEveryoneReaches();
   TempDir exeDir;
   TempDir dir;
   const bool root = geteuid() == 0;
@@ -104,6 +121,7 @@ TEST(WorkFile, EachFailureNamesTheFileAtFault) {
       {"read-only report directory", {"-e", "cp866", "rodir/in.txt"},
        "narrowtab: rodir/in.txt: its directory rodir: Permission denied; the report is unchanged\n"},
   };
+  useTemporaryDirectoryEveryoneReaches();
   const bool root = geteuid() == 0;
   TempDir exeDir;
   const fs::path exe = toolIn(exeDir);
