@@ -38,6 +38,7 @@ set(NARROWTAB_ENGINE_SOURCES
   text/detect_encoding.cc
   text/encoding.cc
   text/line_reader.cc
+  text/transcode.cc
 )
 add_library(narrowtab_engine STATIC ${NARROWTAB_ENGINE_SOURCES})
 target_include_directories(narrowtab_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -70,6 +71,7 @@ if(BUILD_TESTING)
     text/detect_encoding_test.cc
     text/encoding_test.cc
     text/line_reader_test.cc
+    text/transcode_test.cc
     testing/check_report.cc
     testing/narrow_in_memory.cc
     testing/recode.cc

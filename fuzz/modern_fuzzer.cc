@@ -52,12 +52,13 @@ class Sink : public ByteSink {
 }
 
 std::string run(const std::string& report, narrowtab::Encoding encoding, size_t piece, narrowtab::ReportPlan& plan,
-                uint32_t width = 0, uint32_t tabSize = 0) {
+                uint32_t width = 0, uint32_t tabSize = 0, bool transcode = true) {
   Source source(report, piece);
   narrowtab::NarrowOptions options;
   options.encoding = encoding;
   options.width = width;
   options.tabSize = tabSize;
+  options.transcode = transcode;
   plan = narrowtab::planReport(source, options);
   Sink sink;
   narrowtab::writeReport(source, plan, sink);
@@ -99,6 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "a draft that checked out differs from the plan\n");
         std::abort();
       }
+    }
+  }
+  // A UTF-8 report narrowed through a single-byte encoding gives what
+  // narrowing it as UTF-8 gives.
+  if (plan.through != narrowtab::Encoding::Auto) {
+    narrowtab::ReportPlan asUtf8;
+    if (run(report, encoding, piece, asUtf8, 0, 0, false) != once) {
+      std::fprintf(stderr, "narrowed through a single-byte encoding, the result differs\n");
+      std::abort();
     }
   }
   narrowtab::ReportPlan second;

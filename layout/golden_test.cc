@@ -217,6 +217,38 @@ TEST_P(Golden, EveryWidth) {
   }
 }
 
+std::string narrowedWith(const std::string& report, uint32_t width, bool transcode) {
+  NarrowOptions options;
+  options.width = width;
+  options.transcode = transcode;
+  testing::StringSource in(report, 4093);
+  const ReportPlan plan = planReport(in, options);
+  EXPECT_EQ(plan.through, transcode ? Encoding::Cp866 : Encoding::Auto);
+  testing::StringSink out;
+  writeReport(in, plan, out);
+  testing::StringSource again(report, 1000);
+  ResultSource result(again, plan);
+  std::string read;
+  uint8_t buf[777];
+  result.rewind();
+  while (size_t n = result.read(buf, sizeof buf)) read.append(reinterpret_cast<const char*>(buf), n);
+  EXPECT_EQ(read, out.bytes());
+  return out.bytes();
+}
+
+// A UTF-8 report of characters CP866 has is narrowed through CP866: the
+// result is the one narrowing it as UTF-8 gives, with and without a width,
+// with a byte-order mark or none, and as --diff reads it.
+TEST_P(Golden, Utf8ThroughCp866GivesWhatUtf8Gives) {
+  const std::string utf8 = testing::crlfToLf(testing::cp866ToUtf8(readFile(path(".txt"))));
+  for (const std::string& report : {utf8, "\xEF\xBB\xBF" + utf8}) {
+    for (uint32_t width : {0u, 30u, 60u}) {
+      SCOPED_TRACE("width " + std::to_string(width));
+      EXPECT_EQ(narrowedWith(report, width, true), narrowedWith(report, width, false));
+    }
+  }
+}
+
 // The borders of a report's tables, in order: the lines that begin with a
 // top-left corner once printer controls are passed.
 std::vector<std::string> topBorders(const std::string& utf8) {

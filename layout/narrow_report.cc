@@ -8,6 +8,7 @@
 #include "layout/planned_source.h"
 #include "layout/tab_expansion.h"
 #include "layout/write_result.h"
+#include "text/transcode.h"
 
 namespace narrowtab {
 namespace {
@@ -66,11 +67,49 @@ ReportPlan planExpanded(ByteSource& report, Encoding encoding, const NarrowOptio
   return planRounds(report, encoding, options.width);
 }
 
+// The single-byte encoding a UTF-8 report is narrowed through, or Auto.
+Encoding throughFor(ByteSource& report, Encoding encoding, bool transcode) {
+  return encoding == Encoding::Utf8 && transcode ? singleByteFor(report) : Encoding::Auto;
+}
+
+// The report as the plan's rounds read it, and the sink of its result as
+// they write it: transcoded where the plan narrows it through a single-byte
+// encoding.
+struct Through {
+  Through(ByteSource& report, ByteSink* out, const ReportPlan& plan) {
+    if (plan.through == Encoding::Auto) {
+      source = &report;
+      sink = out;
+      return;
+    }
+    single = std::make_unique<SingleByteSource>(report, plan.through);
+    source = single.get();
+    if (out) {
+      utf8 = std::make_unique<Utf8Sink>(*out, plan.through, plan.byteOrderMark);
+      sink = utf8.get();
+    }
+  }
+  std::unique_ptr<SingleByteSource> single;
+  std::unique_ptr<Utf8Sink> utf8;
+  ByteSource* source = nullptr;
+  ByteSink* sink = nullptr;
+};
+
 }  // namespace
 
 ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
   const Encoding encoding = options.encoding == Encoding::Auto ? detectEncoding(report) : options.encoding;
-  if (options.tabSize == 0) return planRounds(report, encoding, options.width);
+  if (options.tabSize == 0) {
+    if (const Encoding via = throughFor(report, encoding, options.transcode); via != Encoding::Auto) {
+      SingleByteSource single(report, via);
+      ReportPlan plan = planRounds(single, via, options.width);
+      plan.encoding = Encoding::Utf8;
+      plan.through = via;
+      plan.byteOrderMark = single.byteOrderMark();
+      return plan;
+    }
+    return planRounds(report, encoding, options.width);
+  }
   ReportPlan plan = planExpanded(report, encoding, options);
   plan.tabsTried = true;
   return plan;
@@ -79,8 +118,11 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
 DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
   DraftPlan d;
   d.plan.encoding = encoding == Encoding::Auto ? detectEncoding(report) : encoding;
+  d.plan.through = throughFor(report, d.plan.encoding, true);
+  Through through(report, nullptr, d.plan);
   std::vector<uint8_t> marked;
-  Round r = draftRound(report, d.plan.encoding, 0, marked, nullptr);
+  Round r = draftRound(*through.source, engineEncoding(d.plan), 0, marked, nullptr);
+  if (through.single) d.plan.byteOrderMark = through.single->byteOrderMark();
   d.plan.kind = r.analysis.kind;
   d.plan.longLine = r.analysis.longLine;
   d.plan.tables = r.analysis.tables;
@@ -105,10 +147,11 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
   std::vector<uint8_t> marked(n, 0);
   for (size_t i = 0; i < n; ++i) marked[i] = plans[i].mode != TableMode::AsIs;
   std::vector<TableCheck> results(n);
-  PlanChecker checker(plan.encoding, plans, marked, results);
-  LineWriter writer(out);
+  Through through(report, &out, plan);
+  PlanChecker checker(engineEncoding(plan), plans, marked, results);
+  LineWriter writer(*through.sink);
   BothConsumers both(checker, writer);
-  walkReport(report, plan.encoding, plans, both);
+  walkReport(*through.source, engineEncoding(plan), plans, both);
   joinPages(plans, results);
   for (size_t i = 0; i < n; ++i) {
     if (!marked[i]) continue;
@@ -124,14 +167,22 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
 bool changesReport(const ReportPlan& plan) { return !plan.rounds.empty(); }
 
 struct ResultSource::Stack {
+  Stack(ByteSource& report, const ReportPlan& plan) : through(report, nullptr, plan) {}
+  Through through;
   std::unique_ptr<TabExpandedSource> expanded;
   std::vector<std::unique_ptr<PlannedSource>> sources;
+  std::unique_ptr<Utf8Source> utf8;
   ByteSource* top = nullptr;
 };
 
-ResultSource::ResultSource(ByteSource& report, const ReportPlan& plan) : stack_(std::make_unique<Stack>()) {
-  stack_->top = &stackRounds(plannedReport(report, plan, stack_->expanded), plan, plan.rounds.size(),
-                             stack_->sources);
+ResultSource::ResultSource(ByteSource& report, const ReportPlan& plan)
+    : stack_(std::make_unique<Stack>(report, plan)) {
+  stack_->top = &stackRounds(plannedReport(*stack_->through.source, plan, stack_->expanded), plan,
+                             plan.rounds.size(), stack_->sources);
+  if (plan.through != Encoding::Auto) {
+    stack_->utf8 = std::make_unique<Utf8Source>(*stack_->top, plan.through, plan.byteOrderMark);
+    stack_->top = stack_->utf8.get();
+  }
 }
 
 ResultSource::~ResultSource() = default;
@@ -147,11 +198,13 @@ void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out) {
     while (size_t n = report.read(buf.data(), buf.size())) out.write(buf.data(), n);
     return;
   }
+  Through through(report, &out, plan);
   std::unique_ptr<TabExpandedSource> expanded;
   std::vector<std::unique_ptr<PlannedSource>> stack;
-  ByteSource& source = stackRounds(plannedReport(report, plan, expanded), plan, plan.rounds.size() - 1, stack);
-  LineWriter writer(out);
-  walkReport(source, plan.encoding, plan.rounds.back(), writer);
+  ByteSource& source =
+      stackRounds(plannedReport(*through.source, plan, expanded), plan, plan.rounds.size() - 1, stack);
+  LineWriter writer(*through.sink);
+  walkReport(source, engineEncoding(plan), plan.rounds.back(), writer);
 }
 
 ReportSummary summarize(const ReportPlan& plan) {

@@ -22,6 +22,10 @@ struct NarrowOptions {
   // many columns apart, where that lets the table be narrowed (TabExpandedSource);
   // a table left as it is keeps its tabs.
   uint32_t tabSize = 0;
+  // A UTF-8 report whose characters CP866 or CP437 all have is narrowed
+  // transcoded to it, a byte a character, which gives the same result
+  // faster; false narrows it as UTF-8 (for tests, which compare the two).
+  bool transcode = true;
 };
 
 // Reads the report (several times, from its first byte) and decides what

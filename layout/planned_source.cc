@@ -6,7 +6,7 @@ ByteSource& stackRounds(ByteSource& report, const ReportPlan& plan, size_t round
                         std::vector<std::unique_ptr<PlannedSource>>& stack) {
   ByteSource* source = &report;
   for (size_t i = 0; i < rounds; ++i) {
-    stack.push_back(std::make_unique<PlannedSource>(*source, plan.encoding, plan.rounds[i]));
+    stack.push_back(std::make_unique<PlannedSource>(*source, engineEncoding(plan), plan.rounds[i]));
     source = stack.back().get();
   }
   return *source;

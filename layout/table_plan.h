@@ -65,6 +65,16 @@ struct ReportPlan {
   uint32_t tabSize = 0;
   std::vector<uint64_t> expandedTables;
   bool tabsTried = false;  // tabs were to be expanded: a table that keeps its tab is not lined up without it
+  // Not Auto: the report is UTF-8 whose every character this single-byte
+  // encoding has (SingleByteSource); the rounds narrow it transcoded, and
+  // `byteOrderMark` says whether it starts with one.
+  Encoding through = Encoding::Auto;
+  bool byteOrderMark = false;
 };
+
+// The encoding the rounds of a plan read the report in.
+inline Encoding engineEncoding(const ReportPlan& plan) {
+  return plan.through != Encoding::Auto ? plan.through : plan.encoding;
+}
 
 }  // namespace narrowtab

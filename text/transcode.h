@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "streams/byte_stream.h"
+#include "text/encoding.h"
+
+namespace narrowtab {
+
+// A UTF-8 report every character of which a single-byte encoding has (after
+// a byte-order mark at its start) reads, transcoded to that encoding, as
+// the same text a byte a character: what the engine does to it there, it
+// does to the UTF-8 text, and the result transcodes back byte for byte.
+// CP866 or CP437, whichever has every character (CP866 first), or Auto for
+// neither: a byte that is no well-formed UTF-8, a character of neither
+// (a combining mark, a wide or a Latin-1 letter CP437 lacks), a byte-order
+// mark past the start. The tail after a Ctrl-Z counts too. Reads the report
+// once from its first byte.
+Encoding singleByteFor(ByteSource& utf8);
+
+// The UTF-8 report as singleByteFor found it: every character one byte of
+// `encoding`, the byte-order mark at its start left out.
+class SingleByteSource : public ByteSource {
+ public:
+  SingleByteSource(ByteSource& utf8, Encoding encoding);
+  ~SingleByteSource() override;
+  SingleByteSource(const SingleByteSource&) = delete;
+  SingleByteSource& operator=(const SingleByteSource&) = delete;
+  void rewind() override;
+  size_t read(uint8_t* buf, size_t cap) override;
+  // After a first read: whether the report starts with a byte-order mark.
+  bool byteOrderMark() const { return mark_; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  bool mark_ = false;
+};
+
+// Writes single-byte text of `encoding` to `utf8` as UTF-8, a byte-order
+// mark first where `mark`.
+class Utf8Sink : public ByteSink {
+ public:
+  Utf8Sink(ByteSink& utf8, Encoding encoding, bool mark);
+  void write(const uint8_t* bytes, size_t n) override;
+
+ private:
+  ByteSink& out_;
+  Encoding encoding_;
+  bool mark_;
+};
+
+// Reads single-byte text of `encoding` from `inner` as UTF-8, a byte-order
+// mark first where `mark`.
+class Utf8Source : public ByteSource {
+ public:
+  Utf8Source(ByteSource& inner, Encoding encoding, bool mark);
+  void rewind() override;
+  size_t read(uint8_t* buf, size_t cap) override;
+
+ private:
+  ByteSource& inner_;
+  Encoding encoding_;
+  bool mark_;
+  bool markGiven_ = false;
+  uint8_t in_[1 << 12];
+  uint8_t pending_[4];  // what is left of the last character's bytes
+  size_t pendingSize_ = 0;
+};
+
+}  // namespace narrowtab

@@ -1,0 +1,85 @@
+#include "text/transcode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/string_streams.h"
+
+namespace narrowtab {
+namespace {
+
+struct ThroughCase {
+  const char* name;
+  std::string utf8;
+  Encoding through;
+};
+
+class SingleByteFor : public ::testing::TestWithParam<ThroughCase> {};
+
+TEST_P(SingleByteFor, FindsTheEncodingThatHasEveryCharacter) {
+  testing::StringSource source(GetParam().utf8, 2);
+  EXPECT_EQ(singleByteFor(source), GetParam().through);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SingleByteFor,
+    ::testing::Values(ThroughCase{"RussianAndBoxes", "┌──┐\r\n│Итог│\n╚═╝ №5 °", Encoding::Cp866},
+                      ThroughCase{"MarkAtTheStart", "\xEF\xBB\xBF│а│", Encoding::Cp866},
+                      ThroughCase{"MarkLater", "│а│\xEF\xBB\xBF", Encoding::Auto},
+                      ThroughCase{"WesternLetters", "│Café│ ß ½", Encoding::Cp437},
+                      ThroughCase{"BothAlphabets", "│Café│ Итог", Encoding::Auto},
+                      ThroughCase{"Wide", "│表│", Encoding::Auto},
+                      ThroughCase{"CombiningMark", "│е\xCC\x81│", Encoding::Auto},
+                      ThroughCase{"NotUtf8", "│\xFF│", Encoding::Auto},
+                      ThroughCase{"CutOffAtTheEnd", "│а\xD0", Encoding::Auto},
+                      ThroughCase{"TailCounts", "│а│\x1a\xFF", Encoding::Auto},
+                      ThroughCase{"Empty", "", Encoding::Cp866}),
+    [](const ::testing::TestParamInfo<ThroughCase>& info) { return std::string(info.param.name); });
+
+std::string readAll(ByteSource& source, size_t piece) {
+  source.rewind();
+  std::string out;
+  std::string buf(piece, '\0');
+  while (size_t n = source.read(reinterpret_cast<uint8_t*>(buf.data()), piece)) out.append(buf.data(), n);
+  return out;
+}
+
+// Read in pieces of every size from reports cut at every size: a byte a
+// character, the mark left out, and back to the same UTF-8 through the
+// sink and through the source.
+TEST(Transcode, RoundTripsByteForByte) {
+  for (const std::string& utf8 : {std::string("\xEF\xBB\xBF┌──┬─┐\r\n│Итог│ №│\n└──┴─┘\x1a tail ё"),
+                                  std::string("plain"), std::string("\xEF\xBB"), std::string("")}) {
+    for (size_t chunk : {1u, 2u, 3u, 5u, 64u}) {
+      for (size_t piece : {1u, 2u, 7u, 4096u}) {
+        SCOPED_TRACE(utf8 + " chunk " + std::to_string(chunk) + " piece " + std::to_string(piece));
+        testing::StringSource in(utf8, chunk);
+        if (singleByteFor(in) != Encoding::Cp866) {
+          EXPECT_EQ(utf8, "\xEF\xBB");  // a mark cut off is no UTF-8
+          continue;
+        }
+        SingleByteSource single(in, Encoding::Cp866);
+        const std::string bytes = readAll(single, piece);
+        const bool mark = utf8.rfind("\xEF\xBB\xBF", 0) == 0;
+        EXPECT_EQ(single.byteOrderMark(), mark);
+        size_t characters = 0;
+        for (unsigned char c : utf8) characters += (c & 0xC0) != 0x80;
+        EXPECT_EQ(bytes.size() + (mark ? 1 : 0), characters);
+        testing::StringSink sink;
+        Utf8Sink back(sink, Encoding::Cp866, mark);
+        for (size_t i = 0; i < bytes.size(); i += piece) {
+          back.write(reinterpret_cast<const uint8_t*>(bytes.data()) + i, std::min(piece, bytes.size() - i));
+        }
+        if (bytes.empty()) back.write(nullptr, 0);
+        EXPECT_EQ(sink.bytes(), utf8);
+        testing::StringSource again(bytes, chunk);
+        Utf8Source up(again, Encoding::Cp866, mark);
+        EXPECT_EQ(readAll(up, piece), utf8);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace narrowtab
