@@ -67,9 +67,26 @@ ReportPlan planExpanded(ByteSource& report, Encoding encoding, const NarrowOptio
   return planRounds(report, encoding, options.width);
 }
 
-// The single-byte encoding a UTF-8 report is narrowed through, or Auto.
-Encoding throughFor(ByteSource& report, Encoding encoding, bool transcode) {
-  return encoding == Encoding::Utf8 && transcode ? singleByteFor(report) : Encoding::Auto;
+// The encoding a report is read in (`asked`, or the one detected for Auto)
+// and the single-byte encoding a UTF-8 report is narrowed through (Auto for
+// none). Where nothing is asked, one reading tells both, mostly: a report
+// singleByteFor can read is well-formed UTF-8 throughout, so UTF-8 where it
+// holds a character past ASCII; one it finds no UTF-8 in is CP866.
+struct Choice {
+  Encoding encoding;
+  Encoding through;
+};
+Choice chooseEncoding(ByteSource& report, Encoding asked, bool transcode) {
+  if (!transcode) return {asked == Encoding::Auto ? detectEncoding(report) : asked, Encoding::Auto};
+  if (asked == Encoding::Auto) {
+    bool multibyte = false;
+    Encoding detected = Encoding::Auto;
+    const Encoding via = singleByteFor(report, &multibyte, &detected);
+    if (via != Encoding::Auto) return multibyte ? Choice{Encoding::Utf8, via} : Choice{Encoding::Cp866, Encoding::Auto};
+    if (detected != Encoding::Auto) return {detected, Encoding::Auto};
+    return {detectEncoding(report), Encoding::Auto};
+  }
+  return {asked, asked == Encoding::Utf8 ? singleByteFor(report) : Encoding::Auto};
 }
 
 // The report as the plan's rounds read it, and the sink of its result as
@@ -98,9 +115,9 @@ struct Through {
 }  // namespace
 
 ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
-  const Encoding encoding = options.encoding == Encoding::Auto ? detectEncoding(report) : options.encoding;
+  const auto [encoding, via] = chooseEncoding(report, options.encoding, options.transcode && options.tabSize == 0);
   if (options.tabSize == 0) {
-    if (const Encoding via = throughFor(report, encoding, options.transcode); via != Encoding::Auto) {
+    if (via != Encoding::Auto) {
       SingleByteSource single(report, via);
       ReportPlan plan = planRounds(single, via, options.width);
       plan.encoding = Encoding::Utf8;
@@ -115,14 +132,35 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
   return plan;
 }
 
+// The draft's one reading, through a single-byte encoding guessed from the
+// report's first piece where that guess holds for the whole report (the
+// reading tells): a UTF-8 report then needs no reading of its own to find
+// the encoding. Where it does not hold, the encoding is found first.
 DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
   DraftPlan d;
-  d.plan.encoding = encoding == Encoding::Auto ? detectEncoding(report) : encoding;
-  d.plan.through = throughFor(report, d.plan.encoding, true);
-  Through through(report, nullptr, d.plan);
   std::vector<uint8_t> marked;
-  Round r = draftRound(*through.source, engineEncoding(d.plan), 0, marked, nullptr);
-  if (through.single) d.plan.byteOrderMark = through.single->byteOrderMark();
+  Round r;
+  bool drafted = false;
+  if (encoding == Encoding::Auto || encoding == Encoding::Utf8) {
+    if (const Encoding guess = guessSingleByte(report); guess != Encoding::Auto) {
+      SingleByteSource single(report, guess, true);
+      r = draftRound(single, guess, 0, marked, nullptr);
+      if (single.readWhole()) {
+        d.plan.encoding = Encoding::Utf8;
+        d.plan.through = guess;
+        d.plan.byteOrderMark = single.byteOrderMark();
+        drafted = true;
+      }
+    }
+  }
+  if (!drafted) {
+    const Choice choice = chooseEncoding(report, encoding, true);
+    d.plan.encoding = choice.encoding;
+    d.plan.through = choice.through;
+    Through through(report, nullptr, d.plan);
+    r = draftRound(*through.source, engineEncoding(d.plan), 0, marked, nullptr);
+    if (through.single) d.plan.byteOrderMark = through.single->byteOrderMark();
+  }
   d.plan.kind = r.analysis.kind;
   d.plan.longLine = r.analysis.longLine;
   d.plan.tables = r.analysis.tables;

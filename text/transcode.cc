@@ -12,6 +12,7 @@ namespace narrowtab {
 namespace {
 
 constexpr uint8_t FirstNonAscii = 0x80;
+constexpr uint8_t CtrlZ = 0x1A;  // ends the lines: the tail follows
 constexpr uint8_t Mark[] = {0xEF, 0xBB, 0xBF};  // U+FEFF, the byte-order mark
 constexpr size_t MarkSize = sizeof Mark;
 constexpr size_t LongestSequence = 4;
@@ -46,18 +47,49 @@ const ByteCode& codeFor(Encoding encoding) {
   return encoding == Encoding::Cp437 ? cp437 : cp866;
 }
 
-// The byte of the character at p (of n bytes) and its length; 0 for a
-// sequence that is cut off, -1 where there is no byte for it.
-int byteAt(const ByteCode& code, const uint8_t* p, size_t n, size_t& len) {
-  char32_t cp;
-  len = decodeUtf8(p, n, cp);
-  if (len == 0) return n < LongestSequence ? 0 : -1;
-  return cp < TableEnd ? code.byteOf[cp] : -1;
+// How many bytes from p (of n) are ASCII, eight at a time.
+size_t asciiRun(const uint8_t* p, size_t n) {
+  constexpr uint64_t High = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & High) break;
+  }
+  while (i < n && p[i] < FirstNonAscii) ++i;
+  return i;
+}
+
+// The code point of the two- or three-byte sequence at p (of n bytes) below
+// TableEnd, and its length; len 0 where the sequence is cut off, and
+// TableEnd for any other sequence (no byte stands for it).
+char32_t smallCodePoint(const uint8_t* p, size_t n, size_t& len) {
+  const uint8_t b0 = p[0];
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    if (n < 2) return len = 0, TableEnd;
+    len = 2;
+    if ((p[1] & 0xC0) != 0x80) return TableEnd;
+    return (char32_t{b0 & 0x1Fu} << 6) | (p[1] & 0x3Fu);
+  }
+  if (b0 >= 0xE0 && b0 <= 0xE2) {  // U+0800 to U+2FFF: past them none is below TableEnd
+    if (n < 3) return len = 0, TableEnd;
+    len = 3;
+    if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return TableEnd;
+    const char32_t cp = (char32_t{b0 & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+    return cp >= 0x800 ? cp : TableEnd;
+  }
+  len = 1;
+  if (b0 >= 0xE3 && b0 <= 0xF4 && n < (b0 >= 0xF0 ? 4u : 3u)) len = 0;  // cut off, if anything
+  return TableEnd;
 }
 
 }  // namespace
 
-Encoding singleByteFor(ByteSource& utf8) {
+Encoding singleByteFor(ByteSource& utf8, bool* multibyte, Encoding* detected) {
+  bool sawMultibyte = false;
+  bool ctrlZ = false;  // a Ctrl-Z before the bytes at hand
+  if (multibyte) *multibyte = false;
+  if (detected) *detected = Encoding::Auto;
   utf8.rewind();
   const ByteCode& cp866 = codeFor(Encoding::Cp866);
   const ByteCode& cp437 = codeFor(Encoding::Cp437);
@@ -76,132 +108,225 @@ Encoding singleByteFor(ByteSource& utf8) {
       held = size;
       continue;
     }
-    while (i < size) {
-      if (buf[i] < FirstNonAscii) {
-        ++i;
-        continue;
-      }
+    const auto* zed = static_cast<const uint8_t*>(std::memchr(buf.data(), CtrlZ, size));
+    // No byte stands for the sequence at i: where it is no UTF-8 before any
+    // Ctrl-Z, the report is not UTF-8 at all, and so read as CP866.
+    auto giveUp = [&](size_t at) {
       char32_t cp;
-      const size_t len = decodeUtf8(buf.data() + i, size - i, cp);
+      const bool malformed = decodeUtf8(buf.data() + at, size - at, cp) == 0;
+      const bool inLines = !ctrlZ && (!zed || buf.data() + at < zed);
+      if (detected && malformed && inLines) *detected = Encoding::Cp866;
+      return Encoding::Auto;
+    };
+    while (i < size) {
+      i += asciiRun(buf.data() + i, size - i);
+      if (i == size) break;
+      size_t len = 0;
+      const char32_t cp = smallCodePoint(buf.data() + i, size - i, len);
       if (len == 0) {
-        if (n != 0 && size - i < LongestSequence) break;  // may finish in the next read
-        return Encoding::Auto;
+        if (n != 0) break;  // may finish in the next read
+        return giveUp(i);
       }
-      in866 = in866 && cp < TableEnd && cp866.byteOf[cp] >= 0;
-      in437 = in437 && cp < TableEnd && cp437.byteOf[cp] >= 0;
+      if (cp >= TableEnd) return giveUp(i);
+      sawMultibyte = true;
+      in866 = in866 && cp866.byteOf[cp] >= 0;
+      in437 = in437 && cp437.byteOf[cp] >= 0;
       if (!in866 && !in437) return Encoding::Auto;
       i += len;
     }
+    if (zed && buf.data() + i > zed) ctrlZ = true;
     held = size - i;
     std::memmove(buf.data(), buf.data() + i, held);
     if (n == 0) break;
   }
+  if (multibyte) *multibyte = sawMultibyte;
+  return in866 ? Encoding::Cp866 : in437 ? Encoding::Cp437 : Encoding::Auto;
+}
+
+Encoding guessSingleByte(ByteSource& utf8) {
+  utf8.rewind();
+  std::vector<uint8_t> buf(ReadSize);
+  size_t size = 0;
+  while (size < buf.size()) {
+    const size_t n = utf8.read(buf.data() + size, buf.size() - size);
+    if (n == 0) break;
+    size += n;
+  }
+  const ByteCode& cp866 = codeFor(Encoding::Cp866);
+  const ByteCode& cp437 = codeFor(Encoding::Cp437);
+  bool in866 = true, in437 = true, multibyte = false;
+  size_t i = size >= MarkSize && std::memcmp(buf.data(), Mark, MarkSize) == 0 ? MarkSize : 0;
+  while (i < size) {
+    i += asciiRun(buf.data() + i, size - i);
+    if (i == size) break;
+    size_t len = 0;
+    const char32_t cp = smallCodePoint(buf.data() + i, size - i, len);
+    if (len == 0) break;  // cut off where the piece ends
+    if (cp >= TableEnd) return Encoding::Auto;
+    multibyte = true;
+    in866 = in866 && cp866.byteOf[cp] >= 0;
+    in437 = in437 && cp437.byteOf[cp] >= 0;
+    i += len;
+  }
+  if (!multibyte) return Encoding::Auto;
   return in866 ? Encoding::Cp866 : in437 ? Encoding::Cp437 : Encoding::Auto;
 }
 
 struct SingleByteSource::State {
-  State(ByteSource& u, Encoding e) : utf8(u), code(codeFor(e)) {}
+  State(ByteSource& u, Encoding e, bool l) : utf8(u), code(codeFor(e)), raw(ReadSize + LongestSequence), lenient(l) {}
   ByteSource& utf8;
   const ByteCode& code;
   std::vector<uint8_t> raw;
-  size_t held = 0;  // bytes of raw not yet transcoded
+  size_t begin = 0, end = 0;  // the bytes of raw not yet transcoded
   bool started = false;
-  bool end = false;
+  bool eof = false;
+  bool lenient;
+  bool failed = false;  // lenient: a sequence had no byte, and the text ended there
 
-  // Reads until at least `least` bytes are held, or the end.
-  void fill(size_t least, size_t chunk) {
-    while (held < least && !end) {
-      if (raw.size() < held + chunk) raw.resize(held + chunk);
-      const size_t n = utf8.read(raw.data() + held, chunk);
-      if (n == 0) end = true;
-      held += n;
+  // A sequence no byte stands for: the report changed since singleByteFor
+  // read it, or, lenient, the guess did not hold.
+  void noByte() {
+    if (!lenient) throw RunError(EILSEQ, sites::ModernReadReport, FileOp::Read);
+    failed = true;
+  }
+
+  // More bytes after those held; false at the end of the report.
+  bool refill() {
+    if (eof) return false;
+    if (begin > 0) {
+      std::memmove(raw.data(), raw.data() + begin, end - begin);
+      end -= begin;
+      begin = 0;
     }
+    const size_t n = utf8.read(raw.data() + end, raw.size() - end);
+    if (n == 0) eof = true;
+    end += n;
+    return n > 0;
   }
 };
 
-SingleByteSource::SingleByteSource(ByteSource& utf8, Encoding encoding)
-    : state_(std::make_unique<State>(utf8, encoding)) {}
+SingleByteSource::SingleByteSource(ByteSource& utf8, Encoding encoding, bool lenient)
+    : state_(std::make_unique<State>(utf8, encoding, lenient)) {}
+
+bool SingleByteSource::readWhole() const {
+  const State& s = *state_;
+  return s.started && !s.failed && s.eof && s.begin == s.end;
+}
 
 SingleByteSource::~SingleByteSource() = default;
 
 void SingleByteSource::rewind() {
-  state_->utf8.rewind();
-  state_->held = 0;
-  state_->started = false;
-  state_->end = false;
+  State& s = *state_;
+  s.utf8.rewind();
+  s.begin = s.end = 0;
+  s.started = false;
+  s.eof = false;
+  s.failed = false;
 }
 
 size_t SingleByteSource::read(uint8_t* out, size_t cap) {
   State& s = *state_;
-  if (cap == 0) return 0;
-  const size_t chunk = std::max<size_t>(cap, LongestSequence);
   if (!s.started) {
-    s.fill(MarkSize, chunk);
+    while (s.end - s.begin < MarkSize && s.refill()) {
+    }
     s.started = true;
-    mark_ = s.held >= MarkSize && std::memcmp(s.raw.data(), Mark, MarkSize) == 0;
-    if (mark_) {
-      std::memmove(s.raw.data(), s.raw.data() + MarkSize, s.held - MarkSize);
-      s.held -= MarkSize;
+    mark_ = s.end - s.begin >= MarkSize && std::memcmp(s.raw.data() + s.begin, Mark, MarkSize) == 0;
+    if (mark_) s.begin += MarkSize;
+  }
+  const int16_t* byteOf = s.code.byteOf.data();
+  size_t o = 0;
+  while (o < cap && !s.failed) {
+    // Where a whole sequence of up to four bytes is held at every step: no
+    // check of the bytes held on the way.
+    const uint8_t* p = s.raw.data() + s.begin;
+    const uint8_t* safe = s.raw.data() + (s.end >= LongestSequence ? s.end - (LongestSequence - 1) : 0);
+    const uint8_t* start = p;
+    while (p < safe && o < cap) {
+      const uint8_t b0 = *p;
+      if (b0 < FirstNonAscii) {
+        out[o++] = b0;
+        ++p;
+        continue;
+      }
+      int byte = -1;
+      const uint8_t* at = p;
+      if (b0 >= 0xC2 && b0 <= 0xDF) {
+        if ((p[1] & 0xC0) == 0x80) byte = byteOf[(unsigned{b0 & 0x1Fu} << 6) | (p[1] & 0x3Fu)];
+        p += 2;
+      } else if (b0 >= 0xE0 && b0 <= 0xE2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        const unsigned cp = (unsigned{b0 & 0x0Fu} << 12) | (unsigned{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+        if (cp >= 0x800 && cp < TableEnd) byte = byteOf[cp];
+        p += 3;
+      }
+      if (byte < 0) {
+        p = at;
+        s.noByte();
+        break;
+      }
+      out[o++] = static_cast<uint8_t>(byte);
+    }
+    s.begin += static_cast<size_t>(p - start);
+    if (s.failed) break;
+    if (o == cap) break;
+    // Fewer than four bytes held: more, or the last of the report one by one.
+    const size_t avail = s.end - s.begin;
+    if (s.refill()) continue;
+    if (avail == 0) break;
+    const uint8_t* q = s.raw.data() + s.begin;
+    if (q[0] >= FirstNonAscii) {
+      char32_t cp;
+      const size_t len = decodeUtf8(q, avail, cp);
+      if (len == 0 || cp >= TableEnd || byteOf[cp] < 0) {
+        s.noByte();
+        break;
+      }
+      out[o++] = static_cast<uint8_t>(byteOf[cp]);
+      s.begin += len;
+    } else {
+      out[o++] = q[0];
+      ++s.begin;
     }
   }
-  s.fill(1, chunk);
-  size_t i = 0, o = 0;
-  while (o < cap) {
-    if (i == s.held) break;
-    const uint8_t b = s.raw[i];
-    if (b < FirstNonAscii) {
-      out[o++] = b;
-      ++i;
-      continue;
-    }
-    size_t len = 0;
-    const int byte = byteAt(s.code, s.raw.data() + i, s.held - i, len);
-    if (byte == 0 && len == 0) {  // cut off: the rest comes with the next read
-      if (o > 0 || s.end) break;
-      std::memmove(s.raw.data(), s.raw.data() + i, s.held - i);
-      s.held -= i;
-      i = 0;
-      const size_t before = s.held;
-      s.fill(before + 1, chunk);
-      if (s.held == before) break;
-      continue;
-    }
-    // The report changed since singleByteFor read it: no byte stands for it.
-    if (byte < 0) throw RunError(EILSEQ, sites::ModernReadReport, FileOp::Read);
-    out[o++] = static_cast<uint8_t>(byte);
-    i += len;
-  }
-  if (o == 0 && i < s.held && s.end) throw RunError(EILSEQ, sites::ModernReadReport, FileOp::Read);
-  std::memmove(s.raw.data(), s.raw.data() + i, s.held - i);
-  s.held -= i;
   return o;
 }
 
 Utf8Sink::Utf8Sink(ByteSink& utf8, Encoding encoding, bool mark) : out_(utf8), encoding_(encoding), mark_(mark) {}
 
+// Into room the sink lends where it lends any, so that the bytes are
+// copied once.
 void Utf8Sink::write(const uint8_t* bytes, size_t n) {
+  constexpr size_t Piece = 1 << 14;  // bytes transcoded into one room
   const ByteCode& code = codeFor(encoding_);
-  uint8_t buf[1 << 14];
-  size_t o = 0;
-  if (mark_) {
-    std::memcpy(buf, Mark, MarkSize);
-    o = MarkSize;
-    mark_ = false;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (o + 3 > sizeof buf) {
-      out_.write(buf, o);
-      o = 0;
+  uint8_t own[3 * Piece + MarkSize + 1];
+  for (size_t i = 0; i < n || mark_;) {
+    const size_t take = std::min(Piece, n - i);
+    size_t room = 0;
+    uint8_t* dst = out_.reserve(3 * take + MarkSize + 1, room);
+    if (!dst || room < 3 * take + MarkSize + 1) dst = nullptr;
+    uint8_t* buf = dst ? dst : own;
+    size_t o = 0;
+    if (mark_) {
+      std::memcpy(buf, Mark, MarkSize);
+      o = MarkSize;
+      mark_ = false;
     }
-    const std::array<uint8_t, 4>& u = code.utf8[bytes[i]];
-    if (u[0] == 1) {
-      buf[o++] = u[1];
-    } else {
-      std::memcpy(buf + o, u.data() + 1, u[0]);
+    for (size_t k = i; k < i + take; ++k) {
+      const uint8_t b = bytes[k];
+      if (b < FirstNonAscii) {
+        buf[o++] = b;
+        continue;
+      }
+      const std::array<uint8_t, 4>& u = code.utf8[b];
+      std::memcpy(buf + o, u.data() + 1, 3);  // the room past the character is written over next
       o += u[0];
     }
+    if (dst) {
+      out_.commit(o);
+    } else if (o > 0) {
+      out_.write(own, o);
+    }
+    i += take;
   }
-  if (o > 0) out_.write(buf, o);
 }
 
 Utf8Source::Utf8Source(ByteSource& inner, Encoding encoding, bool mark)

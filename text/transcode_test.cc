@@ -5,6 +5,7 @@
 #include <string>
 
 #include "testing/string_streams.h"
+#include "text/detect_encoding.h"
 
 namespace narrowtab {
 namespace {
@@ -77,6 +78,39 @@ TEST(Transcode, RoundTripsByteForByte) {
         Utf8Source up(again, Encoding::Cp866, mark);
         EXPECT_EQ(readAll(up, piece), utf8);
       }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace narrowtab
+
+namespace narrowtab {
+namespace {
+
+// What singleByteFor tells of a report's encoding is what detectEncoding
+// finds, wherever it tells it: a byte that is no UTF-8 in the lines makes
+// the report CP866; after a Ctrl-Z, or a character of neither code page,
+// it tells nothing.
+TEST(SingleByteFor, TellsTheEncodingDetectionFinds) {
+  struct Case {
+    std::string bytes;
+    Encoding detected;
+  } cases[] = {
+      {"\xDA\xC4\xBF\r\n\xB3 \xB3", Encoding::Cp866},
+      {"│表│ \xB3", Encoding::Auto},
+      {"│а│\x1a\xB3", Encoding::Auto},
+      {"│а│ \xB3\x1a", Encoding::Cp866},
+      {"│а│", Encoding::Auto},
+  };
+  for (const Case& c : cases) {
+    testing::StringSource source(c.bytes, 3);
+    Encoding detected = Encoding::Utf8;
+    bool multibyte = true;
+    singleByteFor(source, &multibyte, &detected);
+    EXPECT_EQ(detected, c.detected) << c.bytes;
+    if (detected != Encoding::Auto) {
+      EXPECT_EQ(detectEncoding(source), detected) << c.bytes;
     }
   }
 }
