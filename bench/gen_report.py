@@ -7,10 +7,14 @@ The report has the shape of a real one: three centred title lines, an
 with spaces, so the table has filler columns to remove. The same seed and
 line count always give the same bytes.
 
-    gen_report.py OUT --lines N [--seed S] [--separators]
+    gen_report.py OUT --lines N [--seed S] [--separators] [--tables ROWS] [--wide] [--utf8]
 
 With --separators a separator line follows every body line: a table of as
-many bands as rows.
+many bands as rows. With --tables ROWS the body is cut into many small
+tables of ROWS lines, a centred section title between them. With --wide
+two tables' columns stand side by side in one, 209 columns wide, under a
+spanning heading of two halves. With --utf8 the report is written in UTF-8
+with LF line ends, the same text.
 """
 
 import argparse
@@ -50,12 +54,25 @@ def cp866(text):
     return text.encode("cp866")
 
 
-def border(left, mid, right):
-    return left + mid.join(H * w for w in WIDTHS) + right
+def border(left, mid, right, widths=WIDTHS):
+    return left + mid.join(H * w for w in widths) + right
 
 
 def row(cells):
     return V + V.join(cells) + V
+
+
+def wide_heading(widths):
+    """The top border, the spanning heading of two halves and the border
+    under it, whose joints are down arms but the middle one, a cross."""
+    half = len(widths) // 2
+    inner = sum(widths[:half]) + half - 1
+    top = b"\xda" + H * inner + b"\xc2" + H * inner + b"\xbf"
+    span = V + cp866("Первое полугодие".center(inner)) + V + cp866("Второе полугодие".center(inner)) + V
+    joints = [b"\xc2"] * (len(widths) - 1)
+    joints[half - 1] = b"\xc5"
+    under = b"\xc3" + b"".join(H * w + j for w, j in zip(widths, joints + [b""])) + b"\xb4"
+    return [top, span, under]
 
 
 def centred(text, width):
@@ -103,44 +120,68 @@ def main():
     ap.add_argument("--lines", type=int, required=True, help="body lines of the table")
     ap.add_argument("--seed", type=int, default=866)
     ap.add_argument("--separators", action="store_true", help="a separator line after every body line")
+    ap.add_argument("--tables", type=int, default=0, help="body lines of each of many small tables")
+    ap.add_argument("--wide", action="store_true", help="two tables' columns side by side, 209 columns")
+    ap.add_argument("--utf8", action="store_true", help="UTF-8 with LF line ends")
     args = ap.parse_args()
+    widths = WIDTHS * 2 if args.wide else WIDTHS
+    table_width = sum(widths) + len(widths) + 1
 
     rng = random.Random(args.seed)
     names = [left(name, WIDTHS[2]) for name in NAMES]
     totals = [0, 0]
     crlf = b"\r\n"
-    with open(args.out, "wb") as f:
-        f.write(crlf.join(centred(t, TABLE_WIDTH) for t in TITLE) + crlf + crlf)
-        f.write(border(b"\xda", b"\xc2", b"\xbf") + crlf)
+    out = open(args.out, "wb")
+
+    def write(data):
+        if args.utf8:
+            data = data.decode("cp866").encode("utf-8").replace(crlf, b"\n")
+        out.write(data)
+
+    def line(n):
+        first = body_line(n, rng, names, totals)
+        return first + body_line(n, rng, names, totals)[1:] if args.wide else first
+
+    def opening():
+        lines = wide_heading(widths) if args.wide else [border(b"\xda", b"\xc2", b"\xbf", widths)]
         for header in HEADER:
-            f.write(row(cp866(t.center(w)) for t, w in zip(header, WIDTHS)) + crlf)
-        f.write(border(b"\xc3", b"\xc5", b"\xb4") + crlf)
-        chunk = []
-        separator = border(b"\xc3", b"\xc5", b"\xb4")
-        for n in range(1, args.lines + 1):
-            chunk.append(body_line(n, rng, names, totals))
-            if args.separators:
-                chunk.append(separator)
-            if len(chunk) == 4096:
-                f.write(crlf.join(chunk) + crlf)
-                chunk.clear()
-        if chunk:
-            f.write(crlf.join(chunk) + crlf)
-        assert len(chunk) == 0 or len(chunk[-1]) == TABLE_WIDTH
-        if not args.separators:
-            f.write(border(b"\xc3", b"\xc5", b"\xb4") + crlf)
-        f.write(row((
-            cp866("ИТОГО".ljust(WIDTHS[0])),
-            b" " * WIDTHS[1],
-            b" " * WIDTHS[2],
-            b" " * WIDTHS[3],
-            right("%d.%02d" % divmod(totals[0], 100), WIDTHS[4]),
-            right("%d.%02d" % divmod(totals[1], 100), WIDTHS[5]),
-            right("%d.%02d" % divmod(abs(totals[0] - totals[1]), 100), WIDTHS[6]),
-            b" " * WIDTHS[7],
-        )) + crlf)
-        f.write(border(b"\xc0", b"\xc1", b"\xd9") + crlf + crlf)
-        f.write(crlf.join(cp866(s) for s in SIGNATURES) + crlf)
+            lines.append(row(cp866(t.center(w)) for t, w in zip(header * (2 if args.wide else 1), widths)))
+        lines.append(border(b"\xc3", b"\xc5", b"\xb4", widths))
+        return crlf.join(lines) + crlf
+
+    separator = border(b"\xc3", b"\xc5", b"\xb4", widths)
+    write(crlf.join(centred(t, table_width) for t in TITLE) + crlf + crlf)
+    write(opening())
+    chunk = []
+    for n in range(1, args.lines + 1):
+        chunk.append(line(n))
+        if args.separators:
+            chunk.append(separator)
+        if args.tables and n % args.tables == 0 and n < args.lines:
+            chunk.append(border(b"\xc0", b"\xc1", b"\xd9", widths) + crlf)
+            chunk.append(centred("Раздел %d" % (n // args.tables + 1), table_width) + crlf)
+            chunk.append(opening()[:-2])
+        if len(chunk) >= 4096:
+            write(crlf.join(chunk) + crlf)
+            chunk.clear()
+    if chunk:
+        write(crlf.join(chunk) + crlf)
+    if not args.separators:
+        write(separator + crlf)
+    total = (
+        cp866("ИТОГО".ljust(WIDTHS[0])),
+        b" " * WIDTHS[1],
+        b" " * WIDTHS[2],
+        b" " * WIDTHS[3],
+        right("%d.%02d" % divmod(totals[0], 100), WIDTHS[4]),
+        right("%d.%02d" % divmod(totals[1], 100), WIDTHS[5]),
+        right("%d.%02d" % divmod(abs(totals[0] - totals[1]), 100), WIDTHS[6]),
+        b" " * WIDTHS[7],
+    )
+    write(row(total * (2 if args.wide else 1)) + crlf)
+    write(border(b"\xc0", b"\xc1", b"\xd9", widths) + crlf + crlf)
+    write(crlf.join(cp866(s) for s in SIGNATURES) + crlf)
+    out.close()
     return 0
 
 

@@ -6,7 +6,15 @@
 # a directory to work in.
 #
 #   bench/run.sh                 # 200 MB and 2 MB reports, 10 timed runs after 2 warm-ups
+#   bench/run.sh --quick         # 20 MB and 2 MB reports, a few runs: under a minute
 #   RUNS=5 LINES=500000 bench/run.sh
+#
+# Then the modern invocation in place on every shape of report, each run on a
+# fresh unnarrowed copy beside the floor: one band of many rows, a separator
+# after every row, many small tables with titles between them, a wide table
+# (209 columns under a spanning heading); each in CP866 with CR LF and in
+# UTF-8 with LF, large and small; with its ratio to the floor and its peak
+# resident memory.
 #
 # Environment: BUILD_DIR (default build-bench in the worktree), BENCH_DIR
 # (default a fresh directory under ${TMPDIR:-/tmp}), LINES (body lines of the
@@ -16,6 +24,9 @@
 # jobs, default 8), MODERN (a second command line to time, see below).
 set -euo pipefail
 
+if [ "${1:-}" = --quick ]; then
+  : "${LINES:=190000}" "${RUNS:=3}" "${SMALL_RUNS:=5}" "${WARMUP:=1}"
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
 lines="${LINES:-1900000}"
@@ -126,4 +137,44 @@ for name, kib, mib in (("small", rss_small, 4), ("large", rss_large, 4),
                        ("modern, small", rss_modern_small, 8), ("modern, large", rss_modern_large, 8)):
     print("peak RSS, %s report: %d KiB (%.2f MiB, target <= %d MiB: %s)"
           % (name, kib, kib / 1024, mib, "met" if kib <= mib * 1024 else "MISSED"))
+PY
+
+# ---- the modern invocation on every shape ----
+echo "== the modern invocation in place on every shape, beside the floor"
+shape_args=("band:" "separators:--separators" "tables:--tables 40" "wide:--wide")
+: >shapes.tsv
+for entry in "${shape_args[@]}"; do
+  shape="${entry%%:*}"
+  args="${entry#*:}"
+  for encoding in cp866 utf8; do
+    for size in large small; do
+      n=$([ "$size" = large ] && echo "$lines" || echo "$small_lines")
+      # Each shape about as many bytes as the band of as many lines.
+      case "$shape" in separators | wide) n=$((n / 2)) ;; esac
+      extra=$([ "$encoding" = utf8 ] && echo --utf8 || true)
+      # shellcheck disable=SC2086
+      python3 "$root/bench/gen_report.py" shape.txt --lines "$n" --seed "$seed" $args $extra
+      count=$([ "$size" = large ] && echo "$runs" || echo "$small_runs")
+      hyperfine --style none --warmup "$warmup" --runs "$count" \
+        --prepare "cp shape.txt report.txt && rm -f work.txt && sync" --export-json times-shape.json \
+        -n modern "$exe -v report.txt" -n floor "$floor" >/dev/null 2>&1
+      cp shape.txt report.txt
+      /usr/bin/time -v "$exe" -v report.txt 2>time.log >/dev/null
+      kib="$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' time.log)"
+      python3 - "$shape" "$encoding" "$size" "$(size_mb shape.txt)" "$kib" >>shapes.tsv <<'PY'
+import json, sys
+shape, encoding, size, mb, kib = sys.argv[1:6]
+med = {r["command"]: r["median"] for r in json.load(open("times-shape.json"))["results"]}
+print("\t".join([shape, encoding, size, mb, "%.3f" % med["modern"], "%.3f" % med["floor"],
+                 "%.2f" % (med["modern"] / med["floor"]), "%.2f" % (int(kib) / 1024)]))
+PY
+    done
+  done
+done
+python3 - <<'PY'
+rows = [line.rstrip("\n").split("\t") for line in open("shapes.tsv")]
+print("%-11s %-6s %-6s %8s %9s %9s %13s %9s" % ("shape", "text", "size", "MB", "modern s", "floor s", "ratio (<=1.3)", "peak MiB"))
+for shape, encoding, size, mb, modern, floor, ratio, mib in rows:
+    met = "" if size == "small" else (" met" if float(ratio) <= 1.3 else " MISSED")
+    print("%-11s %-6s %-6s %8s %9s %9s %9s%-4s %9s" % (shape, encoding, size, mb, modern, floor, ratio, met, mib))
 PY

@@ -9,6 +9,7 @@
 #include "layout/check_plan.h"
 #include "layout/narrow_report.h"
 #include "testing/check_report.h"
+#include "testing/narrow_in_memory.h"
 #include "testing/string_streams.h"
 #include "text/detect_encoding.h"
 
@@ -21,13 +22,6 @@ std::string fixture(const std::string& name) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-std::string result(const std::string& report, const ReportPlan& plan) {
-  testing::StringSource in(report);
-  testing::StringSink out;
-  writeReport(in, plan, out);
-  return out.bytes();
 }
 
 // A report (found by the fuzzer) whose third table's goal result breaks a
@@ -48,7 +42,7 @@ TEST(PlanRounds, AGoalThatFailsItsCheckGivesWayToTheFloor) {
   ASSERT_FALSE(plan.rounds.empty());
   EXPECT_EQ(plan.rounds[0][2].mode, TableMode::Floor);
   EXPECT_EQ(plan.rounds[0][0].mode, TableMode::Goal);
-  const std::string once = result(report, plan);
+  const std::string once = testing::writtenResult(report, plan);
   EXPECT_NE(once, report);
   const Violation v = checkReport(report, once, encoding);
   EXPECT_FALSE(v) << "property " << v.property << " at line " << v.line << ": " << v.what;
@@ -63,7 +57,7 @@ TEST(PlanRounds, RoundsGoOnUntilNothingChanges) {
   const Encoding encoding = detectEncoding(source);
   const ReportPlan plan = planRounds(source, encoding, 0);
   EXPECT_GE(plan.rounds.size(), 2u);
-  const std::string once = result(report, plan);
+  const std::string once = testing::writtenResult(report, plan);
   testing::StringSource again(once);
   EXPECT_TRUE(planRounds(again, encoding, 0).rounds.empty());
 }

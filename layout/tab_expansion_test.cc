@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layout/narrow_report.h"
+#include "testing/narrow_in_memory.h"
 #include "testing/string_streams.h"
 
 namespace narrowtab {
@@ -66,13 +67,6 @@ TEST(TabExpansion, OnlyTheCandidatesListedAndTheExpandedOnesNamed) {
   EXPECT_EQ(candidates, fifth);
 }
 
-std::string written(const std::string& report, const ReportPlan& plan) {
-  testing::StringSource in(report);
-  testing::StringSink out;
-  writeReport(in, plan, out);
-  return out.bytes();
-}
-
 // A payroll printed with a tab in one row: the table is narrowed with its
 // tabs expanded; the tab of the title and that of a tree listing (a
 // candidate that draws no table) stay, and so do the tabs of a table that
@@ -103,7 +97,7 @@ TEST(TabExpansion, ANarrowedTableLosesItsTabsAndNothingElseDoes) {
     ASSERT_TRUE(changesReport(plan));
     EXPECT_EQ(plan.expandedTables, (std::vector<uint64_t>{2}));
     EXPECT_EQ(summarize(plan).expandedTables, 1u);
-    const std::string result = written(report, plan);
+    const std::string result = testing::writtenResult(report, plan);
     const std::string narrowed = width == 0 ? "┌──────┬───┐\n"
                                               "│Иванов│100│\n"
                                               "│Петров│200│\n"

@@ -24,4 +24,11 @@ NarrowedReport narrowInMemory(const std::string& report, Encoding encoding, uint
   return run;
 }
 
+std::string writtenResult(const std::string& report, const ReportPlan& plan) {
+  StringSource in(report);
+  StringSink out;
+  writeReport(in, plan, out);
+  return out.bytes();
+}
+
 }  // namespace narrowtab::testing

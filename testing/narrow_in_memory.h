@@ -25,4 +25,7 @@ struct NarrowedReport {
 NarrowedReport narrowInMemory(const std::string& report, Encoding encoding = Encoding::Auto, uint32_t width = 0,
                               size_t chunk = 4093);
 
+// What writeReport writes of the report under the plan.
+std::string writtenResult(const std::string& report, const ReportPlan& plan);
+
 }  // namespace narrowtab::testing
