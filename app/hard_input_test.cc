@@ -3,12 +3,11 @@
 // and every line it writes ends in CR LF.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -140,7 +139,8 @@ std::vector<Case> cases() {
   out.push_back({"ZeroPaddingAfterTheTable", Table + std::string("abc\0\0\0\r\n", 8), NarrowTable + "abc\r\n"});
   out.push_back({"ZeroByteWithoutATable", std::string("abc\0def\r\n", 9), std::nullopt});
   // A long line that holds a zero byte too gets the long-line message.
-  out.push_back({"LongLineWithAZeroByte", Table + std::string(1, '\0') + longLine + "\r\n", std::nullopt, tooLong(9), 65});
+  out.push_back(
+      {"LongLineWithAZeroByte", Table + std::string(1, '\0') + longLine + "\r\n", std::nullopt, tooLong(9), 65});
   return out;
 }
 

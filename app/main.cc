@@ -96,7 +96,8 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
       const int code = outcome.error->code();
       console.writeText(modernFailureMessage(outcome, code == ErrInterrupted ? "interrupted" : errorText(code)));
     } else {
-      if (!outcome.tooWide.empty()) console.writeText(widthWarnings(report, outcome.tooWide, command.width, command.tabSize != 0));
+      if (!outcome.tooWide.empty())
+        console.writeText(widthWarnings(report, outcome.tooWide, command.width, command.tabSize != 0));
       if ((command.verbose || command.dryRun) && outcome.summary) {
         console.writeText(summaryLine(report, *outcome.summary, run.dryRun && outcome.changes));
       }

@@ -172,8 +172,8 @@ TEST(ModernInterrupt, APipeClosedEarlyLeavesNothingBehind) {
     testing::writeAccountsReport(out, 400000);
   }
   const std::string script = "\"$0\" -e cp866 -o - - < big.txt | head -c 100 >/dev/null; echo \"${PIPESTATUS:-$?}\"";
-  const auto r = testing::runProcess("/bin/bash", {"-c", "set -o pipefail; " + script + "", NARROWTAB_EXE},
-                                     dir.path(), {"LC_ALL=C", "TMPDIR=" + tmp.path().string()});
+  const auto r = testing::runProcess("/bin/bash", {"-c", "set -o pipefail; " + script + "", NARROWTAB_EXE}, dir.path(),
+                                     {"LC_ALL=C", "TMPDIR=" + tmp.path().string()});
   EXPECT_EQ(r.out, "130\n") << r.err;
   EXPECT_EQ(listDir(tmp.path()), std::vector<std::string>{});
   EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"big.txt"});

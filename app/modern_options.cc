@@ -55,14 +55,20 @@ std::optional<uint32_t> numberNamed(const std::string& text, uint64_t most) {
 namespace {
 
 const option Options[] = {
-    {"output", required_argument, nullptr, 'o'},  {"encoding", required_argument, nullptr, 'e'},
-    {"dry-run", no_argument, nullptr, 'n'},       {"verbose", no_argument, nullptr, 'v'},
-    {"width", required_argument, nullptr, 'w'},   {"check", no_argument, nullptr, CheckOption},
-    {"diff", no_argument, nullptr, DiffOption},   {"color", optional_argument, nullptr, ColorOption},
-    {"backup", optional_argument, nullptr, 'b'},  {"recursive", no_argument, nullptr, 'r'},
+    {"output", required_argument, nullptr, 'o'},
+    {"encoding", required_argument, nullptr, 'e'},
+    {"dry-run", no_argument, nullptr, 'n'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"width", required_argument, nullptr, 'w'},
+    {"check", no_argument, nullptr, CheckOption},
+    {"diff", no_argument, nullptr, DiffOption},
+    {"color", optional_argument, nullptr, ColorOption},
+    {"backup", optional_argument, nullptr, 'b'},
+    {"recursive", no_argument, nullptr, 'r'},
     {"expand-tabs", optional_argument, nullptr, ExpandTabsOption},
     {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 }  // namespace

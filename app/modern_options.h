@@ -20,17 +20,17 @@ struct ModernCommand {
   std::vector<std::string> reports;   // "-" is standard input
   std::optional<std::string> output;  // -o FILE; "-" for standard output
   Encoding encoding = Encoding::Auto;
-  bool dryRun = false;   // -n: read every report, write nothing, summarise
-  bool verbose = false;  // -v: a summary line after each report
-  bool check = false;    // --check: write nothing; exit 1 when a report would change
+  bool dryRun = false;     // -n: read every report, write nothing, summarise
+  bool verbose = false;    // -v: a summary line after each report
+  bool check = false;      // --check: write nothing; exit 1 when a report would change
   bool recursive = false;  // -r: a directory stands for the reports under it
-  bool diff = false;     // --diff: write nothing; a unified diff of each report on standard output
+  bool diff = false;       // --diff: write nothing; a unified diff of each report on standard output
   enum class Color { Auto, Always, Never };
   Color color = Color::Auto;          // --color: of the diff
   std::optional<std::string> backup;  // -b, --backup[=SUFFIX]: the suffix of the copy kept of a report
-  uint32_t tabSize = 0;  // --expand-tabs[=N]: tabs of table lines to stops N apart; 0 leaves them
-  uint32_t width = 0;    // -w N: narrow each table only as far as column N; 0 for as far as it goes
-  std::string error;     // for UsageError: the reason, without the program's name
+  uint32_t tabSize = 0;               // --expand-tabs[=N]: tabs of table lines to stops N apart; 0 leaves them
+  uint32_t width = 0;                 // -w N: narrow each table only as far as column N; 0 for as far as it goes
+  std::string error;                  // for UsageError: the reason, without the program's name
 };
 
 // Reads the options of the modern invocation, GNU style: options anywhere,

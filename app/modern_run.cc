@@ -1,9 +1,9 @@
 #include "app/modern_run.h"
 
 #include "app/report_lock.h"
-#include "streams/report_files.h"
-#include "layout/report_diff.h"
 #include "io/sites.h"
+#include "layout/report_diff.h"
+#include "streams/report_files.h"
 
 namespace narrowtab {
 
@@ -183,7 +183,9 @@ std::string widthWarnings(const std::string& report, const std::vector<TableSumm
   for (const TableSummary& t : tooWide) {
     text += "narrowtab: " + report + ": table at line " + std::to_string(t.firstLine) + ": " +
             std::to_string(t.widthAfter) + " columns, wider than " + std::to_string(width);
-    if (t.tabLine != 0) text += " (a tab at line " + std::to_string(t.tabLine) + (tabsTried ? ": left as it is)" : ": left as it is; try --expand-tabs)");
+    if (t.tabLine != 0)
+      text += " (a tab at line " + std::to_string(t.tabLine) +
+              (tabsTried ? ": left as it is)" : ": left as it is; try --expand-tabs)");
     text += "\n";
   }
   return text;
@@ -193,22 +195,21 @@ std::string summaryLine(const std::string& report, const ReportSummary& summary,
   if (summary.kind == TextKind::Utf16) return report + ": no table (UTF-16 text)\n";
   if (summary.kind == TextKind::Binary) return report + ": no table (binary: a zero byte)\n";
   const std::string longLine =
-      summary.longLine == 0 ? ""
-                            : "; line " + std::to_string(summary.longLine) + " is over 1 MiB, left as it is";
-  const std::string tab = summary.tabTable == 0 ? ""
-                          : "; table at line " + std::to_string(summary.tabTable) + ": a tab at line " +
-                                std::to_string(summary.tabLine) + ", left as it is" +
-                                (summary.tabsTried ? " (its box does not line up with the tabs expanded)"
-                                                   : " (try --expand-tabs)");
-  const std::string expanded =
-      summary.expandedTables == 0 ? ""
-      : summary.expandedTables == 1 ? "; the tabs of 1 table expanded"
-                                    : "; the tabs of " + std::to_string(summary.expandedTables) + " tables expanded";
+      summary.longLine == 0 ? "" : "; line " + std::to_string(summary.longLine) + " is over 1 MiB, left as it is";
+  const std::string tab =
+      summary.tabTable == 0
+          ? ""
+          : "; table at line " + std::to_string(summary.tabTable) + ": a tab at line " +
+                std::to_string(summary.tabLine) + ", left as it is" +
+                (summary.tabsTried ? " (its box does not line up with the tabs expanded)" : " (try --expand-tabs)");
+  const std::string expanded = summary.expandedTables == 0 ? ""
+                               : summary.expandedTables == 1
+                                   ? "; the tabs of 1 table expanded"
+                                   : "; the tabs of " + std::to_string(summary.expandedTables) + " tables expanded";
   if (summary.tables == 0) return report + ": no table" + longLine + "\n";
   return report + (wouldNarrow ? ": would narrow " : ": ") + std::to_string(summary.tables) +
-         (summary.tables == 1 ? " table, " : " tables, ") +
-         std::to_string(summary.widestBefore) + " -> " + std::to_string(summary.widestAfter) + " columns" + expanded +
-         tab + longLine + "\n";
+         (summary.tables == 1 ? " table, " : " tables, ") + std::to_string(summary.widestBefore) + " -> " +
+         std::to_string(summary.widestAfter) + " columns" + expanded + tab + longLine + "\n";
 }
 
 }  // namespace narrowtab

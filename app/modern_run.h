@@ -27,9 +27,9 @@ struct ModernOutcome {
   std::optional<RunError> error;
   std::string resultIn;
   std::optional<ReportSummary> summary;
-  bool changes = false;  // the result is not the report byte for byte (--check)
-  std::string about;     // the file the error is about where it is not the report (the backup, -o's file)
-  bool missing = false;  // the report does not exist
+  bool changes = false;               // the result is not the report byte for byte (--check)
+  std::string about;                  // the file the error is about where it is not the report (the backup, -o's file)
+  bool missing = false;               // the report does not exist
   std::vector<TableSummary> tooWide;  // with -w: the tables whose narrowest result is wider than it
 };
 

@@ -74,11 +74,18 @@ const std::string TabbedTables = "┌────┬────┐\n│ a\t │
 const std::string TabbedTablesResult = "┌────┬────┐\n│ a\t │ b  │\n└────┴────┘\n\n┌─┐\n│c│\n└─┘\n";
 const std::string TabbedTablesWithin5 = "┌────┬────┐\n│ a\t │ b  │\n└────┴────┘\n\n┌───┐\n│ c │\n└───┘\n";
 // A table one of whose lines is over 1 MiB.
-const std::string LongTable = "\xda\xc4\xc4\xbf\r\n\xb3 " + std::string(size_t{1} << 20, 'a') + "\xb3\r\n\xc0\xc4\xc4\xd9\r\n";
+const std::string LongTable =
+    "\xda\xc4\xc4\xbf\r\n\xb3 " + std::string(size_t{1} << 20, 'a') + "\xb3\r\n\xc0\xc4\xc4\xd9\r\n";
 
 const Case Cases[] = {
     // --help and --version win wherever they stand and touch nothing.
-    {"HelpWithMore", {"--help", "extra"}, {{"--help", Sample}, {"extra", Sample}}, 0, "^Usage: narrowtab FILE\n", "", {}},
+    {"HelpWithMore",
+     {"--help", "extra"},
+     {{"--help", Sample}, {"extra", Sample}},
+     0,
+     "^Usage: narrowtab FILE\n",
+     "",
+     {}},
     {"HelpAfterVersion", {"--version", "--help"}, {}, 0, "^Usage: ", "", {}},
     {"ShortHelp", {"-h"}, {}, 0, "^Usage: ", "", {}},
     {"ShortVersion", {"-V"}, {}, 0, "narrowtab " NARROWTAB_PROJECT_VERSION "\n", "", {}},
@@ -90,23 +97,42 @@ const Case Cases[] = {
     {"MissingValue", {"b.txt", "-o"}, {{"b.txt", Sample}}, 2, "", "requires a value", {}},
     {"UnknownEncoding", {"-e", "latin1", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid encoding 'latin1'", {}},
     {"NoReport", {"-e", "cp866"}, {}, 2, "", "Try 'narrowtab --help'", {}},
-    {"OutputWithTwoReports", {"-o", "out.txt", "a.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 2, "",
-     "-o takes one report", {}},
+    {"OutputWithTwoReports",
+     {"-o", "out.txt", "a.txt", "b.txt"},
+     {{"a.txt", Sample}, {"b.txt", Sample}},
+     2,
+     "",
+     "-o takes one report",
+     {}},
     // Rewriting in place and writing elsewhere give the same result.
     {"InPlace", {"-e", "cp866", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
     {"OptionsAnywhere", {"b.txt", "--encoding=auto"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
     {"ToAFile", {"--output=out.txt", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"out.txt", Result}}},
-    {"ReplacingAFile", {"-o", "out.txt", "b.txt"}, {{"b.txt", Sample}, {"out.txt", "old"}}, 0, "", "",
+    {"ReplacingAFile",
+     {"-o", "out.txt", "b.txt"},
+     {{"b.txt", Sample}, {"out.txt", "old"}},
+     0,
+     "",
+     "",
      {{"out.txt", Result}}},
     {"OutputIsTheReport", {"-o", "./b.txt", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
-    {"ReportNamedLikeAnOption", {"-e", "cp866", "--", "-b.txt"}, {{"-b.txt", Sample}}, 0, "", "",
-     {{"-b.txt", Result}}},
+    {"ReportNamedLikeAnOption", {"-e", "cp866", "--", "-b.txt"}, {{"-b.txt", Sample}}, 0, "", "", {{"-b.txt", Result}}},
     {"DotSlashReachesIt", {"-e", "cp866", "./--help"}, {{"--help", Sample}}, 0, "", "", {{"--help", Result}}},
     // A result taken back while it is written: the second one is the result,
     // and only the report is left.
-    {"ResultTakenBackInPlace", {"-v", "h.txt"}, {{"h.txt", BoxedHeading}}, 0, "", "h.txt: 1 table, 59 -> 44 columns\n",
+    {"ResultTakenBackInPlace",
+     {"-v", "h.txt"},
+     {{"h.txt", BoxedHeading}},
+     0,
+     "",
+     "h.txt: 1 table, 59 -> 44 columns\n",
      {{"h.txt", BoxedHeadingResult}}},
-    {"ResultTakenBackToAFile", {"-o", "out.txt", "h.txt"}, {{"h.txt", BoxedHeading}}, 0, "", "",
+    {"ResultTakenBackToAFile",
+     {"-o", "out.txt", "h.txt"},
+     {{"h.txt", BoxedHeading}},
+     0,
+     "",
+     "",
      {{"out.txt", BoxedHeadingResult}}},
     // A report without a table: left alone in place, passed through by -o.
     {"NoTableInPlace", {"-e", "cp866", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {}},
@@ -114,89 +140,206 @@ const Case Cases[] = {
     {"NoTableToAFile", {"-o", "out.txt", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {{"out.txt", NoTable}}},
     // --check writes nothing and tells by its exit code whether a report
     // would change; one that cannot be read has a code of its own.
-    {"CheckWouldChange", {"--check", "b.txt", "n.txt"}, {{"b.txt", Sample}, {"n.txt", NoTable}}, 1, "",
-     "b.txt: would be narrowed\n", {}},
+    {"CheckWouldChange",
+     {"--check", "b.txt", "n.txt"},
+     {{"b.txt", Sample}, {"n.txt", NoTable}},
+     1,
+     "",
+     "b.txt: would be narrowed\n",
+     {}},
     {"CheckNothingWould", {"--check", "n.txt"}, {{"n.txt", NoTable}}, 0, "", "", {}},
-    {"CheckMissingReport", {"--check", "none.txt", "n.txt"}, {{"n.txt", NoTable}}, 3, "",
-     "narrowtab: none.txt: No such file or directory\n", {}},
+    {"CheckMissingReport",
+     {"--check", "none.txt", "n.txt"},
+     {{"n.txt", NoTable}},
+     3,
+     "",
+     "narrowtab: none.txt: No such file or directory\n",
+     {}},
     {"CheckWithOutput", {"--check", "-o", "x.txt", "b.txt"}, {{"b.txt", Sample}}, 2, "", "writes nothing", {}},
     // --diff writes nothing and shows the changes.
-    {"Diff", {"--diff", "b.txt", "n.txt"}, {{"b.txt", Sample}, {"n.txt", NoTable}}, 0,
-     "^--- b.txt\n+++ b.txt\n@@ -1,18 +1,18 @@\n-    ", "", {}},
+    {"Diff",
+     {"--diff", "b.txt", "n.txt"},
+     {{"b.txt", Sample}, {"n.txt", NoTable}},
+     0,
+     "^--- b.txt\n+++ b.txt\n@@ -1,18 +1,18 @@\n-    ",
+     "",
+     {}},
     // --backup keeps the old bytes, and never over anything of its name.
-    {"Backup", {"-b", "b.txt", "n.txt"}, {{"b.txt", Sample}, {"n.txt", NoTable}}, 0, "", "",
+    {"Backup",
+     {"-b", "b.txt", "n.txt"},
+     {{"b.txt", Sample}, {"n.txt", NoTable}},
+     0,
+     "",
+     "",
      {{"b.txt", Result}, {"b.txt.orig", Sample}}},
-    {"BackupWithSuffix", {"--backup=~", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}, {"b.txt~", Sample}}},
-    {"BackupExists", {"-b", "b.txt"}, {{"b.txt", Sample}, {"b.txt.orig", "old"}}, 1, "",
-     "narrowtab: b.txt: b.txt.orig: File exists; the report is unchanged\n", {}},
+    {"BackupWithSuffix",
+     {"--backup=~", "b.txt"},
+     {{"b.txt", Sample}},
+     0,
+     "",
+     "",
+     {{"b.txt", Result}, {"b.txt~", Sample}}},
+    {"BackupExists",
+     {"-b", "b.txt"},
+     {{"b.txt", Sample}, {"b.txt.orig", "old"}},
+     1,
+     "",
+     "narrowtab: b.txt: b.txt.orig: File exists; the report is unchanged\n",
+     {}},
     // A table with a tab is left as it is, and -v and the -w warning name
     // the tab's line; the other tables are narrowed.
-    {"TabInATable", {"-v", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
+    {"TabInATable",
+     {"-v", "t.txt"},
+     {{"t.txt", TabbedTables}},
+     0,
+     "",
      "t.txt: 2 tables, 11 -> 11 columns; table at line 1: a tab at line 2, left as it is (try --expand-tabs)\n",
      {{"t.txt", TabbedTablesResult}}},
     // Expanded to stops 2 apart the box lines up, and is narrowed; to stops
     // 8 apart it does not, and keeps its tab.
-    {"TabsExpanded", {"-v", "--expand-tabs=2", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
+    {"TabsExpanded",
+     {"-v", "--expand-tabs=2", "t.txt"},
+     {{"t.txt", TabbedTables}},
+     0,
+     "",
      "t.txt: 2 tables, 11 -> 5 columns; the tabs of 1 table expanded\n",
      {{"t.txt", "┌─┬─┐\n│a│b│\n└─┴─┘\n\n┌─┐\n│c│\n└─┘\n"}}},
-    {"TabsExpandedOutOfLine", {"-v", "--expand-tabs", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
+    {"TabsExpandedOutOfLine",
+     {"-v", "--expand-tabs", "t.txt"},
+     {{"t.txt", TabbedTables}},
+     0,
+     "",
      "t.txt: 2 tables, 11 -> 11 columns; table at line 1: a tab at line 2, left as it is (its box does not line up "
      "with the tabs expanded)\n",
      {{"t.txt", TabbedTablesResult}}},
-    {"TabSizeZero", {"--expand-tabs=0", "t.txt"}, {{"t.txt", TabbedTables}}, 2, "",
+    {"TabSizeZero",
+     {"--expand-tabs=0", "t.txt"},
+     {{"t.txt", TabbedTables}},
+     2,
+     "",
      "narrowtab: invalid tab size '0' (a number of columns from 1 to 1000)\nTry 'narrowtab --help' for more "
      "information.\n",
      {{"t.txt", TabbedTables}}},
-    {"TabInATableWithAWidth", {"-w", "5", "t.txt"}, {{"t.txt", TabbedTables}}, 0, "",
-     "narrowtab: t.txt: table at line 1: 11 columns, wider than 5 (a tab at line 2: left as it is; try --expand-tabs)\n",
+    {"TabInATableWithAWidth",
+     {"-w", "5", "t.txt"},
+     {{"t.txt", TabbedTables}},
+     0,
+     "",
+     "narrowtab: t.txt: table at line 1: 11 columns, wider than 5 (a tab at line 2: left as it is; try "
+     "--expand-tabs)\n",
      {{"t.txt", TabbedTablesWithin5}}},
     // A line over 1 MiB: its table is left as it is, and -v says so; the
     // other tables are narrowed.
-    {"LineOverAMegabyte", {"-v", "-e", "cp866", "l.txt"}, {{"l.txt", Sample + "\r\n" + LongTable}}, 0, "",
-     "l.txt: 1 table, 69 -> 53 columns; line 21 is over 1 MiB, left as it is\n", {{"l.txt", "=long"}}},
+    {"LineOverAMegabyte",
+     {"-v", "-e", "cp866", "l.txt"},
+     {{"l.txt", Sample + "\r\n" + LongTable}},
+     0,
+     "",
+     "l.txt: 1 table, 69 -> 53 columns; line 21 is over 1 MiB, left as it is\n",
+     {{"l.txt", "=long"}}},
     // Failures: one line naming the report and what holds the result.
     {"MissingReport", {"-e", "cp866", "none.txt"}, {}, 1, "", "narrowtab: none.txt: No such file or directory\n", {}},
     // Many reports: each in turn; one that fails gets its line and the run
     // goes on, ending with 1.
-    {"ManyReports", {"-e", "cp866", "a.txt", "n.txt", "b.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}, {"b.txt", Sample}},
-     0, "", "", {{"a.txt", Result}, {"b.txt", Result}}},
-    {"OneOfManyFails", {"-e", "cp866", "a.txt", "none.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 1, "",
-     "narrowtab: none.txt: No such file or directory\n", {{"a.txt", Result}, {"b.txt", Result}}},
+    {"ManyReports",
+     {"-e", "cp866", "a.txt", "n.txt", "b.txt"},
+     {{"a.txt", Sample}, {"n.txt", NoTable}, {"b.txt", Sample}},
+     0,
+     "",
+     "",
+     {{"a.txt", Result}, {"b.txt", Result}}},
+    {"OneOfManyFails",
+     {"-e", "cp866", "a.txt", "none.txt", "b.txt"},
+     {{"a.txt", Sample}, {"b.txt", Sample}},
+     1,
+     "",
+     "narrowtab: none.txt: No such file or directory\n",
+     {{"a.txt", Result}, {"b.txt", Result}}},
     // -v: a line for each report; -n: the same lines, nothing written.
-    {"Verbose", {"-v", "a.txt", "n.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}}, 0, "", "n.txt: no table\n",
+    {"Verbose",
+     {"-v", "a.txt", "n.txt"},
+     {{"a.txt", Sample}, {"n.txt", NoTable}},
+     0,
+     "",
+     "n.txt: no table\n",
      {{"a.txt", Result}}},
-    {"DryRun", {"-n", "a.txt", "n.txt"}, {{"a.txt", Sample}, {"n.txt", NoTable}}, 0, "", "a.txt: would narrow 1 table, ",
+    {"DryRun",
+     {"-n", "a.txt", "n.txt"},
+     {{"a.txt", Sample}, {"n.txt", NoTable}},
+     0,
+     "",
+     "a.txt: would narrow 1 table, ",
      {}},
     {"DryRunOfAMissingReport", {"--dry-run", "none.txt"}, {}, 1, "", "none.txt: No such file", {}},
-    {"OutputWithManyReports", {"-o", "-", "a.txt", "b.txt"}, {{"a.txt", Sample}, {"b.txt", Sample}}, 2, "",
-     "-o takes one report, 2 given", {}},
+    {"OutputWithManyReports",
+     {"-o", "-", "a.txt", "b.txt"},
+     {{"a.txt", Sample}, {"b.txt", Sample}},
+     2,
+     "",
+     "-o takes one report, 2 given",
+     {}},
     // -w: each table only as far as the width needs; one that cannot fit
     // gets its narrowest result and a warning line, and the run succeeds.
     {"WidthWideEnough", {"-w", "80", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
     {"WidthPastAnyLine", {"-w", "1000000", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
-    {"WidthPastAnyPaper", {"-w", "1000001", "b.txt"}, {{"b.txt", Sample}}, 2, "",
-     "invalid width '1000001' (a number of columns from 1 to 1000000)", {}},
-    {"WidthOfTwentyDigits", {"--width=99999999999999999999", "b.txt"}, {{"b.txt", Sample}}, 2, "",
-     "invalid width '99999999999999999999'", {}},
+    {"WidthPastAnyPaper",
+     {"-w", "1000001", "b.txt"},
+     {{"b.txt", Sample}},
+     2,
+     "",
+     "invalid width '1000001' (a number of columns from 1 to 1000000)",
+     {}},
+    {"WidthOfTwentyDigits",
+     {"--width=99999999999999999999", "b.txt"},
+     {{"b.txt", Sample}},
+     2,
+     "",
+     "invalid width '99999999999999999999'",
+     {}},
     {"WidthAsWideAsTheTable", {"-w", "69", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
     {"WidthSomeNarrowing", {"--width=60", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", SampleWithin60}}},
     {"WidthToStandardOutput", {"-w60", "-o", "-", "b.txt"}, {{"b.txt", Sample}}, 0, SampleWithin60, "", {}},
     {"WidthAtTheNarrowest", {"b.txt", "--wid", "53"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
-    {"WidthTooNarrow", {"-w", "40", "b.txt"}, {{"b.txt", Sample}}, 0, "",
-     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n", {{"b.txt", Result}}},
-    {"WidthTooNarrowForOneOfMany", {"-w", "40", "n.txt", "b.txt"}, {{"n.txt", NoTable}, {"b.txt", Sample}}, 0, "",
-     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n", {{"b.txt", Result}}},
-    {"WidthTooNarrowInADryRun", {"-n", "-w", "40", "b.txt"}, {{"b.txt", Sample}}, 0, "",
-     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\nb.txt: would narrow 1 table, 69 -> 53 columns\n", {}},
-    {"WidthZero", {"-w", "0", "b.txt"}, {{"b.txt", Sample}}, 2, "",
-     "narrowtab: invalid width '0' (a number of columns from 1 to 1000000)\nTry 'narrowtab --help'", {}},
+    {"WidthTooNarrow",
+     {"-w", "40", "b.txt"},
+     {{"b.txt", Sample}},
+     0,
+     "",
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n",
+     {{"b.txt", Result}}},
+    {"WidthTooNarrowForOneOfMany",
+     {"-w", "40", "n.txt", "b.txt"},
+     {{"n.txt", NoTable}, {"b.txt", Sample}},
+     0,
+     "",
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n",
+     {{"b.txt", Result}}},
+    {"WidthTooNarrowInADryRun",
+     {"-n", "-w", "40", "b.txt"},
+     {{"b.txt", Sample}},
+     0,
+     "",
+     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\nb.txt: would narrow 1 table, 69 -> 53 columns\n",
+     {}},
+    {"WidthZero",
+     {"-w", "0", "b.txt"},
+     {{"b.txt", Sample}},
+     2,
+     "",
+     "narrowtab: invalid width '0' (a number of columns from 1 to 1000000)\nTry 'narrowtab --help'",
+     {}},
     {"WidthNotANumber", {"--width=80x", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '80x'", {}},
     {"WidthNegative", {"-w", "-5", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '-5'", {}},
     {"WidthSigned", {"-w", "+60", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '+60'", {}},
     {"WidthEmpty", {"--width=", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width ''", {}},
     {"WidthMissing", {"b.txt", "-w"}, {{"b.txt", Sample}}, 2, "", "option '-w' requires a value", {}},
-    {"OutputInAMissingDirectory", {"-o", "no/out.txt", "b.txt"}, {{"b.txt", Sample}}, 1, "",
-     "narrowtab: b.txt: no/out.txt: No such file or directory; the report is unchanged\n", {}},
+    {"OutputInAMissingDirectory",
+     {"-o", "no/out.txt", "b.txt"},
+     {{"b.txt", Sample}},
+     1,
+     "",
+     "narrowtab: b.txt: no/out.txt: No such file or directory; the report is unchanged\n",
+     {}},
 };
 
 class ModernWholeRun : public ::testing::TestWithParam<Case> {};
@@ -232,7 +375,9 @@ TEST_P(ModernWholeRun, GetsItsAnswer) {
     }
   }
   for (const auto& [name, bytes] : c.changed) {
-    const std::string expected = bytes == Result ? sampleResult() : bytes == "=long" ? sampleResult() + "\r\n" + LongTable : bytes;
+    const std::string expected = bytes == Result    ? sampleResult()
+                                 : bytes == "=long" ? sampleResult() + "\r\n" + LongTable
+                                                    : bytes;
     EXPECT_EQ(readFile(dir.path() / name), expected) << name;
   }
 }
@@ -311,9 +456,8 @@ TEST(ModernWholeRunParallel, RunsAtOnce) {
     children.push_back(std::make_unique<testing::ChildProcess>(NARROWTAB_EXE, args, dir.path()));
   }
   for (int p = 0; p < 8; ++p) {
-    children.push_back(
-        std::make_unique<testing::ChildProcess>(NARROWTAB_EXE, std::vector<std::string>{"-e", "cp866", "shared.txt"},
-                                                dir.path()));
+    children.push_back(std::make_unique<testing::ChildProcess>(
+        NARROWTAB_EXE, std::vector<std::string>{"-e", "cp866", "shared.txt"}, dir.path()));
   }
   for (auto& child : children) {
     const auto r = child->wait();
@@ -343,13 +487,15 @@ TEST(ModernWholeRunResult, DocumentedExampleIsCurrent) {
   const size_t before = readme.find(block(stock));
   ASSERT_NE(before, std::string::npos) << "docs/modern-invocation.md lacks sample/stock.txt as it is";
   EXPECT_NE(readme.find(block(r.out), before + stock.size()), std::string::npos)
-      << "The documented result differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << r.out;
+      << "The documented result differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n"
+      << r.out;
   const auto fitted = runProcess(NARROWTAB_EXE, {"-o", "-", "-w", "40", "stock.txt"}, dir.path());
   ASSERT_EQ(fitted.exitCode, 0);
   const size_t intro = readme.find("The sample above after `narrowtab -w 40 sample/stock.txt`");
   ASSERT_NE(intro, std::string::npos) << "docs/modern-invocation.md lacks the example with -w";
   EXPECT_NE(readme.find(block(fitted.out), intro), std::string::npos)
-      << "The documented result with -w differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n" << fitted.out;
+      << "The documented result with -w differs; run tools/readme_example.py BUILD_DIR. The tool gives:\n"
+      << fitted.out;
 }
 
 // The sample is narrowed, the result holds every property of the modern
@@ -447,7 +593,8 @@ TEST(MemoryWholeRun, AHugeLineTakesBoundedMemory) {
     SCOPED_TRACE(name);
     TempDir dir;
     writeFile(dir.path() / "big.txt", bytes);
-    const auto r = runProcess("/bin/bash", {"-c", "ulimit -v 131072; exec \"$0\" -v big.txt", NARROWTAB_EXE}, dir.path());
+    const auto r =
+        runProcess("/bin/bash", {"-c", "ulimit -v 131072; exec \"$0\" -v big.txt", NARROWTAB_EXE}, dir.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("is over 1 MiB, left as it is"), std::string::npos) << r.err;
     EXPECT_TRUE(readFile(dir.path() / "big.txt") == bytes);

@@ -15,10 +15,10 @@ namespace {
 using testing::crlfLines;
 using testing::RunFixture;
 
-const std::string Report = crlfLines({"Title", "┌────┬────┐", "│ A  │ BB │", "├────┼────┤", "│ 12 │ 3  │", "│12  │  45│",
-                                        "│ 7  │ 8  │", "└────┴────┘", "", "Total"});
-const std::string Result = crlfLines({"Title", "┌──┬───┐", "│A │ BB│", "├──┼───┤", "│12│ 3 │", "│12│ 45│", "│ 7│8  │",
-                                        "└──┴───┘", "", "Total"});
+const std::string Report = crlfLines({"Title", "┌────┬────┐", "│ A  │ BB │", "├────┼────┤", "│ 12 │ 3  │",
+                                      "│12  │  45│", "│ 7  │ 8  │", "└────┴────┘", "", "Total"});
+const std::string Result = crlfLines(
+    {"Title", "┌──┬───┐", "│A │ BB│", "├──┼───┤", "│12│ 3 │", "│12│ 45│", "│ 7│8  │", "└──┴───┘", "", "Total"});
 
 TEST(RunNarrowtab, RewritesInPlaceAndErasesTheWorkFile) {
   RunFixture f(Report);
@@ -80,10 +80,9 @@ TEST(RunNarrowtab, FirstFailureIsReportedWhenTheEraseFailsToo) {
 // first run over a wider report with long lines fills its buffers and grid
 // with other bytes; the second run's result is that of a run on its own.
 TEST(RunNarrowtab, RunsAreIndependent) {
-  std::string wide = crlfLines({"Wide report with a long title line to fill the buffers",
-                                "┌────────────────────┬──────────────────────────┐",
-                                "│ A                  │ B                        │",
-                                "├────────────────────┼──────────────────────────┤"});
+  std::string wide = crlfLines(
+      {"Wide report with a long title line to fill the buffers", "┌────────────────────┬──────────────────────────┐",
+       "│ A                  │ B                        │", "├────────────────────┼──────────────────────────┤"});
   for (int i = 0; i < 30; ++i) wide += crlfLines({"│xxxxxxxxxxxxxxxxxxxx│yyyyyyyyyyyyyyyyyyyyyyyyyy│"});
   wide += crlfLines({"└────────────────────┴──────────────────────────┘"});
   RunFixture first(wide);

@@ -46,22 +46,61 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 // copy is refused, one write), then the report's close (the fourth close of
 // a descriptor on it) and the work file's erase.
 const Case Cases[] = {
-    {"WorkFileWriteOverQuota", "report11.txt", "write", {"write:error=EDQUOT:when=1"}, 101,
-     "Runtime error 101 at 0001:0043.\r\n", Case::Original},
-    {"ReportWriteOnAFullDisk", "in.txt", "write,copy_file_range",
-     {"copy_file_range:error=ENOSYS", "write:error=ENOSPC:when=1"}, 101, "Runtime error 101 at 0001:00A3.\r\n",
-     Case::Emptied},
-    {"ReportCopyOnAFullDisk", "in.txt", "copy_file_range", {"copy_file_range:error=ENOSPC"}, 101,
-     "Runtime error 101 at 0001:00D7.\r\n", Case::Emptied},
-    {"ReportCopyOverQuota", "in.txt", "copy_file_range", {"copy_file_range:error=EDQUOT"}, 101,
-     "Runtime error 101 at 0001:00D7.\r\n", Case::Emptied},
-    {"ReportCopyFails", "in.txt", "copy_file_range", {"copy_file_range:error=EIO"}, 5,
-     "Runtime error 005 at 0001:00D7.\r\n", Case::Emptied},
-    {"WorkFileSyncFails", "report11.txt", "fsync", {"fsync:error=EIO:when=1"}, 5, "Runtime error 005 at 0001:0044.\r\n",
+    {"WorkFileWriteOverQuota",
+     "report11.txt",
+     "write",
+     {"write:error=EDQUOT:when=1"},
+     101,
+     "Runtime error 101 at 0001:0043.\r\n",
      Case::Original},
-    {"ReportSyncFails", "in.txt", "fsync", {"fsync:error=EIO:when=1"}, 5, "Runtime error 005 at 0001:00A4.\r\n",
+    {"ReportWriteOnAFullDisk",
+     "in.txt",
+     "write,copy_file_range",
+     {"copy_file_range:error=ENOSYS", "write:error=ENOSPC:when=1"},
+     101,
+     "Runtime error 101 at 0001:00A3.\r\n",
+     Case::Emptied},
+    {"ReportCopyOnAFullDisk",
+     "in.txt",
+     "copy_file_range",
+     {"copy_file_range:error=ENOSPC"},
+     101,
+     "Runtime error 101 at 0001:00D7.\r\n",
+     Case::Emptied},
+    {"ReportCopyOverQuota",
+     "in.txt",
+     "copy_file_range",
+     {"copy_file_range:error=EDQUOT"},
+     101,
+     "Runtime error 101 at 0001:00D7.\r\n",
+     Case::Emptied},
+    {"ReportCopyFails",
+     "in.txt",
+     "copy_file_range",
+     {"copy_file_range:error=EIO"},
+     5,
+     "Runtime error 005 at 0001:00D7.\r\n",
+     Case::Emptied},
+    {"WorkFileSyncFails",
+     "report11.txt",
+     "fsync",
+     {"fsync:error=EIO:when=1"},
+     5,
+     "Runtime error 005 at 0001:0044.\r\n",
+     Case::Original},
+    {"ReportSyncFails",
+     "in.txt",
+     "fsync",
+     {"fsync:error=EIO:when=1"},
+     5,
+     "Runtime error 005 at 0001:00A4.\r\n",
      Case::Rewritten},
-    {"ReportCloseFails", "in.txt", "close", {"close:error=EIO:when=4"}, 5, "Runtime error 005 at 0001:00B5.\r\n",
+    {"ReportCloseFails",
+     "in.txt",
+     "close",
+     {"close:error=EIO:when=4"},
+     5,
+     "Runtime error 005 at 0001:00B5.\r\n",
      Case::Rewritten},
 };
 
@@ -72,8 +111,8 @@ TEST_P(SystemFailure, EndsTheRunWithItsLine) {
   const Case& c = GetParam();
   TempDir dir;
   writeFile(dir.path() / "in.txt", Report);
-  std::vector<std::string> args = {"-qq", "-o", "/dev/null", "-P", (dir.path() / c.file).string(), "-e",
-                                   "trace=" + c.trace};
+  std::vector<std::string> args = {
+      "-qq", "-o", "/dev/null", "-P", (dir.path() / c.file).string(), "-e", "trace=" + c.trace};
   for (const std::string& injection : c.injections) args.insert(args.end(), {"-e", "inject=" + injection});
   args.insert(args.end(), {NARROWTAB_EXE, "in.txt"});
   const auto r = runProcess(Strace, args, dir.path());
@@ -105,9 +144,9 @@ TEST_P(RefusedKernelCopy, CopiesTheLinesInstead) {
   TempDir dir;
   writeFile(dir.path() / "in.txt", Report);
   const std::string inject = std::string("inject=copy_file_range:error=") + GetParam();
-  const auto r = runProcess(Strace,
-                            {"-qq", "-o", "/dev/null", "-e", "trace=copy_file_range", "-e", inject, NARROWTAB_EXE, "in.txt"},
-                            dir.path());
+  const auto r = runProcess(
+      Strace, {"-qq", "-o", "/dev/null", "-e", "trace=copy_file_range", "-e", inject, NARROWTAB_EXE, "in.txt"},
+      dir.path());
   if (r.exitCode == 1 && r.out.empty()) GTEST_SKIP() << "strace cannot trace here: " << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.out, "");

@@ -109,7 +109,10 @@ TEST(WholeRun, FileWithoutTable) {
 TEST(WholeRun, LastLineWithoutLineEndAndCtrlZ) {
   const std::string table = testing::crlfLines({"T", "┌──┬──┐", "│a │b │", "├──┼──┤", "└──┴──┘"});
   const std::string want = testing::crlfLines({"T", "┌─┬─┐", "│a│b│", "├─┼─┤", "└─┴─┘", "x"});
-  for (const std::string& tail : {std::string("x"), std::string("x\r\n\x1A" "after"), std::string("x\x1A")}) {
+  for (const std::string& tail : {std::string("x"),
+                                  std::string("x\r\n\x1A"
+                                              "after"),
+                                  std::string("x\x1A")}) {
     TempDir dir;
     writeFile(dir.path() / "r.txt", table + tail);
     const auto r = runProcess(NARROWTAB_EXE, {"r.txt"}, dir.path());

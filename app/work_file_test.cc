@@ -113,12 +113,17 @@ TEST(WorkFile, EachFailureNamesTheFileAtFault) {
   };
   const std::vector<Case> cases = {
       {"missing report", {"-v", "none.txt"}, "narrowtab: none.txt: No such file or directory\n"},
-      {"missing output directory", {"-o", "no/out.txt", "in.txt"},
+      {"missing output directory",
+       {"-o", "no/out.txt", "in.txt"},
        "narrowtab: in.txt: no/out.txt: No such file or directory; the report is unchanged\n"},
-      {"output a directory", {"-o", "outdir", "in.txt"}, "narrowtab: in.txt: outdir: Is a directory; the report is unchanged\n"},
-      {"read-only output directory", {"-o", "rodir/out.txt", "in.txt"},
+      {"output a directory",
+       {"-o", "outdir", "in.txt"},
+       "narrowtab: in.txt: outdir: Is a directory; the report is unchanged\n"},
+      {"read-only output directory",
+       {"-o", "rodir/out.txt", "in.txt"},
        "narrowtab: in.txt: rodir/out.txt: Permission denied; the report is unchanged\n"},
-      {"read-only report directory", {"-e", "cp866", "rodir/in.txt"},
+      {"read-only report directory",
+       {"-e", "cp866", "rodir/in.txt"},
        "narrowtab: rodir/in.txt: its directory rodir: Permission denied; the report is unchanged\n"},
   };
   useTemporaryDirectoryEveryoneReaches();

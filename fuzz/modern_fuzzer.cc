@@ -14,8 +14,8 @@
 
 #include "layout/narrow_report.h"
 #include "layout/property_checker.h"
-#include "testing/check_report.h"
 #include "layout/tab_expansion.h"
+#include "testing/check_report.h"
 
 namespace {
 

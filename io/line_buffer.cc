@@ -6,8 +6,7 @@ namespace narrowtab {
 
 size_t lineLength(const LineBuf& buf) {
   const void* zero = std::memchr(buf.data(), 0, buf.size());
-  return zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - buf.data())
-                         : MaxLineLen;
+  return zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - buf.data()) : MaxLineLen;
 }
 
 bool holdsBytesAfterZero(const LineBuf& buf, size_t stored) {

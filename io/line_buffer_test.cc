@@ -9,7 +9,7 @@ namespace {
 
 struct StoredCase {
   const char* name;
-  std::string stored;  // the bytes a read stored, then its zero
+  std::string stored;   // the bytes a read stored, then its zero
   std::string earlier;  // what an earlier line left in the buffer
   size_t length;
   bool bytesAfterZero;

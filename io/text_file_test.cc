@@ -33,7 +33,10 @@ std::vector<ReadCase> readCases() {
       {"LfOnlyFileIsOneLine", "a\nb\nc\n", {"a\nb\nc\n"}},
       {"CrCrLf", "ab\r\r\ncd", {"ab", "", "cd"}},
       {"EmptyLines", "\r\n\r\n", {"", ""}},
-      {"CtrlZInsideLine", "ab\x1A" "cd\r\nef", {"ab"}},
+      {"CtrlZInsideLine",
+       "ab\x1A"
+       "cd\r\nef",
+       {"ab"}},
       {"CtrlZAfterLastLine", "ab\r\n\x1A", {"ab"}},
       {"CtrlZAfterCr", "ab\r\x1A\n", {"ab"}},
       {"EmptyFile", "", {}},

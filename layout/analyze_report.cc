@@ -61,9 +61,9 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
     line.decode(v.body, v.bodySize, encoding, v.number == 1);
     if (line.oversized() && a.longLine == 0) a.longLine = v.number;
     const size_t next = a.tables.size();
-    uint64_t tableAt = !known ? ParagraphTracker::AnyLine
+    uint64_t tableAt = !known                            ? ParagraphTracker::AnyLine
                        : next < known->firstLines.size() ? known->firstLines[next]
-                                                        : ParagraphTracker::NoLine;
+                                                         : ParagraphTracker::NoLine;
     LineRole role = tracker.next(line, v.number, tableAt);
     if (inTable && (role != LineRole::Table || tracker.startsTable())) close();
     if (!known) pages.addLine(v, line, tracker.startsTable());

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "streams/byte_stream.h"
 #include "layout/table_analysis.h"
 #include "layout/table_plan.h"
+#include "streams/byte_stream.h"
 #include "text/detect_encoding.h"
 #include "text/encoding.h"
 

@@ -49,7 +49,7 @@ BandBuilder::BandBuilder(CellSpan span)
       keepTwo_(filler_.size(), -1) {}
 
 void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
-  if (filler_.empty()) return;  // two dividers side by side
+  if (filler_.empty()) return;                    // two dividers side by side
   uint32_t end = static_cast<uint32_t>(span_.b);  // one past the cell's last column
   const std::vector<Glyph>& glyphs = line.glyphs();
   auto it = std::lower_bound(glyphs.begin(), glyphs.end(), first_,
@@ -61,7 +61,8 @@ void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>&
     inkFirst_ = std::min(inkFirst_, from);
     inkEnd_ = std::max(inkEnd_, to);
   }
-  auto r = std::lower_bound(runs.begin(), runs.end(), first_, [](const FillerRun& x, uint32_t c) { return x.last < c; });
+  auto r =
+      std::lower_bound(runs.begin(), runs.end(), first_, [](const FillerRun& x, uint32_t c) { return x.last < c; });
   for (; r != runs.end() && r->first < end; ++r) {
     if (r->keep == 0) continue;
     uint32_t from = std::max(r->first, first_), to = std::min(r->last, end - 1);

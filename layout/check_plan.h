@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "streams/byte_stream.h"
 #include "layout/property_checker.h"
 #include "layout/repeat_analysis.h"
 #include "layout/report_walk.h"
 #include "layout/table_plan.h"
+#include "streams/byte_stream.h"
 #include "text/decoded_line.h"
 
 namespace narrowtab {

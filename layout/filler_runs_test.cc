@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -31,16 +30,16 @@ TEST_P(Runs, WhatEachRunKeeps) {
   EXPECT_EQ(got, GetParam().runs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Runs,
-    ::testing::Values(RunsCase{"TextToText", "ab   cd", {{2, 4, 2}}}, RunsCase{"OneBlankBetweenWords", "ab cd", {{2, 2, 1}}},
-                      RunsCase{"TextToDivider", "│  ab  │", {{1, 2, 0}, {5, 6, 0}}},
-                      RunsCase{"DividerToDivider", "│   │", {{1, 3, 1}}},
-                      RunsCase{"HorizontalRun", "├───┼", {{1, 3, 1}}},
-                      RunsCase{"TextToHorizontal", "ab  ──", {{2, 3, 1}, {4, 5, 1}}},
-                      RunsCase{"LineEdges", "  ab  ", {{0, 1, 0}, {4, 5, 0}}},
-                      RunsCase{"WideTextColumns", "中  中", {{2, 3, 2}}}),
-    [](const ::testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Runs,
+                         ::testing::Values(RunsCase{"TextToText", "ab   cd", {{2, 4, 2}}},
+                                           RunsCase{"OneBlankBetweenWords", "ab cd", {{2, 2, 1}}},
+                                           RunsCase{"TextToDivider", "│  ab  │", {{1, 2, 0}, {5, 6, 0}}},
+                                           RunsCase{"DividerToDivider", "│   │", {{1, 3, 1}}},
+                                           RunsCase{"HorizontalRun", "├───┼", {{1, 3, 1}}},
+                                           RunsCase{"TextToHorizontal", "ab  ──", {{2, 3, 1}, {4, 5, 1}}},
+                                           RunsCase{"LineEdges", "  ab  ", {{0, 1, 0}, {4, 5, 0}}},
+                                           RunsCase{"WideTextColumns", "中  中", {{2, 3, 2}}}),
+                         [](const ::testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace narrowtab

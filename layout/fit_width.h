@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "streams/byte_stream.h"
 #include "layout/plan_round.h"
+#include "streams/byte_stream.h"
 #include "text/encoding.h"
 
 namespace narrowtab {

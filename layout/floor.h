@@ -40,9 +40,9 @@ class FloorBuilder {
  private:
   void grow(size_t columns);
 
-  std::vector<uint8_t> filler_;     // per column: filler on every line so far
-  std::vector<int32_t> keepOne_;    // per last column q: the largest first column of a run ending at q that keeps 1
-  std::vector<int32_t> keepTwo_;    // the same for runs that keep 2
+  std::vector<uint8_t> filler_;   // per column: filler on every line so far
+  std::vector<int32_t> keepOne_;  // per last column q: the largest first column of a run ending at q that keeps 1
+  std::vector<int32_t> keepTwo_;  // the same for runs that keep 2
   std::vector<FillerRun> runs_;
   uint32_t width_ = 0;
   uint32_t left_ = UINT32_MAX;

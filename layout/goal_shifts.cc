@@ -19,7 +19,7 @@ std::vector<uint32_t> solveShifts(const std::vector<uint32_t>& verticals, const 
   std::vector<std::vector<std::pair<size_t, uint64_t>>> edges(n);
   if (n > 1) edges[0].push_back({1, 0});  // the leftmost vertical does not move
   for (size_t i = 1; i + 1 < n; ++i) {
-    edges[i + 1].push_back({i, 0});                                          // never decreasing
+    edges[i + 1].push_back({i, 0});                                              // never decreasing
     edges[i].push_back({i + 1, uint64_t{verticals[i] - verticals[i - 1]} - 1});  // never meeting
   }
   for (const BandRoom& b : bands) edges[node(b.span.a)].push_back({node(b.span.b), b.room});

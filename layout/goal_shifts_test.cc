@@ -24,9 +24,7 @@ TEST(GoalShifts, IndentedBoxMovesByItsLeadingRoom) {
             (std::vector<uint32_t>{0, 2, 3}));
 }
 
-TEST(GoalShifts, VerticalsNeverMeet) {
-  EXPECT_EQ(solveShifts({0, 2, 3}, {}), (std::vector<uint32_t>{0, 1, 1}));
-}
+TEST(GoalShifts, VerticalsNeverMeet) { EXPECT_EQ(solveShifts({0, 2, 3}, {}), (std::vector<uint32_t>{0, 1, 1})); }
 
 }  // namespace
 }  // namespace narrowtab

@@ -5,16 +5,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "layout/narrow_report.h"
 #include "layout/property_checker.h"
 #include "testing/check_report.h"
-#include "testing/recode.h"
 #include "testing/narrow_in_memory.h"
+#include "testing/recode.h"
 #include "testing/string_streams.h"
 
 namespace narrowtab {
@@ -265,8 +265,8 @@ std::vector<std::string> topBorders(const std::string& utf8) {
 // each page after the first, the heading repeated), each page's rows of
 // other widths: every page comes out with the same columns, at every width.
 TEST(Pages, EveryPageOfATableGetsTheSameColumns) {
-  const std::string report = testing::crlfToLf(
-      testing::cp866ToUtf8(readFile(std::string(NARROWTAB_ENGINE_TESTDATA) + "/three_pages.txt")));
+  const std::string report =
+      testing::crlfToLf(testing::cp866ToUtf8(readFile(std::string(NARROWTAB_ENGINE_TESTDATA) + "/three_pages.txt")));
   for (uint32_t width : {0u, 40u, 50u, 56u}) {
     SCOPED_TRACE("width " + std::to_string(width));
     const Narrowed run = narrow(report, Encoding::Auto, width);
@@ -280,11 +280,10 @@ TEST(Pages, EveryPageOfATableGetsTheSameColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Golden,
-                         ::testing::Values("several_tables", "form_feed_repeat", "double_frames",
-                                           "side_by_side_nested", "boxed_heading_data", "spanning_heading",
-                                           "column_numbers", "narrow_totals_box", "title_alignment",
-                                           "printer_control", "indented_table", "box_art_cells", "table_with_tree",
-                                           "three_pages"),
+                         ::testing::Values("several_tables", "form_feed_repeat", "double_frames", "side_by_side_nested",
+                                           "boxed_heading_data", "spanning_heading", "column_numbers",
+                                           "narrow_totals_box", "title_alignment", "printer_control", "indented_table",
+                                           "box_art_cells", "table_with_tree", "three_pages"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -21,9 +21,7 @@ bool same(const std::vector<CharClass>& a, const std::vector<CharClass>& b) {
 
 }  // namespace
 
-uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line) {
-  return mix(line.layoutHash(), context);
-}
+uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line) { return mix(line.layoutHash(), context); }
 
 size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& line) const {
   if (slots_.empty()) return Slots;
@@ -37,8 +35,7 @@ size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& li
   for (; ways != 0; ways &= ways - 1) {
     size_t i = first + static_cast<size_t>(std::countr_zero(ways));
     const Slot& s = slots_[i];
-    if (s.generation == generation_ && s.context == context &&
-        same(s.classes, line.classes())) {
+    if (s.generation == generation_ && s.context == context && same(s.classes, line.classes())) {
       return i;
     }
   }

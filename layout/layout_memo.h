@@ -26,9 +26,7 @@ class LayoutMemo {
 
   // Whether a line's layout can be remembered: one-column glyphs, not too
   // many of them.
-  static bool fits(const DecodedLine& line) {
-    return line.singleColumns() && line.classes().size() <= MaxColumns;
-  }
+  static bool fits(const DecodedLine& line) { return line.singleColumns() && line.classes().size() <= MaxColumns; }
   // Forgets everything.
   void clear() { ++generation_; }
   // The value remembered for the layout of `line` in this context, or null.
@@ -41,9 +39,7 @@ class LayoutMemo {
   // Remembers a value and returns the slot it takes, the one slotFor gives.
   size_t remember(uint32_t context, const DecodedLine& line, uint32_t value);
   // The set of a layout: the slots Ways * set to Ways * set + Ways - 1.
-  static size_t setOf(uint32_t context, const DecodedLine& line) {
-    return hashOf(context, line) % (Slots / Ways);
-  }
+  static size_t setOf(uint32_t context, const DecodedLine& line) { return hashOf(context, line) % (Slots / Ways); }
 
  private:
   struct Slot {

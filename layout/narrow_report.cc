@@ -213,10 +213,9 @@ struct ResultSource::Stack {
   ByteSource* top = nullptr;
 };
 
-ResultSource::ResultSource(ByteSource& report, const ReportPlan& plan)
-    : stack_(std::make_unique<Stack>(report, plan)) {
-  stack_->top = &stackRounds(plannedReport(*stack_->through.source, plan, stack_->expanded), plan,
-                             plan.rounds.size(), stack_->sources);
+ResultSource::ResultSource(ByteSource& report, const ReportPlan& plan) : stack_(std::make_unique<Stack>(report, plan)) {
+  stack_->top = &stackRounds(plannedReport(*stack_->through.source, plan, stack_->expanded), plan, plan.rounds.size(),
+                             stack_->sources);
   if (plan.through != Encoding::Auto) {
     stack_->utf8 = std::make_unique<Utf8Source>(*stack_->top, plan.through, plan.byteOrderMark);
     stack_->top = stack_->utf8.get();
@@ -239,8 +238,7 @@ void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out) {
   Through through(report, &out, plan);
   std::unique_ptr<TabExpandedSource> expanded;
   std::vector<std::unique_ptr<PlannedSource>> stack;
-  ByteSource& source =
-      stackRounds(plannedReport(*through.source, plan, expanded), plan, plan.rounds.size() - 1, stack);
+  ByteSource& source = stackRounds(plannedReport(*through.source, plan, expanded), plan, plan.rounds.size() - 1, stack);
   LineWriter writer(*through.sink);
   walkReport(source, engineEncoding(plan), plan.rounds.back(), writer);
 }

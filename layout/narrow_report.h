@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "streams/byte_stream.h"
 #include "layout/table_plan.h"
+#include "streams/byte_stream.h"
 #include "text/detect_encoding.h"
 #include "text/encoding.h"
 

@@ -32,7 +32,7 @@ const char TwoTables[] =
 
 TEST(NarrowReport, NoTableLeavesTheReportByteForByte) {
   for (const std::string& report : {std::string("plain text\r\n  with   gaps  \n\x1a\xff"), std::string(""),
-                                   std::string("+---+\n| a |\n+---+\n"), std::string("\xff\xfe\x00\x01", 4)}) {
+                                    std::string("+---+\n| a |\n+---+\n"), std::string("\xff\xfe\x00\x01", 4)}) {
     Result r = narrow(report);
     EXPECT_TRUE(r.plan.tables.empty());
     EXPECT_FALSE(changesReport(r.plan));
@@ -108,7 +108,8 @@ TEST(NarrowReport, PlansEveryTable) {
 // The same result whatever the size of the reads.
 TEST(NarrowReport, ReadsOfAnySize) {
   std::string expected = narrow(TwoTables).bytes;
-  for (size_t chunk : {size_t{1}, size_t{3}, size_t{7}}) EXPECT_EQ(narrow(TwoTables, Encoding::Auto, chunk).bytes, expected);
+  for (size_t chunk : {size_t{1}, size_t{3}, size_t{7}})
+    EXPECT_EQ(narrow(TwoTables, Encoding::Auto, chunk).bytes, expected);
 }
 
 TEST(NarrowReport, LineEndsPrefixAndTailStay) {
@@ -175,7 +176,8 @@ TEST(NarrowReport, ALineOverTheBoundKeepsItsTableAsItIs) {
     EXPECT_EQ(r.bytes, long_table + "\n┌─┐\n│b│\n└─┘\n\n" + long_text);
     EXPECT_FALSE(checkReport(report, r.bytes, Encoding::Utf8));
   }
-  const std::string cp866 = "\xda\xc4\xbf\r\n\xb3" + std::string(DecodedLine::MaxDecodedBytes + 1, 'a') + "\xb3\r\n\xc0\xc4\xd9\r\n";
+  const std::string cp866 =
+      "\xda\xc4\xbf\r\n\xb3" + std::string(DecodedLine::MaxDecodedBytes + 1, 'a') + "\xb3\r\n\xc0\xc4\xd9\r\n";
   EXPECT_EQ(testing::narrowInMemory(cp866, Encoding::Cp866, 0).bytes, cp866);
 }
 

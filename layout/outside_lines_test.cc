@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 
 #include "testing/decode_text.h"
@@ -28,18 +27,18 @@ TEST_P(Kind, OfALineOverTheTable) {
   EXPECT_EQ(outsideKind(decodeUtf8Line(GetParam().line), Extent{0, 20}), GetParam().kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Kind,
-    ::testing::Values(KindCase{"Centred", "     Title text", OutsideKind::Centred},
-                      KindCase{"CentredWithinAColumn", "      Title text", OutsideKind::Centred},
-                      KindCase{"OffCentre", "        Title text", OutsideKind::Plain},
-                      KindCase{"TwoPieces", "    Form   N 1", OutsideKind::Plain},
-                      KindCase{"AtTheLeftEdge", "Title text", OutsideKind::Plain},
-                      KindCase{"OffCentreAndWider", " A title far wider than it", OutsideKind::Plain},
-                      KindCase{"CentredAndWider", " Twenty-letters title", OutsideKind::Centred},
-                      KindCase{"Rule", "════════════════════", OutsideKind::Rule},
-                      KindCase{"ShortRule", "   ════", OutsideKind::Plain}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Kind,
+                         ::testing::Values(KindCase{"Centred", "     Title text", OutsideKind::Centred},
+                                           KindCase{"CentredWithinAColumn", "      Title text", OutsideKind::Centred},
+                                           KindCase{"OffCentre", "        Title text", OutsideKind::Plain},
+                                           KindCase{"TwoPieces", "    Form   N 1", OutsideKind::Plain},
+                                           KindCase{"AtTheLeftEdge", "Title text", OutsideKind::Plain},
+                                           KindCase{"OffCentreAndWider", " A title far wider than it",
+                                                    OutsideKind::Plain},
+                                           KindCase{"CentredAndWider", " Twenty-letters title", OutsideKind::Centred},
+                                           KindCase{"Rule", "════════════════════", OutsideKind::Rule},
+                                           KindCase{"ShortRule", "   ════", OutsideKind::Plain}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 TEST(CentredShift, KeepsTheLineCentredOverTheNarrowerTable) {
   // 10 columns of text centred over 0..30; the table loses 10 columns on the right.

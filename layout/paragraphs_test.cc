@@ -39,9 +39,7 @@ TEST(Paragraphs, FormFeedStartsAnotherTable) {
   EXPECT_EQ(roles({"Page 1", "\fPage 2", "│b│"}), "oot");
 }
 
-TEST(Paragraphs, EmptyLinesEndParagraphs) {
-  EXPECT_EQ(roles({"│a│", "   ", "│b│", "\t", "\f", "│c│"}), "tEtEEt");
-}
+TEST(Paragraphs, EmptyLinesEndParagraphs) { EXPECT_EQ(roles({"│a│", "   ", "│b│", "\t", "\f", "│c│"}), "tEtEEt"); }
 
 TEST(Paragraphs, AsciiLookalikesMakeNoTable) { EXPECT_EQ(roles({"+---+", "| a |", "+---+"}), "oOO"); }
 

@@ -123,7 +123,8 @@ ReportPlan planRounds(ByteSource& report, Encoding encoding, uint32_t width) {
       for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
     }
     if (!r.changes) break;
-    for (size_t i = 0; i < plan.tables.size() && i < r.widthAfter.size(); ++i) plan.tables[i].widthAfter = r.widthAfter[i];
+    for (size_t i = 0; i < plan.tables.size() && i < r.widthAfter.size(); ++i)
+      plan.tables[i].widthAfter = r.widthAfter[i];
     plan.rounds.push_back(std::move(r.plans));
     if (allSettled(r)) break;
     stack.push_back(std::make_unique<PlannedSource>(*source, plan.encoding, plan.rounds.back()));

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "streams/byte_stream.h"
 #include "layout/analyze_report.h"
 #include "layout/plan_round.h"
 #include "layout/table_plan.h"
+#include "streams/byte_stream.h"
 #include "text/encoding.h"
 
 namespace narrowtab {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "streams/byte_stream.h"
 #include "layout/report_walk.h"
 #include "layout/table_plan.h"
+#include "streams/byte_stream.h"
 
 namespace narrowtab {
 

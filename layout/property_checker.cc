@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace narrowtab {
 namespace {
 
@@ -304,9 +303,7 @@ bool lostAGlyph(const LinePair& p) {
 
 }  // namespace
 
-bool TableChecker::addUndecoded(const LinePair& p, Violation& v) {
-  return remember_ && layoutKey(p) && repeated(p, v);
-}
+bool TableChecker::addUndecoded(const LinePair& p, Violation& v) { return remember_ && layoutKey(p) && repeated(p, v); }
 
 Violation TableChecker::addLine(const LinePair& p) {
   layoutAfter_ = 0;
@@ -416,7 +413,9 @@ TableChecker::Through TableChecker::through() const {
   return {left_, widthBefore_, widthAfter_, changed_, hasTab_, removable_};
 }
 
-Violation TableChecker::finish(uint64_t firstLine, uint32_t width) const { return finishPages({through()}, firstLine, width); }
+Violation TableChecker::finish(uint64_t firstLine, uint32_t width) const {
+  return finishPages({through()}, firstLine, width);
+}
 
 Violation finishPages(const std::vector<TableChecker::Through>& pages, uint64_t firstLine, uint32_t width) {
   uint32_t widest = 0, left = 0, end = UINT32_MAX;

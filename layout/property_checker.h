@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "layout/filler_runs.h"
-#include "layout/line_pair_checker.h"
 #include "layout/layout_memo.h"
+#include "layout/line_pair_checker.h"
 #include "layout/outside_lines.h"
 #include "text/decoded_line.h"
 #include "text/encoding.h"
@@ -131,10 +131,10 @@ class TableChecker {
   uint64_t learnings_ = 0;
   std::vector<Agreeing> agreeing_;  // by the two slots
   static constexpr uint32_t CheckEvery = 8;
-  uint32_t trusted_ = 0;            // lines taken for a cut seen, compared or not
-  uint64_t sampledLine_ = 0;        // the number of the last line compared so
-  std::vector<CutSeen> cutsSeen_;   // by the cut
-  uint64_t cutGeneration_ = 1;      // moved on whenever the memo forgets
+  uint32_t trusted_ = 0;           // lines taken for a cut seen, compared or not
+  uint64_t sampledLine_ = 0;       // the number of the last line compared so
+  std::vector<CutSeen> cutsSeen_;  // by the cut
+  uint64_t cutGeneration_ = 1;     // moved on whenever the memo forgets
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
   uint32_t boxedId_ = 0;  // the number of boxedBefore_ and boxedAfter_ among boxedSets_
   // The slot of the line above when it was a remembered pair, whose edges
@@ -146,7 +146,7 @@ class TableChecker {
   Edges tableEdges_;                                // the first edges after of each column, of the pairs remembered
   std::vector<int64_t> dataLeft_, dataRight_;       // edges of pieces on unboxed lines, the whole table
   std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
-  std::vector<uint8_t> removable_;  // per column: filler that could go alone on every line so far
+  std::vector<uint8_t> removable_;                  // per column: filler that could go alone on every line so far
   LinePairChecker pair_;
   uint32_t left_ = UINT32_MAX;
   uint32_t leftAfter_ = UINT32_MAX, rightAfter_ = 0;
@@ -162,7 +162,5 @@ class TableChecker {
 // width, pages no wider than it stay as they are; without one, pages none of
 // which was narrowed have no column of filler through all of them.
 Violation finishPages(const std::vector<TableChecker::Through>& pages, uint64_t firstLine, uint32_t width = 0);
-
-
 
 }  // namespace narrowtab

@@ -1,5 +1,4 @@
 #include "layout/property_checker.h"
-#include "testing/check_report.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "testing/check_report.h"
 
 namespace narrowtab {
 namespace {
@@ -45,8 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ChangedACharacter", Box, "┌───┬───┐\n│ a │ c │\n└───┴───┘\n", 1, 2},
         BrokenCase{"ChangedALineEnd", Box, "┌──┬──┐\r\n│a │b │\n└──┴──┘\n", 1, 1},
         BrokenCase{"LostTheLastLineEnd", Box, "┌──┬──┐\n│a │b │\n└──┴──┘", 1, 3},
-        BrokenCase{"ChangedTheTail", std::string(Box) + "\x1a" "x", "┌──┬──┐\n│a │b │\n└──┴──┘\n\x1a" "y", 1, 0},
-        BrokenCase{"ChangedThePrefix", "\x1b@┌───┐\n│ a │\n└───┘\n", "\x1b" "E┌──┐\n│a │\n└──┘\n", 1, 1},
+        BrokenCase{"ChangedTheTail",
+                   std::string(Box) + "\x1a"
+                                      "x",
+                   "┌──┬──┐\n│a │b │\n└──┴──┘\n\x1a"
+                   "y",
+                   1, 0},
+        BrokenCase{"ChangedThePrefix", "\x1b@┌───┐\n│ a │\n└───┘\n",
+                   "\x1b"
+                   "E┌──┐\n│a │\n└──┘\n",
+                   1, 1},
         BrokenCase{"ShearedAVertical", Box, "┌───┬───┐\n│a │ b │\n└───┴───┘\n", 2, 2},
         BrokenCase{"DataRowLeftItsCell", std::string(Box) + "      y\n", "┌──┬──┐\n│a │b │\n└──┴──┘\n  y\n", 2, 4},
         BrokenCase{"AlignedAmountsNoLonger", "┌───────┐\n│ x     │\n└───────┘\n    12.50\n   103.00\n",
@@ -55,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"WordsJoined", "┌─────┐\n│ab cd│\n└─────┘\n", "┌────┐\n│abcd│\n└────┘\n", 4, 2},
         BrokenCase{"WordSplit", "┌─────┐\n│abcd │\n└─────┘\n", "┌─────┐\n│ab cd│\n└─────┘\n", 4, 2},
         BrokenCase{"EmptyCellWent", "┌─┬─┐\n│ │a│\n└─┴─┘\n", "┌┬─┐\n││a│\n└┴─┘\n", 4, 1},
-        BrokenCase{"TwoBlanksBetweenTextBecameOne", "┌───────┐\n│ab   cd│\n└───────┘\n",
-                   "┌─────┐\n│ab cd│\n└─────┘\n", 4, 2},
+        BrokenCase{"TwoBlanksBetweenTextBecameOne", "┌───────┐\n│ab   cd│\n└───────┘\n", "┌─────┐\n│ab cd│\n└─────┘\n",
+                   4, 2},
         BrokenCase{"CentredTitleStayed", "     Title\n┌─────────────┐\n│ a           │\n└─────────────┘\n",
                    "     Title\n┌─┐\n│a│\n└─┘\n", 5, 1},
         BrokenCase{"LeftEdgeLineMoved", "  Name\n  ┌───┐\n  │ a │\n  └───┘\n", "Name\n  ┌─┐\n  │a│\n  └─┘\n", 5, 1},
@@ -65,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A title centred over a table is still centred when it moves with it.
 TEST(Checker, AcceptsACentredTitleThatFollows) {
-  EXPECT_FALSE(checkReport("     Title\n┌─────────────┐\n│ a           │\n└─────────────┘\n",
-                           "Title\n┌─┐\n│a│\n└─┘\n", Encoding::Utf8));
+  EXPECT_FALSE(checkReport("     Title\n┌─────────────┐\n│ a           │\n└─────────────┘\n", "Title\n┌─┐\n│a│\n└─┘\n",
+                           Encoding::Utf8));
 }
 
 // A table line and what a round might make of it: filler taken out in the
@@ -97,7 +106,7 @@ std::pair<std::string, std::string> randomPair(std::mt19937& rng, const std::vec
   for (uint32_t c = 0; c < width; ++c) {
     bool filler = before[c] == ' ' || before[c] == '\xC4';
     bool gone = filler && std::find(cut.begin(), cut.end(), c) != cut.end();
-    if (odd == 0 && filler && rng() % 8 == 0) gone = !gone;  // out of one cell only, or kept
+    if (odd == 0 && filler && rng() % 8 == 0) gone = !gone;   // out of one cell only, or kept
     if (odd == 1 && !filler && rng() % 20 == 0) gone = true;  // a character lost
     if (!gone) after += before[c];
   }

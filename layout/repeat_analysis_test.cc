@@ -120,13 +120,12 @@ TEST_P(RepeatAware, SameOptionsAsEveryLineTakenIn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, RepeatAware,
-    ::testing::Values(TableShape{"FewLayoutsBoxed", 6, 1, 0, 0},
-                      TableShape{"FewLayoutsWithUnboxedRows", 8, 2, 40, 0},
-                      TableShape{"ManyDividerSets", 200, 100, 20, 0},
-                      TableShape{"TabsAndControls", 10, 3, 30, 15}),
-    [](const ::testing::TestParamInfo<TableShape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, RepeatAware,
+                         ::testing::Values(TableShape{"FewLayoutsBoxed", 6, 1, 0, 0},
+                                           TableShape{"FewLayoutsWithUnboxedRows", 8, 2, 40, 0},
+                                           TableShape{"ManyDividerSets", 200, 100, 20, 0},
+                                           TableShape{"TabsAndControls", 10, 3, 30, 15}),
+                         [](const ::testing::TestParamInfo<TableShape>& info) { return std::string(info.param.name); });
 
 // A layout number known under dividers whose number has since gone to
 // other dividers, the analyzer having run out of numbers, is not taken as

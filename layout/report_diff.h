@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "streams/byte_stream.h"
 #include "layout/narrow_report.h"
+#include "streams/byte_stream.h"
 
 namespace narrowtab {
 

@@ -18,7 +18,7 @@ constexpr size_t WindowLines = 64;
 constexpr size_t WindowBytes = 1 << 18;
 constexpr size_t None = SIZE_MAX;
 
-constexpr uint32_t Boxed = UINT32_MAX;            // the layout context of lines that hold their own dividers
+constexpr uint32_t Boxed = UINT32_MAX;  // the layout context of lines that hold their own dividers
 constexpr size_t MaxDividerSets = 64;
 
 // Columns a line of one-column glyphs loses: count of them from first.

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "streams/byte_stream.h"
-#include "layout/table_plan.h"
 #include "layout/paragraphs.h"
+#include "layout/table_plan.h"
+#include "streams/byte_stream.h"
 #include "text/decoded_line.h"
 #include "text/line_reader.h"
 

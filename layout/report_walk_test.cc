@@ -111,8 +111,8 @@ std::string randomReport(std::mt19937& rng) {
   return r;
 }
 
-std::string walk(const std::string& report, const std::vector<TablePlan>& plan, bool remember,
-                 int* numbered = nullptr, bool lends = false) {
+std::string walk(const std::string& report, const std::vector<TablePlan>& plan, bool remember, int* numbered = nullptr,
+                 bool lends = false) {
   testing::StringSource source(report, 1 + report.size() / 3);
   Collector c;
   c.lends = lends;

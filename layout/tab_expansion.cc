@@ -30,8 +30,8 @@ struct TabExpandedSource::State {
   // The box arms of the line before, by display column, and of this one.
   std::vector<uint8_t> above, here;
   bool haveAbove = false;
-  bool hasTab = false;     // the candidate holds a tab
-  bool linedUp = true;     // its arms up and down meet, tabs expanded
+  bool hasTab = false;  // the candidate holds a tab
+  bool linedUp = true;  // its arms up and down meet, tabs expanded
   bool inCandidate = false;
 
   // The next line into buf; false at the tail.
@@ -42,9 +42,9 @@ struct TabExpandedSource::State {
       return false;
     }
     line.decode(v.body, v.bodySize, encoding, v.number == 1);
-    uint64_t tableAt = !tables                        ? ParagraphTracker::AnyLine
+    uint64_t tableAt = !tables                      ? ParagraphTracker::AnyLine
                        : nextTable < tables->size() ? (*tables)[nextTable]
-                                                      : ParagraphTracker::NoLine;
+                                                    : ParagraphTracker::NoLine;
     LineRole role = tracker.next(line, v.number, tableAt);
     if (role != LineRole::Table || tracker.startsTable()) endCandidate();
     if (tracker.startsTable()) {

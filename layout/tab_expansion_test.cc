@@ -42,20 +42,25 @@ TEST_P(TabExpansionCases, OnlyTableLinesLoseTheirTabs) {
   EXPECT_EQ(expanded(c.report, c.encoding, c.tabSize), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TabExpansionCases,
-    ::testing::Values(
-        // The title above keeps its tab; the stops count from the box's first column.
-        ExpansionCase{"TitleKeepsItsTab", Encoding::Utf8, 8, "a\tb\n│x\t│\n│\t\ty│\n",
-                      "a\tb\n│x      │\n│               y│\n"},
-        ExpansionCase{"StopsFourApart", Encoding::Utf8, 4, "│ab\tc│\r\n", "│ab c│\r\n"},
-        // A wide glyph takes two columns before the tab.
-        ExpansionCase{"WideGlyph", Encoding::Utf8, 4, "│表\tz│\n", "│表 z│\n"},
-        // The printer-control prefix takes no column; the tail stays.
-        ExpansionCase{"PrefixAndTail", Encoding::Cp866, 4, "\f\x1b" "E\xb3\t\xb3\n\x1a\t", "\f\x1b" "E\xb3   \xb3\n\x1a\t"},
-        // An empty line ends the paragraph: the line after it is outside.
-        ExpansionCase{"AfterTheParagraph", Encoding::Utf8, 2, "│\t│\n\nx\ty\n", "│ │\n\nx\ty\n"}),
-    [](const ::testing::TestParamInfo<ExpansionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TabExpansionCases,
+                         ::testing::Values(
+                             // The title above keeps its tab; the stops count from the box's first column.
+                             ExpansionCase{"TitleKeepsItsTab", Encoding::Utf8, 8, "a\tb\n│x\t│\n│\t\ty│\n",
+                                           "a\tb\n│x      │\n│               y│\n"},
+                             ExpansionCase{"StopsFourApart", Encoding::Utf8, 4, "│ab\tc│\r\n", "│ab c│\r\n"},
+                             // A wide glyph takes two columns before the tab.
+                             ExpansionCase{"WideGlyph", Encoding::Utf8, 4, "│表\tz│\n", "│表 z│\n"},
+                             // The printer-control prefix takes no column; the tail stays.
+                             ExpansionCase{"PrefixAndTail", Encoding::Cp866, 4,
+                                           "\f\x1b"
+                                           "E\xb3\t\xb3\n\x1a\t",
+                                           "\f\x1b"
+                                           "E\xb3   \xb3\n\x1a\t"},
+                             // An empty line ends the paragraph: the line after it is outside.
+                             ExpansionCase{"AfterTheParagraph", Encoding::Utf8, 2, "│\t│\n\nx\ty\n", "│ │\n\nx\ty\n"}),
+                         [](const ::testing::TestParamInfo<ExpansionCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(TabExpansion, OnlyTheCandidatesListedAndTheExpandedOnesNamed) {
   const std::string report = "│\t│\n\n│ │\n\n│\t│\n";

@@ -7,7 +7,9 @@
 namespace narrowtab {
 namespace {
 
-uint64_t keyOf(CellSpan s) { return (static_cast<uint64_t>(static_cast<uint32_t>(s.a)) << 32) | static_cast<uint32_t>(s.b); }
+uint64_t keyOf(CellSpan s) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(s.a)) << 32) | static_cast<uint32_t>(s.b);
+}
 
 bool spanLess(CellSpan x, CellSpan y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
 

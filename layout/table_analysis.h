@@ -36,8 +36,8 @@ struct TableOptions {
   uint32_t floorWidth = 0;
   Extent floorExtent;
   // The goal: one shift per vertical column, each cell losing its share.
-  std::vector<BandCut> goalCuts;        // by span, a then b
-  std::vector<uint32_t> goalOutside;    // what the outside lines following the table may lose
+  std::vector<BandCut> goalCuts;      // by span, a then b
+  std::vector<uint32_t> goalOutside;  // what the outside lines following the table may lose
   Extent goalExtent;
   bool goalChanges = false;
   // What the goal was made from, for narrowing less than it: the vertical

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "streams/byte_stream.h"
 #include "layout/report_walk.h"
+#include "streams/byte_stream.h"
 
 namespace narrowtab {
 

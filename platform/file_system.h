@@ -57,11 +57,11 @@ enum class CreateMode : uint8_t {
 
 // What a name reaches, a symbolic link followed.
 enum class FileKind : uint8_t {
-  Absent,     // nothing, or a dangling link
+  Absent,  // nothing, or a dangling link
   Regular,
   Directory,
-  Pipe,       // a FIFO or a socket: bytes that can be read once
-  Other,      // a device, a terminal
+  Pipe,   // a FIFO or a socket: bytes that can be read once
+  Other,  // a device, a terminal
 };
 
 // One name in a directory, its symbolic links not followed.

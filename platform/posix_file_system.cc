@@ -1,7 +1,5 @@
 #include "platform/posix_file_system.h"
 
-#include "platform/stop_request.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,13 +11,13 @@
 #include <limits>
 #include <vector>
 
+#include "platform/stop_request.h"
+
 namespace narrowtab {
 
 namespace {
 
-int writeError(int err) {
-  return (err == ENOSPC || err == EDQUOT) ? ErrDiskFull : err;
-}
+int writeError(int err) { return (err == ENOSPC || err == EDQUOT) ? ErrDiskFull : err; }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "platform/win32_file_system.h"
 
-#include "platform/stop_request.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include "platform/stop_request.h"
 
 namespace narrowtab {
 
@@ -235,9 +235,7 @@ FileSystem::Handle Win32FileSystem::standardOutput() {
   return reinterpret_cast<Handle>(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
-FileSystem::Handle Win32FileSystem::standardInput() {
-  return reinterpret_cast<Handle>(GetStdHandle(STD_INPUT_HANDLE));
-}
+FileSystem::Handle Win32FileSystem::standardInput() { return reinterpret_cast<Handle>(GetStdHandle(STD_INPUT_HANDLE)); }
 
 // A byte-range lock on Windows would keep out the run's own writes through
 // other handles, so the lock is a named mutex that every process sees, named

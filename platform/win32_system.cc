@@ -1,11 +1,11 @@
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 #include <string_view>
 
-#include "platform/win32_command_tail.h"
 #include "platform/system.h"
+#include "platform/win32_command_tail.h"
 
 namespace narrowtab {
 
@@ -63,8 +63,9 @@ std::string errorText(int code) {
   if (code == ErrDiskFull) error = ERROR_DISK_FULL;
   if (code >= ErrCriticalBase && code <= ErrCriticalBase + 12) error = ERROR_WRITE_PROTECT + (code - ErrCriticalBase);
   wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const DWORD n =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string out = n > 0 ? utf8Of(text, static_cast<int>(n)) : "error " + std::to_string(code);
   if (text != nullptr) LocalFree(text);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.')) out.pop_back();

@@ -40,8 +40,7 @@ const CompactCase Cases[] = {
     // are not carried into the output.
     {"EndOnCutColumnCopiesNoLeftovers", "DTTXXDXXTTD", cp866("│12  │  45│"), cp866("└────┴"), cp866("└──┴")},
     // What stands after the right border is kept, unchanged.
-    {"KeepsWhatFollowsTheBorder", "DXTXBDXTTXD", "", cp866("│ A  │ BB │ │ x │  note"),
-     cp866("│A │BB│ │ x │  note")},
+    {"KeepsWhatFollowsTheBorder", "DXTXBDXTTXD", "", cp866("│ A  │ BB │ │ x │  note"), cp866("│A │BB│ │ x │  note")},
     {"CutAtColumnZero", "XTTD", "", cp866("  a│rest"), cp866(" a│rest")},
     // Every second column cut: each kept column is a run of its own, and a
     // short line stops inside them with the earlier line's bytes left out.

@@ -8,7 +8,7 @@
 namespace narrowtab {
 
 OutputStop writeWorkFile(TextFile& source, TextFile& work, const CellGrid& grid, const TableGeometry& g, LineBuf& lb,
-                   LineBuf& out, KeptColumns& kept) {
+                         LineBuf& out, KeptColumns& kept) {
   const uint64_t topBorderLine = g.leadLines + 1;
   const uint64_t lastTableLine = g.leadLines + g.tableLines;
   collectKeptColumns(grid, g, kept);

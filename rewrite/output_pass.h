@@ -29,6 +29,6 @@ struct OutputStop {
 // the lines before it written, and tells which; a long line that also
 // holds a zero byte is TooLong.
 OutputStop writeWorkFile(TextFile& source, TextFile& work, const CellGrid& grid, const TableGeometry& g, LineBuf& lb,
-                   LineBuf& out, KeptColumns& kept);
+                         LineBuf& out, KeptColumns& kept);
 
 }  // namespace narrowtab

@@ -34,8 +34,9 @@ TEST(WriteWorkFile, ChoosesTheGridRowOfEachLine) {
 // advance the output pass, like the top border line: the line after it is
 // compacted by the ┌ line's row, and every later line one row behind.
 TEST(WriteWorkFile, BoxCornerAtColumnZeroKeepsTheRow) {
-  const std::string out = rewrite(crlfLines({"┌───────┬─────┐", "│     BB│     │", "┌───────┬─────┐", "│     A │     │",
-                                             "├───────┼─────┤", "│       │CCC  │", "│    CCC│     │", "└───────┴─────┘"}));
+  const std::string out =
+      rewrite(crlfLines({"┌───────┬─────┐", "│     BB│     │", "┌───────┬─────┐", "│     A │     │", "├───────┼─────┤",
+                         "│       │CCC  │", "│    CCC│     │", "└───────┴─────┘"}));
   EXPECT_EQ(utf8(out), utf8(crlfLines({"┌───┬───┐", "│ BB│   │", "┌───┬───┐", "│ A │   │", "├───┼───┤", "│   │C  │",
                                        "│CCC│   │", "└───┴───┘"})));
 }
@@ -43,8 +44,9 @@ TEST(WriteWorkFile, BoxCornerAtColumnZeroKeepsTheRow) {
 // The top border line of an indented table does not advance the row either,
 // so the header and the amounts keep their letters and digits.
 TEST(WriteWorkFile, IndentedTopBorderKeepsTheRow) {
-  const std::string out = rewrite(crlfLines({"Report", "  ┌──────┬──────────┐", "  │ Name │   Amount │", "  ├──────┼──────────┤",
-                                             "  │ Ann  │ 56976.72 │", "  │ Bob  │    10.00 │", "  └──────┴──────────┘", ""}));
+  const std::string out =
+      rewrite(crlfLines({"Report", "  ┌──────┬──────────┐", "  │ Name │   Amount │", "  ├──────┼──────────┤",
+                         "  │ Ann  │ 56976.72 │", "  │ Bob  │    10.00 │", "  └──────┴──────────┘", ""}));
   EXPECT_EQ(utf8(out), utf8(crlfLines({"Report", "┌────┬────────┐", "│Name│ Amount │", "├────┼────────┤",
                                        "│Ann │56976.72│", "│Bob │  10.00 │", "└────┴────────┘", ""})));
 }
@@ -54,7 +56,8 @@ TEST(WriteWorkFile, IndentedTopBorderKeepsTheRow) {
 TEST(WriteWorkFile, ReportsOfMoreThan65535Lines) {
   std::string lead;
   for (int i = 0; i < 70000; ++i) lead += "Line of the same length x\r\n";
-  const std::string table = crlfLines({"┌─────┬─────┐", "│ A   │ B   │", "├─────┼─────┤", "│ 1   │ 2   │", "└─────┴─────┘"});
+  const std::string table =
+      crlfLines({"┌─────┬─────┐", "│ A   │ B   │", "├─────┼─────┤", "│ 1   │ 2   │", "└─────┴─────┘"});
   const std::string tableOut = crlfLines({"┌─┬─┐", "│A│B│", "├─┼─┤", "│1│2│", "└─┴─┘"});
   EXPECT_EQ(rewrite(lead + table), lead + tableOut);
 

@@ -68,9 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecentreLineTest, ::testing::ValuesIn(Cases),
 // after a line of 40 spaces, whose bytes stay past its end.
 TEST(RecentreLine, ShortLineCountsBytesEarlierLinesLeft) {
   const std::string title = spaces(6) + cp866("ОТЧЕТ ЗА МАРТ");
-  for (const auto& [earlier, want] :
-       {std::pair{std::string(40, 'W'), spaces(2) + cp866("ОТЧЕТ ЗА МАРТ")},
-        std::pair{spaces(40), spaces(3) + cp866("ОТЧЕТ ЗА МАРТ")}}) {
+  for (const auto& [earlier, want] : {std::pair{std::string(40, 'W'), spaces(2) + cp866("ОТЧЕТ ЗА МАРТ")},
+                                      std::pair{spaces(40), spaces(3) + cp866("ОТЧЕТ ЗА МАРТ")}}) {
     LineBuf lb = lineBufOf(earlier);
     std::copy(title.begin(), title.end(), lb.begin());
     lb[title.size()] = 0;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "streams/byte_stream.h"
 #include "io/run_error.h"
-#include "streams/write_behind.h"
 #include "platform/file_system.h"
+#include "streams/byte_stream.h"
+#include "streams/write_behind.h"
 
 namespace narrowtab {
 

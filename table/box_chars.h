@@ -25,8 +25,7 @@ inline constexpr uint8_t TotalWord[5] = {0x88, 0x92, 0x8E, 0x83, 0x8E};
 
 // One of the eleven box-drawing bytes above.
 constexpr bool isBoxChar(uint8_t b) {
-  return b == Vertical || b == VerticalLeft || (b >= TopRight && b <= Cross) ||
-         b == BottomRight || b == TopLeft;
+  return b == Vertical || b == VerticalLeft || (b >= TopRight && b <= Cross) || b == BottomRight || b == TopLeft;
 }
 
 // └ or ├ at column 0: the line takes no grid row and is not examined.

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "io/text_file.h"
 #include "io/line_buffer.h"
+#include "io/text_file.h"
 #include "table/box_chars.h"
 #include "table/table.h"
 

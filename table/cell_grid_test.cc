@@ -18,14 +18,12 @@ using testing::lineBufOf;
 using testing::rowLetters;
 
 // Locates the table and builds the grid.
-void buildFrom(Fixture& f) {
-  ASSERT_TRUE(f.buildGrid());
-}
+void buildFrom(Fixture& f) { ASSERT_TRUE(f.buildGrid()); }
 
 TEST(CellGrid, WorkedExample) {
-  Fixture f(crlfLines({"    TITLE  ", "    march  ", "┌─────┬─────┬─────┐", "│ No  │Name │ Sum │", "│     │     │ rub │",
-                       "├─────┼─────┼─────┤", "│ 1   │ Ann │  10 │", "│ 2   │ Bob │  20 │", "│ 3   │ Cy  │  30 │",
-                       "└─────┴─────┴─────┘"}));
+  Fixture f(crlfLines({"    TITLE  ", "    march  ", "┌─────┬─────┬─────┐", "│ No  │Name │ Sum │",
+                       "│     │     │ rub │", "├─────┼─────┼─────┤", "│ 1   │ Ann │  10 │", "│ 2   │ Bob │  20 │",
+                       "│ 3   │ Cy  │  30 │", "└─────┴─────┴─────┘"}));
   buildFrom(f);
   const testing::Fixture& r = f;
   EXPECT_EQ(rowLetters(r.grid, 1, 18), "DBTTBBDTTTTBDBTTTBD");
@@ -76,27 +74,18 @@ struct BlankCase {
 
 TEST(ClassifyAt, ByteAndNeighbours) {
   const BlankCase cases[] = {
-      {" a", 0, CellClass::Text},      // space at column 0 before a letter
-      {"  a", 0, CellClass::Blank},    // before a space
-      {" │", 0, CellClass::Blank},     // before │
-      {"a ┤", 1, CellClass::Text},     // between a letter and ┤
-      {"a ┼", 1, CellClass::Text},     // ┼ does not make a space blank
-      {"a  b", 1, CellClass::Blank},   // two spaces between words
-      {"a  b", 2, CellClass::Blank},
-      {"a b", 1, CellClass::Text},     // one space keeps words apart
-      {"│ a", 1, CellClass::Blank},    // after │
-      {"─", 0, CellClass::Blank},
-      {"│", 0, CellClass::Divider},
-      {"┤", 0, CellClass::Divider},
-      {"┴", 0, CellClass::Divider},
-      {"┬", 0, CellClass::Divider},
-      {"├", 0, CellClass::Divider},
-      {"┼", 0, CellClass::Divider},
-      {"┌", 0, CellClass::Text},
-      {"┐", 0, CellClass::Text},
-      {"└", 0, CellClass::Text},
-      {"┘", 0, CellClass::Text},
-      {"═", 0, CellClass::Text},
+      {" a", 0, CellClass::Text},                                  // space at column 0 before a letter
+      {"  a", 0, CellClass::Blank},                                // before a space
+      {" │", 0, CellClass::Blank},                                 // before │
+      {"a ┤", 1, CellClass::Text},                                 // between a letter and ┤
+      {"a ┼", 1, CellClass::Text},                                 // ┼ does not make a space blank
+      {"a  b", 1, CellClass::Blank},                               // two spaces between words
+      {"a  b", 2, CellClass::Blank}, {"a b", 1, CellClass::Text},  // one space keeps words apart
+      {"│ a", 1, CellClass::Blank},                                // after │
+      {"─", 0, CellClass::Blank},    {"│", 0, CellClass::Divider}, {"┤", 0, CellClass::Divider},
+      {"┴", 0, CellClass::Divider},  {"┬", 0, CellClass::Divider}, {"├", 0, CellClass::Divider},
+      {"┼", 0, CellClass::Divider},  {"┌", 0, CellClass::Text},    {"┐", 0, CellClass::Text},
+      {"└", 0, CellClass::Text},     {"┘", 0, CellClass::Text},    {"═", 0, CellClass::Text},
       {"a", 1, CellClass::Text},  // the terminator
       {"\t ", 1, CellClass::Text},
   };

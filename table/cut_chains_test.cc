@@ -28,10 +28,7 @@ struct ChainCase {
 void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
 const ChainCase Cases[] = {
-    {"WorkedExample",
-     10,
-     {"DBTBBDBTTBD", "DBTTBDBTBBD", "DTTBBDBBTTD"},
-     {"DXTXBDXTTXD", "DXTTXDXTBXD", "DTTXXDXXTTD"}},
+    {"WorkedExample", 10, {"DBTBBDBTTBD", "DBTTBDBTBBD", "DTTBBDBBTTD"}, {"DXTXBDXTTXD", "DXTTXDXTBXD", "DTTXXDXXTTD"}},
     {"NoBlankInRowOne", 4, {"DTTTD", "DBBBD"}, {"DTTTD", "DBBBD"}},
     {"OneGridRow", 5, {"DBTBBD"}, {"DXTXXD"}},
     {"StraightDownWhateverTheBounds", 4, {"BTDTB", "BDTDB", "BTTTB"}, {"XTDTX", "XDTDX", "XTTTX"}},

@@ -50,12 +50,11 @@ const LocateCase Cases[] = {
     {"NoCornerAtAll", crlfLines({"abc", "de", "fgh"}), false, 0, 0, 0},
     // Line 2 has line 1's length, so only its column 0 is looked at; line 3
     // has another length and its ┌ is found.
-    {"EqualLengthBorderSeenAtColumnZeroOnly",
-     crlfLines({"abcdefg", "   ┌─┐x", "  ┌──┐", "  │ab│", "  └──┘"}), true, 2, 5, 20},
+    {"EqualLengthBorderSeenAtColumnZeroOnly", crlfLines({"abcdefg", "   ┌─┐x", "  ┌──┐", "  │ab│", "  └──┘"}), true, 2,
+     5, 20},
     // Line 1 of 6, an indented border of 13: the corner at column 3.
     {"IndentedTable", indentedTable(), true, 1, 12, 20},
-    {"TwoBoxesSideBySide",
-     crlfLines({"T", "┌──┐ ┌──┐", "│ab│ │cd│", "├──┤ ├──┤", "└──┘ └──┘"}), true, 1, 3, 3},
+    {"TwoBoxesSideBySide", crlfLines({"T", "┌──┐ ┌──┐", "│ab│ │cd│", "├──┤ ├──┤", "└──┘ └──┘"}), true, 1, 3, 3},
     {"InnerSeparatorEndsHeaderCount",
      crlfLines({"T", "┌───┬───┐", "│ a │ b │", "├───┼───┤", "│ c │ d │", "├───┼───┤", "└───┴───┘"}), true, 1, 8, 3},
     {"FileEndsBeforeSeparator", crlfLines({"T", "┌───┐", "│ a │", "│ b │"}), true, 1, 4, 20},
@@ -64,17 +63,17 @@ const LocateCase Cases[] = {
     // A title, a printer-control line and an empty line before the table:
     // line 2 is scanned to the end of LineBuf, then the search goes on.
     {"ContinuedAfterTitles",
-     crlfLines({"          ОТЧЕТ", "\x1B" "E", "", "Сводка за квартал", "┌────┬────┐", "│ A  │ B  │",
-                "├────┼────┤", "│ 1  │ 2  │", "└────┴────┘"}),
+     crlfLines({"          ОТЧЕТ",
+                "\x1B"
+                "E",
+                "", "Сводка за квартал", "┌────┬────┐", "│ A  │ B  │", "├────┼────┤", "│ 1  │ 2  │", "└────┴────┘"}),
      true, 4, 10, 3},
-    {"ContinuedIndentedCorner",
-     crlfLines({"Title one", "", "   ┌──┐", "   │ab│", "   └──┘"}), true, 2, 6, 20},
+    {"ContinuedIndentedCorner", crlfLines({"Title one", "", "   ┌──┐", "   │ab│", "   └──┘"}), true, 2, 6, 20},
     {"ContinuedFindsNothing", crlfLines({"Title one", "", "abc", "def"}), false, 0, 0, 0},
     {"ContinuedCornerOnLastLine", crlfLines({"Title one", "", "  ┌──┐"}), false, 0, 0, 0},
     {"ManyEqualLeadLines", manyEqualLeadLines(70000), true, 70000, 3, 3},
-    {"GridRowsTwenty",
-     crlfLines({"T", "┌─┐", "│1│", "│2│", "│3│", "│4│", "│5│", "│6│", "│7│", "│8│", "│9│", "│0│", "│1│", "│2│",
-                "│3│", "│4│", "│5│", "│6│", "│7│", "│8│", "├─┤", "└─┘"}),
+    {"GridRowsTwenty", crlfLines({"T",   "┌─┐", "│1│", "│2│", "│3│", "│4│", "│5│", "│6│", "│7│", "│8│", "│9│",
+                                  "│0│", "│1│", "│2│", "│3│", "│4│", "│5│", "│6│", "│7│", "│8│", "├─┤", "└─┘"}),
      true, 1, 2, 20},
 };
 

@@ -54,8 +54,8 @@ bool contradictsSome(const LineBuf& lb, const std::array<uint8_t, MaxLineLen + 1
       const uint8_t left = leftoverByteAt(lb, s + k - 1);
       const uint8_t here = leftoverByteAt(lb, s + k);
       const uint8_t right = leftoverByteAt(lb, s + k + 1);
-      const auto side = static_cast<uint8_t>((left == Space) | (left == Vertical) | (right == Space) |
-                                             (right == Vertical));
+      const auto side =
+          static_cast<uint8_t>((left == Space) | (left == Vertical) | (right == Space) | (right == Vertical));
       const auto blank = static_cast<uint8_t>(((here == Space) & side) | (here == Horizontal));
       failed[k] = static_cast<uint8_t>(failed[k] | (live[s + k] & (blank ^ 1)));
     }

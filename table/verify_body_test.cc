@@ -10,7 +10,6 @@
 #include "table/box_chars.h"
 #include "table/cell_grid.h"
 #include "table/cut_chains.h"
-
 #include "testing/report_text.h"
 
 namespace narrowtab {
@@ -33,8 +32,8 @@ struct BodyCase {
 void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
 
 std::string workedExample(const char* line8, const char* line9) {
-  return crlfLines({"Title", "┌────┬────┐", "│ A  │ BB │", "├────┼────┤", "│ 12 │ 3  │", "│12  │  45│", "│ 7  │ 8  │", line8,
-                    line9, "Total"});
+  return crlfLines({"Title", "┌────┬────┐", "│ A  │ BB │", "├────┼────┤", "│ 12 │ 3  │", "│12  │  45│", "│ 7  │ 8  │",
+                    line8, line9, "Total"});
 }
 
 const BodyCase Cases[] = {
@@ -53,8 +52,8 @@ const BodyCase Cases[] = {
     // The first line after the grid lines belongs to the table even when
     // empty; its zero at column 0 is never tested, its leftovers are.
     {"EmptyFirstLineAfterGrid",
-     crlfLines({"Title", "┌────┬────┐", "│ A  │ BB │", "├────┼────┤", "│ 12 │ 3  │", "│12  │  45│", "", "└────┴────┘",
-                ""}),
+     crlfLines(
+         {"Title", "┌────┬────┐", "│ A  │ BB │", "├────┼────┤", "│ 12 │ 3  │", "│12  │  45│", "", "└────┴────┘", ""}),
      7,
      {"DXTXBDXTTXD", "DXTTXDXTBXD", "DTTXXDXXTTD"}},
     {"DottedLineIsNotExamined",
@@ -251,7 +250,7 @@ TEST(VerifyBody, GivesWhatTheLineByLineTestGivesOnRandomTables) {
     for (uint16_t row = 1; row <= fast.geometry.gridRows; ++row) {
       for (uint16_t col = 0; col <= MaxLineLen; ++col) {
         ASSERT_EQ(fast.grid.at(col, row), slow.grid.at(col, row)) << "row " << row << " column " << col << " of\n"
-                                                                   << shown;
+                                                                  << shown;
         cleared = cleared || fast.grid.at(col, row) != traced.at(col, row);
       }
     }
@@ -317,9 +316,15 @@ struct ClearCase {
 
 TEST(ClearChainAt, KeepsOneCutLessInEveryRow) {
   const ClearCase cases[] = {
-      {"LeftOfColumnFirst", 10, 7, {"DXTXBDXTTXD", "DXTTXDXTBXD", "DTTXXDXXTTD"},
+      {"LeftOfColumnFirst",
+       10,
+       7,
+       {"DXTXBDXTTXD", "DXTTXDXTBXD", "DTTXXDXXTTD"},
        {"DXTXBDTTTXD", "DXTTXDTTBXD", "DTTXXDXTTTD"}},
-      {"DividerSendsToTheRight", 10, 6, {"DXTXBDTTTXD", "DXTTXDTTBXD", "DTTXXDXTTTD"},
+      {"DividerSendsToTheRight",
+       10,
+       6,
+       {"DXTXBDTTTXD", "DXTTXDTTBXD", "DTTXXDXTTTD"},
        {"DXTXBDTTTTD", "DXTTXDTTBTD", "DTTXXDTTTTD"}},
       // Nothing to the right: the nearest Cut left of the divider goes.
       {"NothingRightTakesLeftOfDivider", 8, 6, {"DXTTDTTTD", "DTTTDTXTD"}, {"DTTTDTTTD", "DTTTDTTTD"}},

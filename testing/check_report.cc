@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "streams/byte_stream.h"
 #include "layout/outside_lines.h"
 #include "layout/pages.h"
 #include "layout/paragraphs.h"
 #include "layout/recognise_tables.h"
+#include "streams/byte_stream.h"
 #include "text/decoded_line.h"
 #include "text/detect_encoding.h"
 #include "text/line_reader.h"

@@ -4,8 +4,8 @@
 // turned into the CP866 bytes the tool reads.
 
 #include <initializer_list>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,3 @@
-#include "testing/run_process.h"
-
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -13,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "testing/run_process.h"
 
 namespace narrowtab::testing {
 

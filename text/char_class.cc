@@ -11,8 +11,8 @@ constexpr char32_t Space = 0x20;
 constexpr char32_t TabChar = 0x09;
 constexpr char32_t Delete = 0x7F;        // DEL, then the C1 controls
 constexpr char32_t NoBreakSpace = 0xA0;  // the first code point after them
-constexpr char32_t BoxFirst = 0x2500;  // ─
-constexpr char32_t BoxLast = 0x257F;   // ╿
+constexpr char32_t BoxFirst = 0x2500;    // ─
+constexpr char32_t BoxLast = 0x257F;     // ╿
 
 // The arms of U+2500 to U+257F, 16 a row, one hex digit each: the sum of
 // BoxArmUp, BoxArmDown, BoxArmLeft and BoxArmRight. Derived from the

@@ -48,9 +48,9 @@ TEST(CharClass, EveryBoxCharacterHasTheArmsItsNameGives) {
     }
     if (diagonal) arms = 0;
     EXPECT_EQ(boxArms(cp), arms) << name;
-    const CharClass want = (arms & (BoxArmUp | BoxArmDown))             ? CharClass::Vertical
+    const CharClass want = (arms & (BoxArmUp | BoxArmDown))           ? CharClass::Vertical
                            : (arms & (BoxArmLeft | BoxArmRight)) != 0 ? CharClass::Horizontal
-                                                                        : CharClass::BoxOther;
+                                                                      : CharClass::BoxOther;
     EXPECT_EQ(classify(cp), want) << name;
   }
   EXPECT_EQ(seen, 0x80);

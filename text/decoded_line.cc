@@ -16,9 +16,9 @@ constexpr uint8_t LastBoxByte = 0xDA;           // ┌
 constexpr uint8_t LightHorizontalByte = 0xC4;   // ─
 constexpr uint8_t DoubleHorizontalByte = 0xCD;  // ═
 constexpr uint8_t Bom[3] = {0xEF, 0xBB, 0xBF};
-constexpr uint8_t Utf8BoxLead = 0xE2;  // the lead byte of ─ to ╿
-constexpr char32_t Delete = 0x7F;          // DEL, then the C1 controls
-constexpr char32_t NoBreakSpace = 0xA0;    // the first code point after them
+constexpr uint8_t Utf8BoxLead = 0xE2;    // the lead byte of ─ to ╿
+constexpr char32_t Delete = 0x7F;        // DEL, then the C1 controls
+constexpr char32_t NoBreakSpace = 0xA0;  // the first code point after them
 constexpr uint8_t FirstNonAscii = 0x80;
 constexpr char32_t InvalidBase = 0xDC00;  // an invalid byte b is U+DC00 + b
 // Longest ESC sequence taken as one control: PCL's ESC ( s 16.66 H and the like.
@@ -28,7 +28,7 @@ constexpr size_t MaxEscape = 32;
 // says of a line.
 constexpr uint8_t NotOneColumn = 1;  // a tab, or a byte of no column
 constexpr uint8_t SeenVertical = 2;
-constexpr uint8_t SeenInk = 4;       // not a blank
+constexpr uint8_t SeenInk = 4;  // not a blank
 
 struct ByteGlyph {
   char32_t cp;
@@ -158,9 +158,9 @@ bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
   uint8_t flags = 0;
   size_t k = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
-  // Sixteen bytes at a time, for the encodings that draw boxes as CP866 does, by the rule the table follows (a test holds the
-  // two to every byte): ─ and ═ are horizontal, the rest of 0xB3 to 0xDA
-  // vertical, a space blank, controls and DEL take no column.
+  // Sixteen bytes at a time, for the encodings that draw boxes as CP866 does, by the rule the table follows (a test
+  // holds the two to every byte): ─ and ═ are horizontal, the rest of 0xB3 to 0xDA vertical, a space blank, controls
+  // and DEL take no column.
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
   typedef char Chars16 __attribute__((vector_size(16)));
   auto bits = [](Bytes16 m) { return static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)m)); };
@@ -243,8 +243,8 @@ void DecodedLine::makeGlyphs() const {
   glyphs_.resize(n);
   const uint8_t* p = bytes_.data();
   for (size_t k = 0; k < n; ++k) {
-    glyphs_[k] = Glyph(static_cast<uint32_t>(prefixSize_ + k), 1, static_cast<uint32_t>(k), 1, classes_[k],
-                       table[p[k]].cp);
+    glyphs_[k] =
+        Glyph(static_cast<uint32_t>(prefixSize_ + k), 1, static_cast<uint32_t>(k), 1, classes_[k], table[p[k]].cp);
   }
   glyphsMade_ = true;
 }
@@ -308,8 +308,8 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
       }
       return;
     }
-    glyphs_.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(len), column,
-                         static_cast<uint8_t>(width), cls, cp);
+    glyphs_.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(len), column, static_cast<uint8_t>(width),
+                         cls, cp);
     column += static_cast<uint32_t>(width);
     if (cls == CharClass::Tab) {
       hasTab_ = true;

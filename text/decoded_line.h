@@ -17,12 +17,12 @@ struct Glyph {
   Glyph(uint32_t byte, uint32_t size, uint32_t column, uint8_t width, CharClass cls, char32_t cp)
       : byte(byte), size(size), column(column), width(width), cls(cls), cp(cp) {}
 
-  uint32_t byte;     // where its bytes start in the line body
-  uint32_t size;     // how many bytes it has
-  uint32_t column;   // its first display column; column 0 follows the prefix
-  uint8_t width;     // 1 or 2
-  CharClass cls;     // Blank and Horizontal only without folded characters
-  char32_t cp;       // the first code point; an invalid byte is U+DC00 + byte
+  uint32_t byte;    // where its bytes start in the line body
+  uint32_t size;    // how many bytes it has
+  uint32_t column;  // its first display column; column 0 follows the prefix
+  uint8_t width;    // 1 or 2
+  CharClass cls;    // Blank and Horizontal only without folded characters
+  char32_t cp;      // the first code point; an invalid byte is U+DC00 + byte
 };
 
 // A line body split into its printer-control prefix and its glyphs. The

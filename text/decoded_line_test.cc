@@ -31,7 +31,11 @@ TEST(DecodedLine, Cp866ColumnsAndClasses) {
 
 TEST(DecodedLine, WideAndCombiningCharacters) {
   // "中" takes two columns; "e" with a combining acute one; then "│".
-  DecodedLine d = decode("\xE4\xB8\xAD" "e\xCC\x81" "\xE2\x94\x82", Encoding::Utf8);
+  DecodedLine d = decode(
+      "\xE4\xB8\xAD"
+      "e\xCC\x81"
+      "\xE2\x94\x82",
+      Encoding::Utf8);
   ASSERT_EQ(d.glyphs().size(), 3u);
   EXPECT_EQ(d.glyphs()[0].width, 2);
   EXPECT_EQ(d.glyphs()[1].column, 2u);
@@ -41,7 +45,10 @@ TEST(DecodedLine, WideAndCombiningCharacters) {
 }
 
 TEST(DecodedLine, InvalidUtf8ByteTakesOneColumn) {
-  DecodedLine d = decode("a\xFF\xE2\x94" "b", Encoding::Utf8);
+  DecodedLine d = decode(
+      "a\xFF\xE2\x94"
+      "b",
+      Encoding::Utf8);
   ASSERT_EQ(d.glyphs().size(), 5u);
   EXPECT_EQ(d.glyphs()[1].size, 1u);
   EXPECT_EQ(d.glyphs()[1].cls, CharClass::Text);
@@ -49,7 +56,10 @@ TEST(DecodedLine, InvalidUtf8ByteTakesOneColumn) {
 }
 
 TEST(DecodedLine, CombiningMarkOnABlankIsNotFiller) {
-  DecodedLine d = decode("a \xCC\x81" "b", Encoding::Utf8);
+  DecodedLine d = decode(
+      "a \xCC\x81"
+      "b",
+      Encoding::Utf8);
   ASSERT_EQ(d.glyphs().size(), 3u);
   EXPECT_EQ(d.glyphs()[1].cls, CharClass::Text);
 }
@@ -77,20 +87,45 @@ TEST_P(Prefix, KeptOutOfTheColumns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Prefix,
-    ::testing::Values(PrefixCase{"None", "ab", Encoding::Cp866, false, 0, false},
-                      PrefixCase{"FormFeed", "\x0c" "ab", Encoding::Cp866, false, 1, true},
-                      PrefixCase{"ShiftIn", "\x0f" "ab", Encoding::Cp866, false, 1, false},
-                      PrefixCase{"EscReset", "\x1b@\x0f" "ab", Encoding::Cp866, false, 3, false},
-                      PrefixCase{"EscWithParameter", "\x1bx\x01" "ab", Encoding::Cp866, false, 3, false},
-                      PrefixCase{"PclSequence", "\x1b(s16.66H" "ab", Encoding::Cp866, false, 9, false},
-                      PrefixCase{"BomOnFirstLine", "\xEF\xBB\xBF" "ab", Encoding::Utf8, true, 3, false},
-                      PrefixCase{"BomThenFormFeed", "\xEF\xBB\xBF\x0c" "ab", Encoding::Utf8, true, 4, true},
-                      PrefixCase{"BomOnLaterLineTakesNoColumn", "\xEF\xBB\xBF" "ab", Encoding::Utf8, false, 3, false},
-                      PrefixCase{"TabIsNotPrefix", "\t" "ab", Encoding::Cp866, false, 0, false}),
-    [](const ::testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
-
+INSTANTIATE_TEST_SUITE_P(Cases, Prefix,
+                         ::testing::Values(PrefixCase{"None", "ab", Encoding::Cp866, false, 0, false},
+                                           PrefixCase{"FormFeed",
+                                                      "\x0c"
+                                                      "ab",
+                                                      Encoding::Cp866, false, 1, true},
+                                           PrefixCase{"ShiftIn",
+                                                      "\x0f"
+                                                      "ab",
+                                                      Encoding::Cp866, false, 1, false},
+                                           PrefixCase{"EscReset",
+                                                      "\x1b@\x0f"
+                                                      "ab",
+                                                      Encoding::Cp866, false, 3, false},
+                                           PrefixCase{"EscWithParameter",
+                                                      "\x1bx\x01"
+                                                      "ab",
+                                                      Encoding::Cp866, false, 3, false},
+                                           PrefixCase{"PclSequence",
+                                                      "\x1b(s16.66H"
+                                                      "ab",
+                                                      Encoding::Cp866, false, 9, false},
+                                           PrefixCase{"BomOnFirstLine",
+                                                      "\xEF\xBB\xBF"
+                                                      "ab",
+                                                      Encoding::Utf8, true, 3, false},
+                                           PrefixCase{"BomThenFormFeed",
+                                                      "\xEF\xBB\xBF\x0c"
+                                                      "ab",
+                                                      Encoding::Utf8, true, 4, true},
+                                           PrefixCase{"BomOnLaterLineTakesNoColumn",
+                                                      "\xEF\xBB\xBF"
+                                                      "ab",
+                                                      Encoding::Utf8, false, 3, false},
+                                           PrefixCase{"TabIsNotPrefix",
+                                                      "\t"
+                                                      "ab",
+                                                      Encoding::Cp866, false, 0, false}),
+                         [](const ::testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
 
 // The decoder before CP866 lines were classified first: every glyph made
 // as it is met. Checked against on random lines.
@@ -126,8 +161,8 @@ ReferenceLine referenceDecode(const uint8_t* body, size_t size, Encoding encodin
       }
       return;
     }
-    r.glyphs.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(len), column,
-                          static_cast<uint8_t>(width), cls, cp);
+    r.glyphs.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(len), column, static_cast<uint8_t>(width),
+                          cls, cp);
     column += static_cast<uint32_t>(width);
     if (cls == CharClass::Tab) {
       r.hasTab = true;
@@ -219,16 +254,20 @@ std::vector<std::string> everyByte() {
 INSTANTIATE_TEST_SUITE_P(
     Alphabets, AgainstReference,
     ::testing::Values(
-        Alphabet{"Cp866TableLines", Encoding::Cp866, {" ", " ", " ", "\xB3", "\xC4", "\xCD", "\xBA", "\xC5", "1", "\x80", "\xAE", "\xFF", "\xB0"}},
+        Alphabet{"Cp866TableLines",
+                 Encoding::Cp866,
+                 {" ", " ", " ", "\xB3", "\xC4", "\xCD", "\xBA", "\xC5", "1", "\x80", "\xAE", "\xFF", "\xB0"}},
         Alphabet{"Cp866EveryByte", Encoding::Cp866, everyByte()},
         Alphabet{"Cp437EveryByte", Encoding::Cp437, everyByte()},
         Alphabet{"Cp850EveryByte", Encoding::Cp850, everyByte()},
         Alphabet{"Koi8rEveryByte", Encoding::Koi8r, everyByte()},
-        Alphabet{"Cp866WithControls", Encoding::Cp866,
+        Alphabet{"Cp866WithControls",
+                 Encoding::Cp866,
                  {" ", "\xB3", "\xC4", "a", "\x0c", "\x1b@", "\x1b(s16.66H", "\x0f", "\t", "\x7f", "\x01", "\xF0"}},
-        Alphabet{"Utf8Mixed", Encoding::Utf8,
-                 {" ", " ", "\xE2\x94\x82", "\xE2\x94\x80", "a", "\xD0\x90", "\xE4\xB8\xAD", "\xCC\x81", "\xFF", "\xE2\x94",
-                  "\x0c", "\t", "\xEF\xBB\xBF"}}),
+        Alphabet{"Utf8Mixed",
+                 Encoding::Utf8,
+                 {" ", " ", "\xE2\x94\x82", "\xE2\x94\x80", "a", "\xD0\x90", "\xE4\xB8\xAD", "\xCC\x81", "\xFF",
+                  "\xE2\x94", "\x0c", "\t", "\xEF\xBB\xBF"}}),
     [](const ::testing::TestParamInfo<Alphabet>& info) { return std::string(info.param.name); });
 
 // The layout hash block by block over the classes, sixteen to a block: the

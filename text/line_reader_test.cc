@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -57,21 +56,20 @@ TEST_P(LineSplit, LinesEndsAndTail) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineSplit,
-    ::testing::Values(
-        SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}, {"\r\n", "\r\n"}, ""},
-        SplitCase{"Lf", "a\nb\n", {"a", "b"}, {"\n", "\n"}, ""},
-        SplitCase{"LoneCr", "a\rb\r", {"a", "b"}, {"\r", "\r"}, ""},
-        SplitCase{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"\r\n", "\n", "\r", ""}, ""},
-        SplitCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}, {"\r\n", ""}, ""},
-        // CR CR LF, as some DOS programs end their lines, is one line end.
-        SplitCase{"CrCrLf", "a\r\r\nb\r\r\n", {"a", "b"}, {"\r\r\n", "\r\r\n"}, ""},
-        SplitCase{"CrCrThenText", "a\r\rb", {"a", "", "b"}, {"\r", "\r", ""}, ""},
-        SplitCase{"CrCrCrLf", "a\r\r\r\nb", {"a", "", "b"}, {"\r", "\r\r\n", ""}, ""},
-        SplitCase{"CrCrAtTheEnd", "a\r\r", {"a", ""}, {"\r", "\r"}, ""},
-        SplitCase{"EmptyLines", "\n\r\n", {"", ""}, {"\n", "\r\n"}, ""},
-        SplitCase{"CtrlZAfterLineEnd", "a\r\n\x1a\r\njunk\xff", {"a"}, {"\r\n"}, "\x1a\r\njunk\xff"},
-        SplitCase{"CtrlZInLine", "a\r\nbc\x1a\x1a", {"a", "bc"}, {"\r\n", ""}, "\x1a\x1a"},
-        SplitCase{"OnlyCtrlZ", "\x1a", {}, {}, "\x1a"}, SplitCase{"Nothing", "", {}, {}, ""}),
+    ::testing::Values(SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}, {"\r\n", "\r\n"}, ""},
+                      SplitCase{"Lf", "a\nb\n", {"a", "b"}, {"\n", "\n"}, ""},
+                      SplitCase{"LoneCr", "a\rb\r", {"a", "b"}, {"\r", "\r"}, ""},
+                      SplitCase{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"\r\n", "\n", "\r", ""}, ""},
+                      SplitCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}, {"\r\n", ""}, ""},
+                      // CR CR LF, as some DOS programs end their lines, is one line end.
+                      SplitCase{"CrCrLf", "a\r\r\nb\r\r\n", {"a", "b"}, {"\r\r\n", "\r\r\n"}, ""},
+                      SplitCase{"CrCrThenText", "a\r\rb", {"a", "", "b"}, {"\r", "\r", ""}, ""},
+                      SplitCase{"CrCrCrLf", "a\r\r\r\nb", {"a", "", "b"}, {"\r", "\r\r\n", ""}, ""},
+                      SplitCase{"CrCrAtTheEnd", "a\r\r", {"a", ""}, {"\r", "\r"}, ""},
+                      SplitCase{"EmptyLines", "\n\r\n", {"", ""}, {"\n", "\r\n"}, ""},
+                      SplitCase{"CtrlZAfterLineEnd", "a\r\n\x1a\r\njunk\xff", {"a"}, {"\r\n"}, "\x1a\r\njunk\xff"},
+                      SplitCase{"CtrlZInLine", "a\r\nbc\x1a\x1a", {"a", "bc"}, {"\r\n", ""}, "\x1a\x1a"},
+                      SplitCase{"OnlyCtrlZ", "\x1a", {}, {}, "\x1a"}, SplitCase{"Nothing", "", {}, {}, ""}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(LineReader, OneMegabyteLine) {
@@ -89,7 +87,8 @@ TEST(LineReader, EndsAtEveryPlace) {
     for (size_t length = 0; length < 100; ++length) {
       SCOPED_TRACE(::testing::PrintToString(end) + " after " + std::to_string(length));
       std::string body;
-      for (size_t k = 0; k < length; ++k) body += static_cast<char>(k % 2 ? 0x0b : 0x8d);  // VT, and CR with the top bit
+      for (size_t k = 0; k < length; ++k)
+        body += static_cast<char>(k % 2 ? 0x0b : 0x8d);  // VT, and CR with the top bit
       Split s = split(body + end + "next", 1 << 16);
       if (end == "\x1a") {  // no line before a Ctrl-Z that starts one
         EXPECT_EQ(s.bodies, length ? std::vector<std::string>{body} : std::vector<std::string>{});

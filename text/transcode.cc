@@ -12,7 +12,7 @@ namespace narrowtab {
 namespace {
 
 constexpr uint8_t FirstNonAscii = 0x80;
-constexpr uint8_t CtrlZ = 0x1A;  // ends the lines: the tail follows
+constexpr uint8_t CtrlZ = 0x1A;                 // ends the lines: the tail follows
 constexpr uint8_t Mark[] = {0xEF, 0xBB, 0xBF};  // U+FEFF, the byte-order mark
 constexpr size_t MarkSize = sizeof Mark;
 constexpr size_t LongestSequence = 4;

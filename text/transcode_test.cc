@@ -23,20 +23,21 @@ TEST_P(SingleByteFor, FindsTheEncodingThatHasEveryCharacter) {
   EXPECT_EQ(singleByteFor(source), GetParam().through);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SingleByteFor,
-    ::testing::Values(ThroughCase{"RussianAndBoxes", "┌──┐\r\n│Итог│\n╚═╝ №5 °", Encoding::Cp866},
-                      ThroughCase{"MarkAtTheStart", "\xEF\xBB\xBF│а│", Encoding::Cp866},
-                      ThroughCase{"MarkLater", "│а│\xEF\xBB\xBF", Encoding::Auto},
-                      ThroughCase{"WesternLetters", "│Café│ ß ½", Encoding::Cp437},
-                      ThroughCase{"BothAlphabets", "│Café│ Итог", Encoding::Auto},
-                      ThroughCase{"Wide", "│表│", Encoding::Auto},
-                      ThroughCase{"CombiningMark", "│е\xCC\x81│", Encoding::Auto},
-                      ThroughCase{"NotUtf8", "│\xFF│", Encoding::Auto},
-                      ThroughCase{"CutOffAtTheEnd", "│а\xD0", Encoding::Auto},
-                      ThroughCase{"TailCounts", "│а│\x1a\xFF", Encoding::Auto},
-                      ThroughCase{"Empty", "", Encoding::Cp866}),
-    [](const ::testing::TestParamInfo<ThroughCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SingleByteFor,
+                         ::testing::Values(ThroughCase{"RussianAndBoxes", "┌──┐\r\n│Итог│\n╚═╝ №5 °", Encoding::Cp866},
+                                           ThroughCase{"MarkAtTheStart", "\xEF\xBB\xBF│а│", Encoding::Cp866},
+                                           ThroughCase{"MarkLater", "│а│\xEF\xBB\xBF", Encoding::Auto},
+                                           ThroughCase{"WesternLetters", "│Café│ ß ½", Encoding::Cp437},
+                                           ThroughCase{"BothAlphabets", "│Café│ Итог", Encoding::Auto},
+                                           ThroughCase{"Wide", "│表│", Encoding::Auto},
+                                           ThroughCase{"CombiningMark", "│е\xCC\x81│", Encoding::Auto},
+                                           ThroughCase{"NotUtf8", "│\xFF│", Encoding::Auto},
+                                           ThroughCase{"CutOffAtTheEnd", "│а\xD0", Encoding::Auto},
+                                           ThroughCase{"TailCounts", "│а│\x1a\xFF", Encoding::Auto},
+                                           ThroughCase{"Empty", "", Encoding::Cp866}),
+                         [](const ::testing::TestParamInfo<ThroughCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 std::string readAll(ByteSource& source, size_t piece) {
   source.rewind();
