@@ -1,5 +1,7 @@
-#include <shellapi.h>
+// windows.h first: shellapi.h takes its types.
 #include <windows.h>
+// after it:
+#include <shellapi.h>
 
 #include <string>
 #include <string_view>
