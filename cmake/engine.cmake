@@ -12,6 +12,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/analyze_report.cc
   layout/bands.cc
   layout/check_plan.cc
+  layout/cut_line.cc
   layout/filler_runs.cc
   layout/fit_width.cc
   layout/floor.cc
@@ -48,6 +49,7 @@ target_link_libraries(narrowtab_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY} narr
 if(BUILD_TESTING)
   add_executable(narrowtab_engine_tests
     layout/bands_test.cc
+    layout/cut_line_test.cc
     layout/filler_runs_test.cc
     layout/floor_test.cc
     layout/goal_shifts_test.cc

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "layout/cut_line.h"
 #include "layout/floor.h"
 #include "layout/layout_memo.h"
 #include "layout/outside_lines.h"
@@ -20,12 +21,6 @@ constexpr size_t None = SIZE_MAX;
 
 constexpr uint32_t Boxed = UINT32_MAX;  // the layout context of lines that hold their own dividers
 constexpr size_t MaxDividerSets = 64;
-
-// Columns a line of one-column glyphs loses: count of them from first.
-struct DroppedRun {
-  uint32_t first;
-  uint32_t count;
-};
 
 // What a table line of a layout loses, and the dividers above after it.
 struct LayoutCut {
@@ -191,15 +186,7 @@ class ReportWalker::Impl {
       body_.resize(v.bodySize);
       made = body_.data();
     }
-    size_t base = line_.prefixSize(), out = 0, from = 0;
-    for (const DroppedRun& d : cut.dropped) {
-      size_t at = base + d.first;
-      std::memcpy(made + out, v.body + from, at - from);
-      out += at - from;
-      from = at + d.count;
-    }
-    std::memcpy(made + out, v.body + from, v.bodySize - from);
-    out += v.bodySize - from;
+    const size_t out = cutRuns(v.body, v.bodySize, line_.prefixSize(), cut.dropped, made);
     out_.line(LineRole::Table, current_, v, line_, made, out, cut.number);
   }
 
@@ -244,11 +231,6 @@ class ReportWalker::Impl {
     pending_ = true;
   }
 
-  static void fillMask(std::vector<uint8_t>& mask, const std::vector<uint32_t>& columns) {
-    mask.assign(columns.empty() ? 0 : columns.back() + 1, 0);
-    for (uint32_t c : columns) mask[c] = 1;
-  }
-
   void enterTable(size_t index) {
     current_ = index < tables_.size() ? index : None;
     above_.clear();
@@ -262,34 +244,14 @@ class ReportWalker::Impl {
     fillMask(tableMask_, tables_[current_].removed);
   }
 
-  // The line without the glyphs of the masked columns. The bytes between two
-  // removed glyphs go in one piece.
+  // The line without the blanks and horizontals of the masked columns.
   void emit(LineRole role, size_t table, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask,
             uint64_t cut = 0) {
-    const uint8_t* result = v.body;
-    size_t size = v.bodySize;
-    if (!mask.empty()) {
-      body_.resize(v.bodySize);
-      size_t out = 0, from = 0;  // bytes [from, g.byte) are still to copy
-      for (const Glyph& g : d.glyphs()) {
-        if (g.column >= mask.size()) break;
-        if (!mask[g.column] || !isFillerWidthOne(g)) continue;
-        std::memcpy(body_.data() + out, v.body + from, g.byte - from);
-        out += g.byte - from;
-        from = g.byte + g.size;
-      }
-      if (from > 0) {
-        std::memcpy(body_.data() + out, v.body + from, v.bodySize - from);
-        out += v.bodySize - from;
-        result = body_.data();
-        size = out;
-      }
+    if (cutMasked(v.body, v.bodySize, d, mask, body_)) {
+      out_.line(role, table, v, d, body_.data(), body_.size(), cut);
+    } else {
+      out_.line(role, table, v, d, v.body, v.bodySize, cut);
     }
-    out_.line(role, table, v, d, result, size, cut);
-  }
-
-  static bool isFillerWidthOne(const Glyph& g) {
-    return g.width == 1 && (g.cls == CharClass::Blank || g.cls == CharClass::Horizontal);
   }
 
   // The reference table of an outside line: the next table below, else the

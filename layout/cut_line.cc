@@ -1,0 +1,50 @@
+#include "layout/cut_line.h"
+
+#include <cstring>
+
+namespace narrowtab {
+namespace {
+
+bool isFillerWidthOne(const Glyph& g) {
+  return g.width == 1 && (g.cls == CharClass::Blank || g.cls == CharClass::Horizontal);
+}
+
+}  // namespace
+
+void fillMask(std::vector<uint8_t>& mask, const std::vector<uint32_t>& columns) {
+  mask.assign(columns.empty() ? 0 : columns.back() + 1, 0);
+  for (uint32_t c : columns) mask[c] = 1;
+}
+
+// The bytes between two removed glyphs go in one piece.
+bool cutMasked(const uint8_t* body, size_t size, const DecodedLine& line, const std::vector<uint8_t>& mask,
+               std::vector<uint8_t>& out) {
+  if (mask.empty()) return false;
+  out.resize(size);
+  size_t made = 0, from = 0;  // bytes [from, g.byte) are still to copy
+  for (const Glyph& g : line.glyphs()) {
+    if (g.column >= mask.size()) break;
+    if (!mask[g.column] || !isFillerWidthOne(g)) continue;
+    std::memcpy(out.data() + made, body + from, g.byte - from);
+    made += g.byte - from;
+    from = g.byte + g.size;
+  }
+  if (from == 0) return false;
+  std::memcpy(out.data() + made, body + from, size - from);
+  out.resize(made + size - from);
+  return true;
+}
+
+size_t cutRuns(const uint8_t* body, size_t size, size_t prefix, const std::vector<DroppedRun>& dropped, uint8_t* made) {
+  size_t out = 0, from = 0;
+  for (const DroppedRun& d : dropped) {
+    const size_t at = prefix + d.first;
+    std::memcpy(made + out, body + from, at - from);
+    out += at - from;
+    from = at + d.count;
+  }
+  std::memcpy(made + out, body + from, size - from);
+  return out + size - from;
+}
+
+}  // namespace narrowtab
