@@ -63,8 +63,10 @@ Violation checkOutsideLine(LinePairChecker& pair, const LinePair& p, Extent befo
   if (b.empty()) return {};
   int64_t firstAfter = firstPrinted(a), endAfter = a.width();
   if (isCentredOver(b, before)) {
+    // Within a column of the new centre, or no further off than it was.
+    const int64_t was = std::llabs((int64_t{firstPrinted(b)} + b.width()) - (int64_t{before.left} + before.right));
     int64_t offset = (firstAfter + endAfter) - (int64_t{after.left} + after.right);
-    if (!(std::llabs(offset) <= 2 || (firstAfter == 0 && offset > 0))) {
+    if (!(std::llabs(offset) <= std::max<int64_t>(2, was) || (firstAfter == 0 && offset > 0))) {
       return {5, p.number, "a centred line is no longer centred over its table"};
     }
   } else if (firstPrinted(b) == before.left && before.right > before.left && firstAfter != after.left) {

@@ -32,7 +32,7 @@ bool isCentredOver(const DecodedLine& line, Extent table) {
   if (table.right <= table.left || !isOnePiece(line)) return false;
   int64_t a = firstPrinted(line), b = line.width();
   if (a == table.left) return false;
-  return std::llabs((a + b) - (int64_t{table.left} + table.right)) <= 2;
+  return std::llabs((a + b) - (int64_t{table.left} + table.right)) <= 2 * CentredWithin;
 }
 
 bool isRuleOver(const DecodedLine& line, Extent table) {
@@ -58,9 +58,12 @@ uint32_t centredShift(const DecodedLine& line, Extent before, Extent after) {
   int64_t a = firstPrinted(line), b = line.width();
   int64_t delta = (int64_t{before.left} + before.right) - (int64_t{after.left} + after.right);
   if (delta <= 0) return 0;
-  int64_t offset = (a + b) - (int64_t{before.left} + before.right);
-  int64_t low = delta / 2, high = (delta + 1) / 2;
-  int64_t d = std::llabs(offset + delta - 2 * low) <= std::llabs(offset + delta - 2 * high) ? low : high;
+  // The shift that brings the line's centre nearest the table's new one: a
+  // title a column or two off the old centre comes within half a column of
+  // the new one. It never moves right, nor past the line's first column.
+  int64_t offset = (a + b) - (int64_t{after.left} + after.right);
+  int64_t d = offset <= 0 ? 0 : offset / 2;
+  if (offset > 0 && offset % 2 != 0 && std::llabs(offset - 2 * (d + 1)) < std::llabs(offset - 2 * d)) ++d;
   if (d > a) d = a;
   return static_cast<uint32_t>(d);
 }

@@ -29,9 +29,13 @@ uint32_t firstPrinted(const DecodedLine& line);
 // box character.
 bool isOnePiece(const DecodedLine& line);
 
+// How far off its table's centre a title may be, in columns, and still be
+// taken for centred: hand-typed templates put titles a column or two off.
+constexpr int64_t CentredWithin = 2;
+
 // A line of one piece that does not start at the table's left edge and
-// whose centre is within a column of the table's centre (it may be wider
-// than the table).
+// whose centre is within CentredWithin columns of the table's centre (it
+// may be wider than the table).
 bool isCentredOver(const DecodedLine& line, Extent table);
 
 // Only horizontal box characters, contiguous, covering the table's extent.
@@ -46,8 +50,8 @@ OutsideKind outsideKind(const DecodedLine& line, Extent table);
 bool holdsItsRun(const DecodedLine& line, Extent table);
 
 // How many leading blanks a centred line loses when its table goes from
-// `before` to `after`: the shift that keeps it closest to the offset it had
-// from the table's centre, as far as its leading blanks allow.
+// `before` to `after`: the shift that brings its centre nearest the new
+// centre of the table, as far as its leading blanks allow.
 uint32_t centredShift(const DecodedLine& line, Extent before, Extent after);
 
 }  // namespace narrowtab

@@ -30,6 +30,7 @@ TEST_P(Kind, OfALineOverTheTable) {
 INSTANTIATE_TEST_SUITE_P(Cases, Kind,
                          ::testing::Values(KindCase{"Centred", "     Title text", OutsideKind::Centred},
                                            KindCase{"CentredWithinAColumn", "      Title text", OutsideKind::Centred},
+                                           KindCase{"TwoColumnsOff", "       Title text", OutsideKind::Centred},
                                            KindCase{"OffCentre", "        Title text", OutsideKind::Plain},
                                            KindCase{"TwoPieces", "    Form   N 1", OutsideKind::Plain},
                                            KindCase{"AtTheLeftEdge", "Title text", OutsideKind::Plain},
@@ -45,6 +46,8 @@ TEST(CentredShift, KeepsTheLineCentredOverTheNarrowerTable) {
   DecodedLine line = decodeUtf8Line("          0123456789");
   EXPECT_EQ(centredShift(line, Extent{0, 30}, Extent{0, 20}), 5u);
   EXPECT_EQ(centredShift(line, Extent{0, 30}, Extent{0, 30}), 0u);
+  // A title two columns off the old centre comes to the new one.
+  EXPECT_EQ(centredShift(decodeUtf8Line("            0123456789"), Extent{0, 30}, Extent{0, 20}), 7u);
   // No further left than the line's start.
   EXPECT_EQ(centredShift(decodeUtf8Line(" 0123456789"), Extent{0, 12}, Extent{0, 2}), 1u);
 }

@@ -130,7 +130,7 @@ TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
   int planned = 0, numbered = 0;
   // Reports whose tables draw no joints (only borders, or no boxed row) are
   // kept as they are and plan nothing; enough of the others remain.
-  for (int n = 0; n < 2000; ++n) {
+  for (int n = 0; n < 2400; ++n) {
     std::string report = randomReport(rng);
     testing::StringSource source(report);
     ReportPlan plan = planReport(source, NarrowOptions{Encoding::Cp866});

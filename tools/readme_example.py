@@ -10,7 +10,7 @@ root = Path(__file__).resolve().parent.parent
 tool = Path(sys.argv[1]) / "narrowtab"
 sample = root / "sample" / "stock.txt"
 before = sample.read_text().rstrip("\n")
-run = subprocess.run([str(tool), "-n", "-o", "-", "sample/stock.txt"], cwd=root, capture_output=True, text=True)
+run = subprocess.run([str(tool), "-v", "-o", "-", "sample/stock.txt"], cwd=root, capture_output=True, text=True)
 after = subprocess.run([str(tool), "-o", "-", "sample/stock.txt"], cwd=root, capture_output=True, text=True,
                        check=True).stdout.rstrip("\n")
 summary = run.stderr.strip()
