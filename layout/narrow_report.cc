@@ -13,10 +13,18 @@
 namespace narrowtab {
 namespace {
 
-bool narrowsTable(const ReportPlan& plan, size_t table) {
-  return std::any_of(plan.rounds.begin(), plan.rounds.end(), [table](const std::vector<TablePlan>& round) {
-    return table < round.size() && round[table].mode != TableMode::AsIs;
-  });
+// The first lines of the tables among `among` (ascending) that some round
+// of the plan narrows.
+std::vector<uint64_t> narrowedAmong(const ReportPlan& plan, const std::vector<uint64_t>& among) {
+  std::vector<uint64_t> narrowed;
+  for (size_t i = 0; i < plan.tables.size(); ++i) {
+    const uint64_t first = plan.tables[i].firstLine;
+    const bool narrows = std::any_of(plan.rounds.begin(), plan.rounds.end(), [i](const std::vector<TablePlan>& r) {
+      return i < r.size() && r[i].mode != TableMode::AsIs;
+    });
+    if (narrows && std::binary_search(among.begin(), among.end(), first)) narrowed.push_back(first);
+  }
+  return narrowed;
 }
 
 // Tries at planning with the tabs of fewer tables expanded, each try after
@@ -43,20 +51,11 @@ ReportPlan planExpanded(ByteSource& report, Encoding encoding, const NarrowOptio
   }
   const std::vector<uint64_t> withTabs = every.expanded();
   if (withTabs.empty()) return planRounds(report, encoding, options.width);
-  ReportPlan trial = planRounds(every, encoding, options.width);
-  std::vector<uint64_t> expand;
-  for (size_t i = 0; i < trial.tables.size(); ++i) {
-    const uint64_t first = trial.tables[i].firstLine;
-    if (std::binary_search(withTabs.begin(), withTabs.end(), first) && narrowsTable(trial, i)) expand.push_back(first);
-  }
+  std::vector<uint64_t> expand = narrowedAmong(planRounds(every, encoding, options.width), withTabs);
   for (int attempt = 0; attempt < MaxExpansionTries && !expand.empty(); ++attempt) {
     TabExpandedSource some(report, encoding, options.tabSize, &expand);
     ReportPlan plan = planRounds(some, encoding, options.width);
-    std::vector<uint64_t> narrowed;
-    for (size_t i = 0; i < plan.tables.size(); ++i) {
-      const uint64_t first = plan.tables[i].firstLine;
-      if (std::binary_search(expand.begin(), expand.end(), first) && narrowsTable(plan, i)) narrowed.push_back(first);
-    }
+    std::vector<uint64_t> narrowed = narrowedAmong(plan, expand);
     if (narrowed == expand) {
       plan.tabSize = options.tabSize;
       plan.expandedTables = std::move(expand);

@@ -20,11 +20,13 @@ void PageJoiner::addLine(const LineView& view, const DecodedLine& line, bool sta
     return;
   }
   here_.clear();
-  bool rule = !line.oversized();
-  for (const Glyph& g : rule ? line.glyphs() : std::vector<Glyph>{}) {
-    const uint8_t arms = boxArms(g.cp);
-    if (arms == 0 && g.cls != CharClass::Blank) rule = false;
-    if (g.width == 1 && (arms & (BoxArmUp | BoxArmDown)) != 0) here_.push_back(g.column);
+  bool rule = !line.oversized();  // an oversized line has no glyphs
+  if (rule) {
+    for (const Glyph& g : line.glyphs()) {
+      const uint8_t arms = boxArms(g.cp);
+      if (arms == 0 && g.cls != CharClass::Blank) rule = false;
+      if (g.width == 1 && (arms & (BoxArmUp | BoxArmDown)) != 0) here_.push_back(g.column);
+    }
   }
   if (!rule) here_.clear();  // a page that begins with its rows may not be drawn as a table
   const bool sameFirst = first_.size() == view.bodySize && std::equal(first_.begin(), first_.end(), view.body);

@@ -10,6 +10,7 @@
 #include "layout/paragraphs.h"
 #include "layout/recognise_tables.h"
 #include "streams/byte_stream.h"
+#include "testing/string_streams.h"
 #include "text/decoded_line.h"
 #include "text/detect_encoding.h"
 #include "text/line_reader.h"
@@ -17,39 +18,12 @@
 namespace narrowtab {
 namespace {
 
-// A report held in memory, for checkReport.
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
-  void rewind() override { pos_ = 0; }
-  size_t read(uint8_t* buf, size_t cap) override {
-    size_t n = std::min(cap, bytes_.size() - pos_);
-    if (n) std::memcpy(buf, bytes_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-  size_t pos_ = 0;
-};
-
-class StringCollector : public ByteSink {
- public:
-  void write(const uint8_t* bytes, size_t n) override { text.append(reinterpret_cast<const char*>(bytes), n); }
-  std::string text;
-};
-
-}  // namespace
-
-namespace {
-
 struct HeldLine {
   std::string body, end;
 };
 
 std::vector<HeldLine> holdLines(std::string_view text, std::string& tail) {
-  MemorySource source(text);
+  testing::StringSource source{std::string(text)};
   LineReader reader(source);
   std::vector<HeldLine> lines;
   LineView v;
@@ -57,9 +31,9 @@ std::vector<HeldLine> holdLines(std::string_view text, std::string& tail) {
     lines.push_back({std::string(reinterpret_cast<const char*>(v.body), v.bodySize),
                      std::string(reinterpret_cast<const char*>(v.end), v.endSize)});
   }
-  StringCollector rest;
+  testing::StringSink rest;
   reader.copyTail(rest);
-  tail = std::move(rest.text);
+  tail = rest.bytes();
   return lines;
 }
 
@@ -69,7 +43,7 @@ const uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const uin
 
 Violation checkReport(std::string_view before, std::string_view after, Encoding encoding, uint32_t width) {
   if (encoding == Encoding::Auto) {
-    MemorySource source(before);
+    testing::StringSource source{std::string(before)};
     encoding = detectEncoding(source);
   }
   std::string tailBefore, tailAfter;

@@ -83,17 +83,33 @@ char32_t smallCodePoint(const uint8_t* p, size_t n, size_t& len) {
   return TableEnd;
 }
 
+// Which of CP866 and CP437 has every character taken so far, CP866 first.
+class Repertoire {
+ public:
+  // False once neither has them all.
+  bool take(char32_t cp) {
+    multibyte_ = true;
+    in866_ = in866_ && cp < TableEnd && cp866_.byteOf[cp] >= 0;
+    in437_ = in437_ && cp < TableEnd && cp437_.byteOf[cp] >= 0;
+    return in866_ || in437_;
+  }
+  bool multibyte() const { return multibyte_; }
+  Encoding encoding() const { return in866_ ? Encoding::Cp866 : in437_ ? Encoding::Cp437 : Encoding::Auto; }
+
+ private:
+  const ByteCode& cp866_ = codeFor(Encoding::Cp866);
+  const ByteCode& cp437_ = codeFor(Encoding::Cp437);
+  bool in866_ = true, in437_ = true, multibyte_ = false;
+};
+
 }  // namespace
 
 Encoding singleByteFor(ByteSource& utf8, bool* multibyte, Encoding* detected) {
-  bool sawMultibyte = false;
+  Repertoire repertoire;
   bool ctrlZ = false;  // a Ctrl-Z before the bytes at hand
   if (multibyte) *multibyte = false;
   if (detected) *detected = Encoding::Auto;
   utf8.rewind();
-  const ByteCode& cp866 = codeFor(Encoding::Cp866);
-  const ByteCode& cp437 = codeFor(Encoding::Cp437);
-  bool in866 = true, in437 = true;
   std::vector<uint8_t> buf(ReadSize + LongestSequence);
   size_t held = 0;
   bool start = true;
@@ -128,10 +144,7 @@ Encoding singleByteFor(ByteSource& utf8, bool* multibyte, Encoding* detected) {
         return giveUp(i);
       }
       if (cp >= TableEnd) return giveUp(i);
-      sawMultibyte = true;
-      in866 = in866 && cp866.byteOf[cp] >= 0;
-      in437 = in437 && cp437.byteOf[cp] >= 0;
-      if (!in866 && !in437) return Encoding::Auto;
+      if (!repertoire.take(cp)) return Encoding::Auto;
       i += len;
     }
     if (zed && buf.data() + i > zed) ctrlZ = true;
@@ -139,8 +152,8 @@ Encoding singleByteFor(ByteSource& utf8, bool* multibyte, Encoding* detected) {
     std::memmove(buf.data(), buf.data() + i, held);
     if (n == 0) break;
   }
-  if (multibyte) *multibyte = sawMultibyte;
-  return in866 ? Encoding::Cp866 : in437 ? Encoding::Cp437 : Encoding::Auto;
+  if (multibyte) *multibyte = repertoire.multibyte();
+  return repertoire.encoding();
 }
 
 Encoding guessSingleByte(ByteSource& utf8) {
@@ -152,9 +165,7 @@ Encoding guessSingleByte(ByteSource& utf8) {
     if (n == 0) break;
     size += n;
   }
-  const ByteCode& cp866 = codeFor(Encoding::Cp866);
-  const ByteCode& cp437 = codeFor(Encoding::Cp437);
-  bool in866 = true, in437 = true, multibyte = false;
+  Repertoire repertoire;
   size_t i = size >= MarkSize && std::memcmp(buf.data(), Mark, MarkSize) == 0 ? MarkSize : 0;
   while (i < size) {
     i += asciiRun(buf.data() + i, size - i);
@@ -162,14 +173,10 @@ Encoding guessSingleByte(ByteSource& utf8) {
     size_t len = 0;
     const char32_t cp = smallCodePoint(buf.data() + i, size - i, len);
     if (len == 0) break;  // cut off where the piece ends
-    if (cp >= TableEnd) return Encoding::Auto;
-    multibyte = true;
-    in866 = in866 && cp866.byteOf[cp] >= 0;
-    in437 = in437 && cp437.byteOf[cp] >= 0;
+    if (!repertoire.take(cp)) return Encoding::Auto;
     i += len;
   }
-  if (!multibyte) return Encoding::Auto;
-  return in866 ? Encoding::Cp866 : in437 ? Encoding::Cp437 : Encoding::Auto;
+  return repertoire.multibyte() ? repertoire.encoding() : Encoding::Auto;
 }
 
 struct SingleByteSource::State {
