@@ -276,3 +276,28 @@ TEST(NarrowReport, PagesThatCannotGoTogetherAreNarrowedApart) {
 
 }  // namespace
 }  // namespace narrowtab
+
+namespace narrowtab {
+namespace {
+
+// The draft reads a UTF-8 report through the code page its first piece
+// suggests; where a character past that piece has no byte there (a wide
+// glyph, a character of neither code page), the guess gives way and the
+// draft is read as UTF-8: the same result as the plan, that character kept.
+TEST(NarrowReport, ADraftOnAWrongGuessOfTheCodePageGivesThePlansResult) {
+  std::string table = "┌────┬────┐\n";
+  while (table.size() < (size_t{1} << 17)) table += "│ а  │ б  │\n";
+  for (const std::string& late : {std::string("表"), std::string("é")}) {
+    const std::string report = table + "│ " + late + " │ б  │\n└────┴────┘\n";
+    const testing::NarrowedReport r = testing::narrowInMemory(report);
+    ASSERT_TRUE(changesReport(r.plan));
+    EXPECT_EQ(r.plan.through, Encoding::Auto);  // neither code page has both alphabets
+    EXPECT_NE(r.bytes.find(late), std::string::npos);
+    ASSERT_TRUE(r.draftHeld);
+    EXPECT_EQ(r.draftBytes, r.bytes);
+    EXPECT_EQ(r.draftPlan.through, r.plan.through);
+  }
+}
+
+}  // namespace
+}  // namespace narrowtab
