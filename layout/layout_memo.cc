@@ -35,29 +35,29 @@ size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& li
   for (; ways != 0; ways &= ways - 1) {
     size_t i = first + static_cast<size_t>(std::countr_zero(ways));
     const Slot& s = slots_[i];
-    if (s.generation == generation_ && s.context == context && same(s.classes, line.classes())) {
+    if (live(s) && s.context == context && same(s.classes, line.classes())) {
       return i;
     }
   }
   return Slots;
 }
 
-const uint32_t* LayoutMemo::find(uint32_t context, const DecodedLine& line) {
+const LayoutMemo::Held* LayoutMemo::find(uint32_t context, const DecodedLine& line) {
   size_t at = locate(hashOf(context, line), context, line);
   if (at == Slots) return nullptr;
   slots_[at].lastFound = ++lookups_;
-  return &slots_[at].value;
+  return &slots_[at].held;
 }
 
 // The slot that holds the layout already, else one of its set that holds
-// nothing of this generation, else the one of its set found least recently.
+// nothing since the memo last forgot, else the one of its set found least recently.
 size_t LayoutMemo::place(uint64_t hash, uint32_t context, const DecodedLine& line) const {
   size_t first = hash % (Slots / Ways) * Ways;
   if (slots_.empty()) return first;
   if (size_t at = locate(hash, context, line); at != Slots) return at;
   size_t best = first;
   for (size_t i = first; i < first + Ways; ++i) {
-    if (slots_[i].generation != generation_) return i;
+    if (!live(slots_[i])) return i;
     if (slots_[i].lastFound < slots_[best].lastFound) best = i;
   }
   return best;
@@ -67,7 +67,7 @@ size_t LayoutMemo::slotFor(uint32_t context, const DecodedLine& line) const {
   return place(hashOf(context, line), context, line);
 }
 
-size_t LayoutMemo::remember(uint32_t context, const DecodedLine& line, uint32_t value) {
+LayoutMemo::Stamp LayoutMemo::remember(uint32_t context, const DecodedLine& line, uint32_t value) {
   if (slots_.empty()) {
     slots_.resize(Slots);
     hashes_.assign(Slots, 0);
@@ -76,12 +76,11 @@ size_t LayoutMemo::remember(uint32_t context, const DecodedLine& line, uint32_t 
   size_t at = place(h, context, line);
   Slot& s = slots_[at];
   hashes_[at] = h;
-  s.generation = generation_;
+  s.held = {value, {++stamps_, static_cast<uint32_t>(at)}};
   s.lastFound = ++lookups_;
   s.context = context;
-  s.value = value;
   s.classes = line.classes();
-  return at;
+  return s.held.stamp;
 }
 
 }  // namespace narrowtab

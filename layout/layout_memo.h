@@ -18,8 +18,22 @@ namespace narrowtab {
 // A layout may take any of the Ways slots of its set, and takes the one
 // found least recently, so that a few layouts that fall in one set do not
 // keep pushing each other out.
+//
+// The memo's stamps are the one rule by which a decision its users keep
+// beside it stays good: each remembering gets a stamp never given before,
+// and a decision made from remembered slots holds while the memo still
+// holds their stamps (none of them taken over, nothing forgotten since).
 class LayoutMemo {
  public:
+  struct Stamp {
+    uint64_t number = 0;  // never 0 once given, never given twice
+    uint32_t slot = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  struct Held {
+    uint32_t value = 0;
+    Stamp stamp;
+  };
   static constexpr size_t Slots = 1024;
   static constexpr size_t Ways = 4;
   static constexpr size_t MaxColumns = 512;
@@ -28,27 +42,30 @@ class LayoutMemo {
   // many of them.
   static bool fits(const DecodedLine& line) { return line.singleColumns() && line.classes().size() <= MaxColumns; }
   // Forgets everything.
-  void clear() { ++generation_; }
-  // The value remembered for the layout of `line` in this context, or null.
+  void clear() { forgotAt_ = ++stamps_; }
+  // What is remembered for the layout of `line` in this context, or null.
   // The line must fit.
-  const uint32_t* find(uint32_t context, const DecodedLine& line);
+  const Held* find(uint32_t context, const DecodedLine& line);
+  // Whether the slot of a stamp still holds what it held when stamped.
+  bool holds(const Stamp& s) const {
+    return s.number > forgotAt_ && s.slot < slots_.size() && slots_[s.slot].held.stamp.number == s.number;
+  }
   // The slot (below Slots) the layout takes when remembered next, the memo
-  // left as it is till then: a caller may keep more of its own by slot,
-  // where the value is the slot.
+  // left as it is till then: a caller may keep more of its own by slot.
   size_t slotFor(uint32_t context, const DecodedLine& line) const;
-  // Remembers a value and returns the slot it takes, the one slotFor gives.
-  size_t remember(uint32_t context, const DecodedLine& line, uint32_t value);
+  // Remembers a value in the slot slotFor gives, under a new stamp.
+  Stamp remember(uint32_t context, const DecodedLine& line, uint32_t value);
   // The set of a layout: the slots Ways * set to Ways * set + Ways - 1.
   static size_t setOf(uint32_t context, const DecodedLine& line) { return hashOf(context, line) % (Slots / Ways); }
 
  private:
   struct Slot {
-    uint64_t generation = 0;
+    Held held;
     uint64_t lastFound = 0;  // the lookup that last found or made it
     uint32_t context = 0;
-    uint32_t value = 0;
     std::vector<CharClass> classes;
   };
+  bool live(const Slot& s) const { return s.held.stamp.number > forgotAt_; }
   static uint64_t hashOf(uint32_t context, const DecodedLine& line);
   // The slot holding the layout, or Slots.
   size_t locate(uint64_t hash, uint32_t context, const DecodedLine& line) const;
@@ -56,7 +73,8 @@ class LayoutMemo {
 
   std::vector<Slot> slots_;
   std::vector<uint64_t> hashes_;  // by slot, a set's side by side
-  uint64_t generation_ = 1;
+  uint64_t stamps_ = 0;           // the last given
+  uint64_t forgotAt_ = 0;         // no slot stamped at or before it holds anything
   uint64_t lookups_ = 0;
 };
 

@@ -31,28 +31,44 @@ TEST(LayoutMemo, AFullSetGivesUpTheLayoutFoundLeastRecently) {
   std::vector<DecodedLine> lines = layoutsOfOneSet(LayoutMemo::Ways + 1, context);
   ASSERT_EQ(lines.size(), LayoutMemo::Ways + 1);
   LayoutMemo memo;
-  std::vector<size_t> slots;
-  for (size_t i = 0; i < LayoutMemo::Ways; ++i) slots.push_back(memo.remember(context, lines[i], 10 + i));
+  std::vector<LayoutMemo::Stamp> stamps;
+  for (size_t i = 0; i < LayoutMemo::Ways; ++i) stamps.push_back(memo.remember(context, lines[i], 10 + i));
   for (size_t i = 0; i < LayoutMemo::Ways; ++i) {
-    ASSERT_NE(memo.find(context, lines[i]), nullptr) << i;
-    EXPECT_EQ(*memo.find(context, lines[i]), 10 + i);
-    for (size_t j = 0; j < i; ++j) EXPECT_NE(slots[i], slots[j]);
+    const LayoutMemo::Held* held = memo.find(context, lines[i]);
+    ASSERT_NE(held, nullptr) << i;
+    EXPECT_EQ(held->value, 10 + i);
+    EXPECT_EQ(held->stamp, stamps[i]);
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(stamps[i].slot, stamps[j].slot);
   }
-  // Found again, the first is no longer the least recent: the second goes.
+  // Found again, the first is no longer the least recent: the second goes,
+  // and what was decided from it no longer holds.
   ASSERT_NE(memo.find(context, lines[0]), nullptr);
-  EXPECT_EQ(memo.slotFor(context, lines.back()), slots[1]);
-  EXPECT_EQ(memo.remember(context, lines.back(), 99), slots[1]);
+  EXPECT_EQ(memo.slotFor(context, lines.back()), stamps[1].slot);
+  LayoutMemo::Stamp taken = memo.remember(context, lines.back(), 99);
+  EXPECT_EQ(taken.slot, stamps[1].slot);
+  EXPECT_FALSE(memo.holds(stamps[1]));
+  EXPECT_TRUE(memo.holds(taken));
   EXPECT_EQ(memo.find(context, lines[1]), nullptr);
   ASSERT_NE(memo.find(context, lines[0]), nullptr);
-  EXPECT_EQ(*memo.find(context, lines.back()), 99u);
+  EXPECT_EQ(memo.find(context, lines.back())->value, 99u);
 
-  EXPECT_EQ(memo.slotFor(context, lines[0]), slots[0]);
-  EXPECT_EQ(memo.remember(context, lines[0], 42), slots[0]);
-  EXPECT_EQ(*memo.find(context, lines[0]), 42u);
-  // Another context is another layout; a cleared memo holds none.
+  // Remembered again: the same slot, a new stamp.
+  EXPECT_EQ(memo.slotFor(context, lines[0]), stamps[0].slot);
+  LayoutMemo::Stamp again = memo.remember(context, lines[0], 42);
+  EXPECT_EQ(again.slot, stamps[0].slot);
+  EXPECT_NE(again.number, stamps[0].number);
+  EXPECT_FALSE(memo.holds(stamps[0]));
+  EXPECT_EQ(memo.find(context, lines[0])->value, 42u);
+  // Another context is another layout; a cleared memo holds none, and no
+  // stamp given before holds, nor does a stamp given after come again.
   EXPECT_EQ(memo.find(context + 1, lines[0]), nullptr);
   memo.clear();
   EXPECT_EQ(memo.find(context, lines[0]), nullptr);
+  EXPECT_FALSE(memo.holds(again));
+  EXPECT_FALSE(memo.holds(stamps[2]));
+  LayoutMemo::Stamp after = memo.remember(context, lines[0], 43);
+  EXPECT_TRUE(memo.holds(after));
+  EXPECT_GT(after.number, again.number);
 }
 
 }  // namespace

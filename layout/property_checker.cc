@@ -45,7 +45,7 @@ void TableChecker::reset() {
   boxedBefore_.clear();
   boxedAfter_.clear();
   forget();
-  previousSlot_ = -1;
+  aboveStamp_.reset();
   clear(previous_);
   clear(current_);
   clear(tableEdges_);
@@ -92,7 +92,6 @@ void TableChecker::grow(size_t columns) {
 
 void TableChecker::forget() {
   memo_.clear();
-  ++cutGeneration_;
   boxedSets_.assign(1, {boxedBefore_, boxedAfter_});
   boxedId_ = 0;
 }
@@ -130,12 +129,11 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   size_t prefix = p.before->prefixSize();
   if (!p.after && prefix != 0) return false;
   bool sameCut = false;
-  uint32_t id = 0;
+  LayoutMemo::Stamp stamp;
   if (p.cut != 0 && !cutsSeen_.empty()) {
     const CutSeen& seen = cutsSeen_[cutSlotOf(p.cut)];
-    sameCut = seen.cut == p.cut && seen.context == context_ && seen.generation == cutGeneration_ &&
-              remembered_[seen.slot].learnt == seen.learnt;
-    id = seen.slot;
+    sameCut = seen.cut == p.cut && seen.context == context_ && memo_.holds(seen.stamp);
+    stamp = seen.stamp;
     // The walk's word is not taken for every line: one in CheckEvery goes
     // the way of a line without a number, its bytes compared, so that a
     // walk that misnumbers its cuts is found out.
@@ -147,10 +145,11 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
     }
   }
   if (!sameCut) {
-    const uint32_t* found = memo_.find(context_, *p.before);
+    const LayoutMemo::Held* found = memo_.find(context_, *p.before);
     if (!found) return false;
-    id = *found;
+    stamp = found->stamp;
   }
+  const uint32_t id = stamp.slot;
   const Remembered& r = remembered_[id];
   if (!sameCut) {
     if (p.after) {
@@ -176,37 +175,37 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
     }
     return false;
   };
-  if (!first_ && previousSlot_ < 0) {
+  if (!first_ && !aboveStamp_) {
     for (const EdgeAt& e : r.edges) {
       uint32_t c = e.column;
       if (differ(e, previous_.vertical[c], previous_.left[c], previous_.right[c])) return true;
     }
-  } else if (!first_ && static_cast<uint32_t>(previousSlot_) != id &&
-             !(r.agreesWithTable && remembered_[static_cast<size_t>(previousSlot_)].agreesWithTable)) {
+  } else if (!first_ && aboveStamp_->slot != id &&
+             !(r.agreesWithTable && remembered_[aboveStamp_->slot].agreesWithTable)) {
     // Both lines remembered: their edges, by column, side by side, unless
     // both agree with the table's first edges (and so with each other), or
     // these two, as they were learnt, were found to agree before.
-    const auto above = static_cast<uint32_t>(previousSlot_);
+    const uint32_t above = aboveStamp_->slot;
     const Remembered& u = remembered_[above];
     if (agreeing_.empty()) agreeing_.resize(AgreeingSlots);
     Agreeing& seen = agreeing_[((size_t{above} * 0x9E3779B1u) ^ id) % AgreeingSlots];
-    if (seen.above != above || seen.below != id || seen.aboveLearnt != u.learnt || seen.belowLearnt != r.learnt) {
+    if (seen.above != *aboveStamp_ || seen.below != stamp) {
       const std::vector<EdgeAt>& q = u.edges;
       size_t j = 0;
       for (const EdgeAt& e : r.edges) {
         while (j < q.size() && q[j].column < e.column) ++j;
         if (j < q.size() && q[j].column == e.column && differ(e, q[j].vertical, q[j].left, q[j].right)) return true;
       }
-      seen = {above, id, u.learnt, r.learnt};
+      seen = {*aboveStamp_, stamp};
     }
   }
   // The line above is now this one, remembered: previous_ is made from it
   // when a line is checked whole.
   if (r.lost) changed_ = true;
-  layoutAfter_ = r.learnt;
+  layoutAfter_ = stamp.number;
   first_ = false;
-  previousSlot_ = id;
-  if (p.cut != 0 && !sameCut) noteCut(p.cut, id);
+  aboveStamp_ = stamp;
+  if (p.cut != 0 && !sameCut) noteCut(p.cut, stamp);
   if (p.before->hasVertical() && r.boxed != boxedId_) {
     boxedId_ = r.boxed;
     boxedBefore_ = boxedSets_[boxedId_].first;
@@ -247,7 +246,6 @@ void TableChecker::learn(const LinePair& p) {
   size_t slot = memo_.slotFor(context_, *p.before);
   if (remembered_.size() < LayoutMemo::Slots) remembered_.resize(LayoutMemo::Slots);
   Remembered& r = remembered_[slot];
-  r.learnt = ++learnings_;
   r.pieces = pieces_;
   r.afterSize = static_cast<uint32_t>(p.after->classes().size());
   r.lost = r.afterSize != p.before->classes().size();
@@ -277,16 +275,16 @@ void TableChecker::learn(const LinePair& p) {
       }
     }
   }
-  memo_.remember(context_, *p.before, static_cast<uint32_t>(slot));
-  layoutAfter_ = r.learnt;
-  if (p.cut != 0) noteCut(p.cut, static_cast<uint32_t>(slot));
+  LayoutMemo::Stamp stamp = memo_.remember(context_, *p.before, 0);
+  layoutAfter_ = stamp.number;
+  if (p.cut != 0) noteCut(p.cut, stamp);
 }
 
-// The walk's cut stands, in this context, for the pair remembered in `slot`
-// as it is now.
-void TableChecker::noteCut(uint64_t cut, uint32_t slot) {
+// The walk's cut stands, in this context, for the pair remembered under
+// `stamp`, while the memo holds it.
+void TableChecker::noteCut(uint64_t cut, const LayoutMemo::Stamp& stamp) {
   if (cutsSeen_.empty()) cutsSeen_.resize(CutSlots);
-  cutsSeen_[cutSlotOf(cut)] = {cut, remembered_[slot].learnt, cutGeneration_, slot, context_};
+  cutsSeen_[cutSlotOf(cut)] = {cut, stamp, context_};
 }
 
 namespace {
@@ -319,14 +317,14 @@ Violation TableChecker::addLine(const LinePair& p) {
 }
 
 Violation TableChecker::check(const LinePair& p) {
-  if (previousSlot_ >= 0) {
+  if (aboveStamp_) {
     clear(previous_);
-    for (const EdgeAt& e : remembered_[static_cast<size_t>(previousSlot_)].edges) {
+    for (const EdgeAt& e : remembered_[aboveStamp_->slot].edges) {
       set(previous_.vertical, e.column, e.vertical, previous_.touched);
       previous_.left[e.column] = e.left;
       previous_.right[e.column] = e.right;
     }
-    previousSlot_ = -1;
+    aboveStamp_.reset();
   }
   if (Violation v = pair_.check(p)) return v;
   const DecodedLine& b = *p.before;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -84,23 +85,19 @@ class TableChecker {
     bool lost = false;          // the line after has fewer glyphs
     std::vector<EdgeAt> edges;  // by column
     uint32_t boxed = 0;         // the boxed line above after it
-    uint64_t learnt = 0;        // which learning made it, counted over the checker's life
     // Each of its edges is the first the table had for its column, or the
     // same as that one (tableEdges_).
     bool agreesWithTable = false;
   };
   // Two remembered pairs whose edges were found to agree, one above the
-  // other, each by its slot and the learning that made it.
+  // other, by their stamps.
   struct Agreeing {
-    uint32_t above = 0, below = 0;
-    uint64_t aboveLearnt = 0, belowLearnt = 0;
+    LayoutMemo::Stamp above, below;
   };
   // A walk's cut met in a context, and the remembered pair it gave.
   struct CutSeen {
     uint64_t cut = 0;
-    uint64_t learnt = 0;      // the pair's learning
-    uint64_t generation = 0;  // cutGeneration_ then
-    uint32_t slot = 0;
+    LayoutMemo::Stamp stamp;
     uint32_t context = 0;
   };
   static constexpr size_t CutSlots = 2048;
@@ -119,7 +116,7 @@ class TableChecker {
   static bool piecesOf(const LinePair& line, std::vector<SameBytes>& pieces);
   bool repeated(const LinePair& line, Violation& v);
   void learn(const LinePair& line);
-  void noteCut(uint64_t cut, uint32_t slot);
+  void noteCut(uint64_t cut, const LayoutMemo::Stamp& stamp);
   uint32_t boxedSetOf();
   void forget();
 
@@ -128,18 +125,16 @@ class TableChecker {
   uint32_t context_ = 0;
   std::vector<Remembered> remembered_;  // by the memo's slot
   std::vector<SameBytes> pieces_;
-  uint64_t learnings_ = 0;
   std::vector<Agreeing> agreeing_;  // by the two slots
   static constexpr uint32_t CheckEvery = 8;
   uint32_t trusted_ = 0;           // lines taken for a cut seen, compared or not
   uint64_t sampledLine_ = 0;       // the number of the last line compared so
   std::vector<CutSeen> cutsSeen_;  // by the cut
-  uint64_t cutGeneration_ = 1;     // moved on whenever the memo forgets
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
   uint32_t boxedId_ = 0;  // the number of boxedBefore_ and boxedAfter_ among boxedSets_
-  // The slot of the line above when it was a remembered pair, whose edges
-  // previous_ then does not hold; -1 when previous_ holds them.
-  int64_t previousSlot_ = -1;
+  // The stamp of the line above when it was a remembered pair, whose edges
+  // previous_ then does not hold; none when previous_ holds them.
+  std::optional<LayoutMemo::Stamp> aboveStamp_;
   uint64_t layoutAfter_ = 0;
 
   Edges previous_, current_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "layout/layout_memo.h"
@@ -18,7 +19,7 @@ class RepeatAwareAnalyzer {
   void reset();
   // As TableAnalyzer's.
   void continueWith();
-  void addLine(const DecodedLine& line);
+  void addLine(const DecodedLine& line) { take(line); }
   // The same for a line the caller knows by a number for its layout (never
   // 0, never another layout's; see TableChecker::layoutAfter): true when a
   // line of that number was taken in under the same dividers above, and this
@@ -32,25 +33,26 @@ class RepeatAwareAnalyzer {
   static constexpr uint32_t Boxed = UINT32_MAX;  // the context of lines holding a vertical
   static constexpr size_t MaxDividerSets = 64;
 
-  bool seen(const DecodedLine& line);
-  void learn(const DecodedLine& line);
+  // What the memo has for a line that need not be taken in again, or null.
+  const LayoutMemo::Held* seen(const DecodedLine& line);
+  // The line taken in: the stamp of its layout's slot when the memo holds it.
+  std::optional<LayoutMemo::Stamp> learn(const DecodedLine& line);
+  std::optional<LayoutMemo::Stamp> take(const DecodedLine& line);
   // The number of a set of dividers, to become the dividers above.
   uint32_t idOf(const std::vector<uint32_t>& dividers);
 
   // A layout number taken in, in a context, with what the memo has for it.
   struct Known {
     uint64_t layout = 0;
-    uint64_t generation = 0;
+    LayoutMemo::Stamp stamp;  // the line's in the memo
     uint32_t context = 0;
     uint32_t above = 0;
   };
   static constexpr size_t KnownSlots = 1024;
-  void forget();
 
   TableAnalyzer inner_;
   LayoutMemo memo_;
   std::vector<Known> known_;
-  uint64_t generation_ = 1;  // of known_, moved on whenever the memo forgets
   // The dividers of the boxed lines met, numbered; aboveId_ is the nearest
   // boxed line's above the next line.
   std::vector<std::vector<uint32_t>> dividerSets_;

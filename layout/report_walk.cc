@@ -109,9 +109,9 @@ class ReportWalker::Impl {
   // same dividers above loses the same columns: emitted from the cut
   // remembered for it.
   bool repeatedLayout() {
-    const uint32_t* id = memo_.find(layoutContext(), line_);
-    if (!id) return false;
-    const LayoutCut& cut = layoutCuts_[*id];
+    const LayoutMemo::Held* held = memo_.find(layoutContext(), line_);
+    if (!held) return false;
+    const LayoutCut& cut = layoutCuts_[held->stamp.slot];
     if (tables_[current_].mode == TableMode::Goal && line_.hasVertical() && cut.above != aboveId_) {
       aboveId_ = cut.above;
       above_ = dividerSets_[aboveId_];
@@ -138,7 +138,6 @@ class ReportWalker::Impl {
     LayoutCut& cut = layoutCuts_[slot];
     cut.dropped.clear();
     cut.above = aboveId_;
-    cut.number = ++cuts_;
     const std::vector<CharClass>& cls = line_.classes();
     uint32_t n = static_cast<uint32_t>(std::min(cls.size(), mask.size()));
     for (uint32_t c = 0; c < n; ++c) {
@@ -149,7 +148,8 @@ class ReportWalker::Impl {
         cut.dropped.push_back({c, 1});
       }
     }
-    memo_.remember(context, line_, static_cast<uint32_t>(slot));
+    // The memo's stamp numbers the cut: never 0, never another cut's.
+    cut.number = memo_.remember(context, line_, 0).number;
     return cut.number;
   }
 
@@ -389,7 +389,6 @@ class ReportWalker::Impl {
   bool remember_;
   LayoutMemo memo_;
   std::vector<LayoutCut> layoutCuts_;  // by the memo's slot
-  uint64_t cuts_ = 0;                  // cuts numbered so far
   std::vector<std::vector<uint32_t>> dividerSets_;
   uint32_t aboveId_ = 0;  // the number of above_ among dividerSets_
   std::vector<uint32_t> above_, dividers_;
