@@ -31,10 +31,10 @@ class PlanChecker : public LineConsumer {
       : encoding_(encoding), tables_(tables), marked_(marked), results_(results) {}
 
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded, const uint8_t* after,
-            size_t afterSize, uint64_t cut) override {
+            size_t afterSize, uint64_t drop) override {
     if (role != LineRole::Table || table != current_) closeTable();
     if (table == None || !marked_[table] || results_[table].failed) return;
-    LinePair pair{before.body, &decoded, after, nullptr, before.number, afterSize, cut};
+    LinePair pair{before.body, &decoded, after, nullptr, before.number, afterSize, drop};
     if (role == LineRole::Table) {
       if (current_ != table) {
         // The next round analyses a table's pages as one.

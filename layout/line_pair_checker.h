@@ -28,9 +28,9 @@ struct LinePair {
   const DecodedLine* after;  // null for TableChecker::addUndecoded
   uint64_t number;
   size_t afterSize = 0;  // the body after, in bytes: for addUndecoded
-  // The walk's number for what the line lost (LineConsumer's `cut`), or 0:
+  // The walk's number for what the line lost (LineConsumer's `drop`), or 0:
   // lines of one number are the line before less the same columns.
-  uint64_t cut = 0;
+  uint64_t drop = 0;
 };
 
 // Properties 1 and 4 of one line: the same prefix, the same characters

@@ -122,36 +122,36 @@ bool TableChecker::layoutKey(const LinePair& p) {
 // check must decide. A line after not decoded has no prefix, as the line
 // before has none: its first byte is a glyph's.
 //
-// A line of a cut that a remembered pair had in the same context is that
+// A line of a drop that a remembered pair had in the same context is that
 // pair's layout before less the same columns: its line after is then made
 // of the same bytes of its line before without their being compared.
 bool TableChecker::repeated(const LinePair& p, Violation& v) {
   size_t prefix = p.before->prefixSize();
   if (!p.after && prefix != 0) return false;
-  bool sameCut = false;
+  bool sameDrop = false;
   LayoutMemo::Stamp stamp;
-  if (p.cut != 0 && !cutsSeen_.empty()) {
-    const CutSeen& seen = cutsSeen_[cutSlotOf(p.cut)];
-    sameCut = seen.cut == p.cut && seen.context == context_ && memo_.holds(seen.stamp);
+  if (p.drop != 0 && !dropsSeen_.empty()) {
+    const DropSeen& seen = dropsSeen_[dropSlotOf(p.drop)];
+    sameDrop = seen.drop == p.drop && seen.context == context_ && memo_.holds(seen.stamp);
     stamp = seen.stamp;
     // The walk's word is not taken for every line: one in CheckEvery goes
     // the way of a line without a number, its bytes compared, so that a
-    // walk that misnumbers its cuts is found out.
+    // walk that misnumbers its drops is found out.
     // A line sampled so stays sampled when it comes again, its line after
     // decoded.
-    if (sameCut && (p.number == sampledLine_ || ++trusted_ % CheckEvery == 0)) {
-      sameCut = false;
+    if (sameDrop && (p.number == sampledLine_ || ++trusted_ % CheckEvery == 0)) {
+      sameDrop = false;
       sampledLine_ = p.number;
     }
   }
-  if (!sameCut) {
+  if (!sameDrop) {
     const LayoutMemo::Held* found = memo_.find(context_, *p.before);
     if (!found) return false;
     stamp = found->stamp;
   }
   const uint32_t id = stamp.slot;
   const Remembered& r = remembered_[id];
-  if (!sameCut) {
+  if (!sameDrop) {
     if (p.after) {
       if (p.after->prefixSize() != prefix || p.after->classes().size() != r.afterSize) return false;
     } else if (p.afterSize != r.afterSize) {
@@ -205,7 +205,7 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   layoutAfter_ = stamp.number;
   first_ = false;
   aboveStamp_ = stamp;
-  if (p.cut != 0 && !sameCut) noteCut(p.cut, stamp);
+  if (p.drop != 0 && !sameDrop) noteDrop(p.drop, stamp);
   if (p.before->hasVertical() && r.boxed != boxedId_) {
     boxedId_ = r.boxed;
     boxedBefore_ = boxedSets_[boxedId_].first;
@@ -277,14 +277,14 @@ void TableChecker::learn(const LinePair& p) {
   }
   LayoutMemo::Stamp stamp = memo_.remember(context_, *p.before, 0);
   layoutAfter_ = stamp.number;
-  if (p.cut != 0) noteCut(p.cut, stamp);
+  if (p.drop != 0) noteDrop(p.drop, stamp);
 }
 
-// The walk's cut stands, in this context, for the pair remembered under
+// The walk's drop stands, in this context, for the pair remembered under
 // `stamp`, while the memo holds it.
-void TableChecker::noteCut(uint64_t cut, const LayoutMemo::Stamp& stamp) {
-  if (cutsSeen_.empty()) cutsSeen_.resize(CutSlots);
-  cutsSeen_[cutSlotOf(cut)] = {cut, stamp, context_};
+void TableChecker::noteDrop(uint64_t drop, const LayoutMemo::Stamp& stamp) {
+  if (dropsSeen_.empty()) dropsSeen_.resize(DropSlots);
+  dropsSeen_[dropSlotOf(drop)] = {drop, stamp, context_};
 }
 
 namespace {

@@ -22,7 +22,7 @@ namespace narrowtab {
 // that pair left: its line after made of the same bytes of the line before
 // as that pair's, so of the same layout, and the same edges, compared with
 // the line above. Its verdict is the one the whole check gives. A pair that
-// comes with the number of the walk's cut that made it, one the table has
+// comes with the number of the walk's drop that made it, one the table has
 // had in the same context, is that pair again without its bytes being
 // compared: the walk's number stands for the same layout less the same
 // columns (LineConsumer). One such line in CheckEvery is compared all the
@@ -94,16 +94,16 @@ class TableChecker {
   struct Agreeing {
     LayoutMemo::Stamp above, below;
   };
-  // A walk's cut met in a context, and the remembered pair it gave.
-  struct CutSeen {
-    uint64_t cut = 0;
+  // A walk's drop met in a context, and the remembered pair it gave.
+  struct DropSeen {
+    uint64_t drop = 0;
     LayoutMemo::Stamp stamp;
     uint32_t context = 0;
   };
-  static constexpr size_t CutSlots = 2048;
-  // Cuts are numbered one after another: the ones in use fall in slots
+  static constexpr size_t DropSlots = 2048;
+  // Drops are numbered one after another: the ones in use fall in slots
   // of their own.
-  static size_t cutSlotOf(uint64_t cut) { return cut % CutSlots; }
+  static size_t dropSlotOf(uint64_t drop) { return drop % DropSlots; }
   static constexpr size_t AgreeingSlots = 4096;
   static constexpr uint32_t Boxed = UINT32_MAX;
   static constexpr size_t MaxBoxedSets = 64;
@@ -116,7 +116,7 @@ class TableChecker {
   static bool piecesOf(const LinePair& line, std::vector<SameBytes>& pieces);
   bool repeated(const LinePair& line, Violation& v);
   void learn(const LinePair& line);
-  void noteCut(uint64_t cut, const LayoutMemo::Stamp& stamp);
+  void noteDrop(uint64_t drop, const LayoutMemo::Stamp& stamp);
   uint32_t boxedSetOf();
   void forget();
 
@@ -127,9 +127,9 @@ class TableChecker {
   std::vector<SameBytes> pieces_;
   std::vector<Agreeing> agreeing_;  // by the two slots
   static constexpr uint32_t CheckEvery = 8;
-  uint32_t trusted_ = 0;           // lines taken for a cut seen, compared or not
-  uint64_t sampledLine_ = 0;       // the number of the last line compared so
-  std::vector<CutSeen> cutsSeen_;  // by the cut
+  uint32_t trusted_ = 0;             // lines taken for a drop seen, compared or not
+  uint64_t sampledLine_ = 0;         // the number of the last line compared so
+  std::vector<DropSeen> dropsSeen_;  // by the drop
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
   uint32_t boxedId_ = 0;  // the number of boxedBefore_ and boxedAfter_ among boxedSets_
   // The stamp of the line above when it was a remembered pair, whose edges

@@ -117,13 +117,13 @@ std::pair<std::string, std::string> randomPair(std::mt19937& rng, const std::vec
 // Pairs of repeated layouts checked from what they left, against every
 // pair checked whole: the same verdicts, extents and filler runs; and the
 // same verdicts where the line after is decoded only when addUndecoded
-// cannot do without it, with and without the number of a walk's cut (one
+// cannot do without it, with and without the number of a walk's drop (one
 // for each pair of the pool, as a walk numbers them).
 TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   std::mt19937 rng(866);
-  TableChecker remembering(true), whole(false), undecoded(true), byCut(true);
-  int checkedUndecoded = 0, checkedByCut = 0;
-  uint64_t walkCuts = 0;
+  TableChecker remembering(true), whole(false), undecoded(true), byDrop(true);
+  int checkedUndecoded = 0, checkedByDrop = 0;
+  uint64_t walkDrops = 0;
   DecodedLine b, a;
   int violations = 0;
   for (int table = 0; table < 2000; ++table) {
@@ -145,9 +145,9 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
     remembering.reset();
     whole.reset();
     undecoded.reset();
-    byCut.reset();
-    const uint64_t firstCut = walkCuts + 1;
-    walkCuts += pool.size();
+    byDrop.reset();
+    const uint64_t firstDrop = walkDrops + 1;
+    walkDrops += pool.size();
     Violation vr, vw;
     for (int i = 0, n = 1 + static_cast<int>(rng() % 80); i < n && !vr && !vw; ++i) {
       const size_t which = rng() % pool.size();
@@ -169,13 +169,13 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
       ASSERT_EQ(vu.property, vw.property) << table << " " << vw.what;
       ASSERT_STREQ(vu.what, vw.what);
       LinePair numbered = bare;
-      numbered.cut = firstCut + which;
+      numbered.drop = firstDrop + which;
       Violation vc;
-      if (byCut.addUndecoded(numbered, vc)) {
-        ++checkedByCut;
+      if (byDrop.addUndecoded(numbered, vc)) {
+        ++checkedByDrop;
       } else {
         numbered.after = &a;
-        vc = byCut.addLine(numbered);
+        vc = byDrop.addLine(numbered);
       }
       ASSERT_EQ(vc.property, vw.property) << table << " " << vw.what;
       ASSERT_STREQ(vc.what, vw.what);
@@ -190,9 +190,9 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
     }
     EXPECT_EQ(remembering.finish(1).property, whole.finish(1).property);
     EXPECT_EQ(undecoded.finish(1).property, whole.finish(1).property);
-    EXPECT_EQ(byCut.finish(1).property, whole.finish(1).property);
-    EXPECT_EQ(byCut.extentAfter().left, whole.extentAfter().left);
-    EXPECT_EQ(byCut.extentAfter().right, whole.extentAfter().right);
+    EXPECT_EQ(byDrop.finish(1).property, whole.finish(1).property);
+    EXPECT_EQ(byDrop.extentAfter().left, whole.extentAfter().left);
+    EXPECT_EQ(byDrop.extentAfter().right, whole.extentAfter().right);
     EXPECT_EQ(undecoded.extentAfter().left, whole.extentAfter().left);
     EXPECT_EQ(undecoded.extentAfter().right, whole.extentAfter().right);
     EXPECT_EQ(remembering.extentAfter().left, whole.extentAfter().left);
@@ -201,16 +201,16 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   }
   // Both kinds of table came up, and lines checked without their line after.
   EXPECT_GT(checkedUndecoded, 10000);
-  EXPECT_GT(checkedByCut, 10000);
+  EXPECT_GT(checkedByDrop, 10000);
   EXPECT_GT(violations, 100);
   EXPECT_LT(violations, 1900);
 }
 
-// A walk that gives its cut's number to lines that did not lose what the
-// cut took (here: a line that lost a character besides) is found out from
+// A walk that gives its drop's number to lines that did not lose what the
+// drop took (here: a line that lost a character besides) is found out from
 // the texts: the checker compares a sample of the lines it is given a
 // number for, and the first such line compared fails.
-TEST(TableChecker, AWalkThatMisnumbersItsCutsIsFoundOut) {
+TEST(TableChecker, AWalkThatMisnumbersItsDropsIsFoundOut) {
   const std::string before = "\xB3 12 \xB3  abc   \xB3";
   const std::string right = "\xB3 12 \xB3 abc \xB3";  // two blanks of the second cell gone
   const std::string wrong = "\xB3 12 \xB3 ab  \xB3";  // and the c lost, blanks in its place
@@ -220,7 +220,7 @@ TEST(TableChecker, AWalkThatMisnumbersItsCutsIsFoundOut) {
     a.decode(reinterpret_cast<const uint8_t*>(after.data()), after.size(), Encoding::Cp866, false);
     LinePair p{reinterpret_cast<const uint8_t*>(before.data()), &b, reinterpret_cast<const uint8_t*>(after.data()), &a,
                number};
-    p.cut = 7;  // the walk's number, the same for every line
+    p.drop = 7;  // the walk's number, the same for every line
     return p;
   };
   TableChecker checker;
@@ -240,12 +240,12 @@ TEST(TableChecker, AWalkThatMisnumbersItsCutsIsFoundOut) {
   EXPECT_LT(v.line, 30u);
 }
 
-// A walk's cut stands only for the pair it numbered, in one long table of
-// more layouts than the checker remembers: its cut numbers outnumber the
+// A walk's drop stands only for the pair it numbered, in one long table of
+// more layouts than the checker remembers: its drop numbers outnumber the
 // slots they are kept in, and its remembered pairs give way to others. Lines
-// that break a property come late, each of a cut of its own, among lines of
-// the cuts seen before.
-TEST(TableChecker, ACutStandsOnlyForThePairItNumbered) {
+// that break a property come late, each of a drop of its own, among lines of
+// the drops seen before.
+TEST(TableChecker, ADropStandsOnlyForThePairItNumbered) {
   std::mt19937 rng(1866);
   const std::vector<uint32_t> dividers = {0, 9, 20, 31, 44, 60};
   std::vector<uint32_t> cut;
@@ -282,7 +282,7 @@ TEST(TableChecker, ACutStandsOnlyForThePairItNumbered) {
     (alone.addLine(decode(pair)) ? failing : passing).push_back(std::move(pair));
   }
   for (int round = 0; round < 20; ++round) {
-    TableChecker byCut(true), whole(false);
+    TableChecker byDrop(true), whole(false);
     std::map<uint64_t, std::string> layoutsAfter;
     Violation vc, vw;
     for (int i = 0; i < 12000 && !vw; ++i) {
@@ -291,30 +291,30 @@ TEST(TableChecker, ACutStandsOnlyForThePairItNumbered) {
       LinePair p = decode(odd ? failing[which] : passing[which]);
       p.number = static_cast<uint64_t>(i + 1);
       vw = whole.addLine(p);
-      p.cut = odd ? passing.size() + which + 1 : which + 1;
+      p.drop = odd ? passing.size() + which + 1 : which + 1;
       LinePair bare = p;
       bare.after = nullptr;
       bare.afterSize = (odd ? failing[which] : passing[which]).second.size();
-      if (!byCut.addUndecoded(bare, vc)) vc = byCut.addLine(p);
+      if (!byDrop.addUndecoded(bare, vc)) vc = byDrop.addLine(p);
       ASSERT_EQ(vc.property, vw.property) << round << " " << i << " " << vw.what;
       ASSERT_STREQ(vc.what, vw.what);
       // The number of the layout after stands for one layout.
-      if (!vc && byCut.layoutAfter() != 0) {
+      if (!vc && byDrop.layoutAfter() != 0) {
         const std::string& after = (odd ? failing[which] : passing[which]).second;
         std::string layout;
         for (char ch : after) layout += ch == ' ' ? ' ' : ch == '\xC4' ? '-' : ch == '\xB3' || ch == '\xC5' ? '|' : 'x';
-        auto [at, made] = layoutsAfter.emplace(byCut.layoutAfter(), layout);
+        auto [at, made] = layoutsAfter.emplace(byDrop.layoutAfter(), layout);
         ASSERT_EQ(at->second, layout) << round << " " << i;
       }
     }
   }
 }
 
-// The cuts met before the checker runs out of numbers for the sets of
+// The drops met before the checker runs out of numbers for the sets of
 // verticals above (and so forgets what it remembered) stand for nothing
 // after it: boxed lines of more sets of verticals than it numbers, each line
 // as it was, in turn and again.
-TEST(TableChecker, ACutMetBeforeTheSetsOfVerticalsAreNumberedAgainIsCheckedAgain) {
+TEST(TableChecker, ADropMetBeforeTheSetsOfVerticalsAreNumberedAgainIsCheckedAgain) {
   std::vector<std::string> lines;
   for (uint32_t k = 0; k < 100; ++k) {
     std::string line(40, ' ');
@@ -324,7 +324,7 @@ TEST(TableChecker, ACutMetBeforeTheSetsOfVerticalsAreNumberedAgainIsCheckedAgain
     lines.push_back(line);
   }
   std::mt19937 rng(1866);
-  TableChecker byCut(true), whole(false);
+  TableChecker byDrop(true), whole(false);
   DecodedLine d;
   for (int i = 0; i < 3000; ++i) {
     const size_t which = rng() % lines.size();
@@ -341,12 +341,12 @@ TEST(TableChecker, ACutMetBeforeTheSetsOfVerticalsAreNumberedAgainIsCheckedAgain
     Violation vc;
     LinePair bare = p;
     bare.after = nullptr;
-    if (!byCut.addUndecoded(bare, vc)) vc = byCut.addLine(p);
+    if (!byDrop.addUndecoded(bare, vc)) vc = byDrop.addLine(p);
     ASSERT_EQ(vc.property, vw.property) << i << " " << vw.what;
     ASSERT_FALSE(vw) << vw.what;
   }
-  EXPECT_EQ(byCut.extentAfter().left, whole.extentAfter().left);
-  EXPECT_EQ(byCut.extentAfter().right, whole.extentAfter().right);
+  EXPECT_EQ(byDrop.extentAfter().left, whole.extentAfter().left);
+  EXPECT_EQ(byDrop.extentAfter().right, whole.extentAfter().right);
 }
 
 // A line pair of the table below, its lines CP866 bytes.

@@ -23,10 +23,10 @@ constexpr uint32_t Boxed = UINT32_MAX;  // the layout context of lines that hold
 constexpr size_t MaxDividerSets = 64;
 
 // What a table line of a layout loses, and the dividers above after it.
-struct LayoutCut {
+struct LayoutDrop {
   std::vector<DroppedRun> dropped;
   uint32_t above = 0;
-  uint64_t number = 0;  // the cut's number, LineConsumer's
+  uint64_t number = 0;  // the drop's number, LineConsumer's
 };
 
 // A line copied out of the reader.
@@ -106,22 +106,22 @@ class ReportWalker::Impl {
   }
 
   // A line of one-column glyphs whose layout the table has had under the
-  // same dividers above loses the same columns: emitted from the cut
+  // same dividers above loses the same columns: emitted from the drop
   // remembered for it.
   bool repeatedLayout() {
     const LayoutMemo::Held* held = memo_.find(layoutContext(), line_);
     if (!held) return false;
-    const LayoutCut& cut = layoutCuts_[held->stamp.slot];
-    if (tables_[current_].mode == TableMode::Goal && line_.hasVertical() && cut.above != aboveId_) {
-      aboveId_ = cut.above;
+    const LayoutDrop& drop = layoutDrops_[held->stamp.slot];
+    if (tables_[current_].mode == TableMode::Goal && line_.hasVertical() && drop.above != aboveId_) {
+      aboveId_ = drop.above;
       above_ = dividerSets_[aboveId_];
     }
-    emitCut(cut);
+    emitDrop(drop);
     return true;
   }
 
   // For a table line of one-column glyphs about to be emitted with `mask`:
-  // remembers what it loses, by its layout, and returns the cut's number
+  // remembers what it loses, by its layout, and returns the drop's number
   // (0 where none is remembered).
   uint64_t learnLayout(const std::vector<uint8_t>& mask) {
     if (!remember_) return 0;
@@ -134,23 +134,23 @@ class ReportWalker::Impl {
     if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
     if (!LayoutMemo::fits(line_)) return 0;
     size_t slot = memo_.slotFor(context, line_);
-    if (layoutCuts_.size() < LayoutMemo::Slots) layoutCuts_.resize(LayoutMemo::Slots);
-    LayoutCut& cut = layoutCuts_[slot];
-    cut.dropped.clear();
-    cut.above = aboveId_;
+    if (layoutDrops_.size() < LayoutMemo::Slots) layoutDrops_.resize(LayoutMemo::Slots);
+    LayoutDrop& drop = layoutDrops_[slot];
+    drop.dropped.clear();
+    drop.above = aboveId_;
     const std::vector<CharClass>& cls = line_.classes();
     uint32_t n = static_cast<uint32_t>(std::min(cls.size(), mask.size()));
     for (uint32_t c = 0; c < n; ++c) {
       if (!mask[c] || (cls[c] != CharClass::Blank && cls[c] != CharClass::Horizontal)) continue;
-      if (!cut.dropped.empty() && cut.dropped.back().first + cut.dropped.back().count == c) {
-        ++cut.dropped.back().count;
+      if (!drop.dropped.empty() && drop.dropped.back().first + drop.dropped.back().count == c) {
+        ++drop.dropped.back().count;
       } else {
-        cut.dropped.push_back({c, 1});
+        drop.dropped.push_back({c, 1});
       }
     }
-    // The memo's stamp numbers the cut: never 0, never another cut's.
-    cut.number = memo_.remember(context, line_, 0).number;
-    return cut.number;
+    // The memo's stamp numbers the drop: never 0, never another drop's.
+    drop.number = memo_.remember(context, line_, 0).number;
+    return drop.number;
   }
 
   uint32_t dividerSetOf(const std::vector<uint32_t>& dividers) {
@@ -165,7 +165,7 @@ class ReportWalker::Impl {
     return static_cast<uint32_t>(dividerSets_.size() - 1);
   }
 
-  // Numbers of cuts and divider sets are good only while the memo knows
+  // Numbers of drops and divider sets are good only while the memo knows
   // them; the dividers above keep theirs.
   void forgetLayouts() {
     memo_.clear();
@@ -173,12 +173,12 @@ class ReportWalker::Impl {
     aboveId_ = 0;
   }
 
-  // The line less the columns of a cut: glyph i of a line of one-column
+  // The line less the columns of a drop: glyph i of a line of one-column
   // glyphs is the byte at its prefix's end plus i.
-  void emitCut(const LayoutCut& cut) {
+  void emitDrop(const LayoutDrop& drop) {
     const LineView& v = view_;
-    if (cut.dropped.empty()) {
-      out_.line(LineRole::Table, current_, v, line_, v.body, v.bodySize, cut.number);
+    if (drop.dropped.empty()) {
+      out_.line(LineRole::Table, current_, v, line_, v.body, v.bodySize, drop.number);
       return;
     }
     uint8_t* made = out_.room(v.bodySize);
@@ -186,8 +186,8 @@ class ReportWalker::Impl {
       body_.resize(v.bodySize);
       made = body_.data();
     }
-    const size_t out = cutRuns(v.body, v.bodySize, line_.prefixSize(), cut.dropped, made);
-    out_.line(LineRole::Table, current_, v, line_, made, out, cut.number);
+    const size_t out = cutRuns(v.body, v.bodySize, line_.prefixSize(), drop.dropped, made);
+    out_.line(LineRole::Table, current_, v, line_, made, out, drop.number);
   }
 
   // The next line into view_ and line_, with its role: the held-back one
@@ -246,11 +246,11 @@ class ReportWalker::Impl {
 
   // The line without the blanks and horizontals of the masked columns.
   void emit(LineRole role, size_t table, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask,
-            uint64_t cut = 0) {
+            uint64_t drop = 0) {
     if (cutMasked(v.body, v.bodySize, d, mask, body_)) {
-      out_.line(role, table, v, d, body_.data(), body_.size(), cut);
+      out_.line(role, table, v, d, body_.data(), body_.size(), drop);
     } else {
-      out_.line(role, table, v, d, v.body, v.bodySize, cut);
+      out_.line(role, table, v, d, v.body, v.bodySize, drop);
     }
   }
 
@@ -388,7 +388,7 @@ class ReportWalker::Impl {
   LineConsumer& out_;
   bool remember_;
   LayoutMemo memo_;
-  std::vector<LayoutCut> layoutCuts_;  // by the memo's slot
+  std::vector<LayoutDrop> layoutDrops_;  // by the memo's slot
   std::vector<std::vector<uint32_t>> dividerSets_;
   uint32_t aboveId_ = 0;  // the number of above_ among dividerSets_
   std::vector<uint32_t> above_, dividers_;

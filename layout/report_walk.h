@@ -23,13 +23,13 @@ class LineConsumer {
   // The result keeps the line's prefix and line end; `after` is its new
   // body, and is `before.body` itself when the line is unchanged.
   //
-  // `cut`, for a table line of one-column glyphs, numbers what the walk
+  // `drop`, for a table line of one-column glyphs, numbers what the walk
   // took from it: every line given the same number has the same layout and
   // lost the same columns, the line after being the line before without
-  // them, and no two layouts or cuts share a number in one walk. 0 for a
+  // them, and no two layouts or drops share a number in one walk. 0 for a
   // line that has none.
   virtual void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded,
-                    const uint8_t* after, size_t afterSize, uint64_t cut) = 0;
+                    const uint8_t* after, size_t afterSize, uint64_t drop) = 0;
   // Room of the consumer's own where the walk may make the new body of the
   // next line, up to n bytes, and hand it to line() as `after`; null where
   // it lends none. The room lasts until that call.

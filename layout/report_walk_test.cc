@@ -24,21 +24,21 @@ std::string layoutOf(const uint8_t* bytes, size_t n) {
   return s;
 }
 
-// What a walk gives for every line, and whether its cuts keep their
+// What a walk gives for every line, and whether its drops keep their
 // promise: one layout before and one after for each number, the line after
 // being the line before less filler.
 class Collector : public LineConsumer {
  public:
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine&, const uint8_t* after,
-            size_t afterSize, uint64_t cut) override {
+            size_t afterSize, uint64_t drop) override {
     text += std::to_string(static_cast<int>(role)) + ":" + std::to_string(table) + ":";
     text.append(reinterpret_cast<const char*>(after), afterSize);
     text.append(reinterpret_cast<const char*>(before.end), before.endSize);
-    if (cut == 0) return;
+    if (drop == 0) return;
     ++numbered;
     const std::pair<std::string, std::string> layouts{layoutOf(before.body, before.bodySize),
                                                       layoutOf(after, afterSize)};
-    auto [at, made] = cuts.emplace(cut, layouts);
+    auto [at, made] = drops.emplace(drop, layouts);
     if (at->second != layouts) brokenPromise = true;
     size_t j = 0;
     for (size_t i = 0; i < before.bodySize; ++i) {
@@ -61,7 +61,7 @@ class Collector : public LineConsumer {
   bool lends = false;
   std::vector<uint8_t> lent;
   std::string text;
-  std::map<uint64_t, std::pair<std::string, std::string>> cuts;
+  std::map<uint64_t, std::pair<std::string, std::string>> drops;
   int numbered = 0;
   bool brokenPromise = false;
 };
@@ -123,7 +123,7 @@ std::string walk(const std::string& report, const std::vector<TablePlan>& plan, 
 }
 
 // Lines of a remembered layout lose what working them out again loses,
-// made in room the consumer lends or not, and their cuts are numbered as
+// made in room the consumer lends or not, and their drops are numbered as
 // promised.
 TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
   std::mt19937 rng(866);

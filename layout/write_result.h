@@ -97,9 +97,9 @@ class BothConsumers : public LineConsumer {
   BothConsumers(LineConsumer& first, LineConsumer& second) : first_(first), second_(second) {}
 
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded, const uint8_t* after,
-            size_t afterSize, uint64_t cut) override {
-    first_.line(role, table, before, decoded, after, afterSize, cut);
-    second_.line(role, table, before, decoded, after, afterSize, cut);
+            size_t afterSize, uint64_t drop) override {
+    first_.line(role, table, before, decoded, after, afterSize, drop);
+    second_.line(role, table, before, decoded, after, afterSize, drop);
   }
   // The second's: the first only reads the line.
   uint8_t* room(size_t n) override { return second_.room(n); }
