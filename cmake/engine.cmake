@@ -17,6 +17,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/fit_width.cc
   layout/floor.cc
   layout/goal_shifts.cc
+  layout/layout_drops.cc
   layout/layout_memo.cc
   layout/line_pair_checker.cc
   layout/narrow_report.cc
@@ -54,6 +55,7 @@ if(BUILD_TESTING)
     layout/floor_test.cc
     layout/goal_shifts_test.cc
     layout/golden_test.cc
+    layout/layout_drops_test.cc
     layout/layout_memo_test.cc
     layout/memory_test.cc
     layout/narrow_report_test.cc

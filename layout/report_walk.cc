@@ -6,6 +6,7 @@
 
 #include "layout/cut_line.h"
 #include "layout/floor.h"
+#include "layout/layout_drops.h"
 #include "layout/layout_memo.h"
 #include "layout/outside_lines.h"
 #include "layout/table_analysis.h"
@@ -18,16 +19,6 @@ namespace {
 constexpr size_t WindowLines = 64;
 constexpr size_t WindowBytes = 1 << 18;
 constexpr size_t None = SIZE_MAX;
-
-constexpr uint32_t Boxed = UINT32_MAX;  // the layout context of lines that hold their own dividers
-constexpr size_t MaxDividerSets = 64;
-
-// What a table line of a layout loses, and the dividers above after it.
-struct LayoutDrop {
-  std::vector<DroppedRun> dropped;
-  uint32_t above = 0;
-  uint64_t number = 0;  // the drop's number, LineConsumer's
-};
 
 // A line copied out of the reader.
 struct HeldLine {
@@ -101,7 +92,7 @@ class ReportWalker::Impl {
   // The context a table line's cut depends on besides its layout: in a goal
   // table an unboxed line's cells come from the boxed line above it.
   uint32_t layoutContext() const {
-    if (tables_[current_].mode != TableMode::Goal || line_.hasVertical()) return Boxed;
+    if (tables_[current_].mode != TableMode::Goal || line_.hasVertical()) return LayoutDrops::Boxed;
     return aboveId_;
   }
 
@@ -109,14 +100,13 @@ class ReportWalker::Impl {
   // same dividers above loses the same columns: emitted from the drop
   // remembered for it.
   bool repeatedLayout() {
-    const LayoutMemo::Held* held = memo_.find(layoutContext(), line_);
-    if (!held) return false;
-    const LayoutDrop& drop = layoutDrops_[held->stamp.slot];
-    if (tables_[current_].mode == TableMode::Goal && line_.hasVertical() && drop.above != aboveId_) {
-      aboveId_ = drop.above;
-      above_ = dividerSets_[aboveId_];
+    const LayoutDrop* drop = drops_.find(layoutContext(), line_);
+    if (!drop) return false;
+    if (tables_[current_].mode == TableMode::Goal && line_.hasVertical() && drop->above != aboveId_) {
+      aboveId_ = drop->above;
+      above_ = drops_.dividerSet(aboveId_);
     }
-    emitDrop(drop);
+    emitDrop(*drop);
     return true;
   }
 
@@ -127,50 +117,13 @@ class ReportWalker::Impl {
     if (!remember_) return 0;
     bool goal = tables_[current_].mode == TableMode::Goal;
     if (!line_.singleColumns()) {
-      if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
+      if (goal && line_.hasVertical()) aboveId_ = drops_.dividerSetOf(above_);
       return 0;
     }
     uint32_t context = layoutContext();
-    if (goal && line_.hasVertical()) aboveId_ = dividerSetOf(above_);
+    if (goal && line_.hasVertical()) aboveId_ = drops_.dividerSetOf(above_);
     if (!LayoutMemo::fits(line_)) return 0;
-    size_t slot = memo_.slotFor(context, line_);
-    if (layoutDrops_.size() < LayoutMemo::Slots) layoutDrops_.resize(LayoutMemo::Slots);
-    LayoutDrop& drop = layoutDrops_[slot];
-    drop.dropped.clear();
-    drop.above = aboveId_;
-    const std::vector<CharClass>& cls = line_.classes();
-    uint32_t n = static_cast<uint32_t>(std::min(cls.size(), mask.size()));
-    for (uint32_t c = 0; c < n; ++c) {
-      if (!mask[c] || (cls[c] != CharClass::Blank && cls[c] != CharClass::Horizontal)) continue;
-      if (!drop.dropped.empty() && drop.dropped.back().first + drop.dropped.back().count == c) {
-        ++drop.dropped.back().count;
-      } else {
-        drop.dropped.push_back({c, 1});
-      }
-    }
-    // The memo's stamp numbers the drop: never 0, never another drop's.
-    drop.number = memo_.remember(context, line_, 0).number;
-    return drop.number;
-  }
-
-  uint32_t dividerSetOf(const std::vector<uint32_t>& dividers) {
-    for (size_t i = 0; i < dividerSets_.size(); ++i) {
-      if (dividerSets_[i] == dividers) return static_cast<uint32_t>(i);
-    }
-    if (dividerSets_.size() >= MaxDividerSets) {
-      forgetLayouts();
-      if (dividerSets_[0] == dividers) return 0;
-    }
-    dividerSets_.push_back(dividers);
-    return static_cast<uint32_t>(dividerSets_.size() - 1);
-  }
-
-  // Numbers of drops and divider sets are good only while the memo knows
-  // them; the dividers above keep theirs.
-  void forgetLayouts() {
-    memo_.clear();
-    dividerSets_.assign(1, above_);
-    aboveId_ = 0;
+    return drops_.remember(context, line_, mask, aboveId_);
   }
 
   // The line less the columns of a drop: glyph i of a line of one-column
@@ -234,7 +187,8 @@ class ReportWalker::Impl {
   void enterTable(size_t index) {
     current_ = index < tables_.size() ? index : None;
     above_.clear();
-    forgetLayouts();
+    drops_.forget(above_);
+    aboveId_ = 0;
     cellsMasked_.clear();
     cellsMask_.clear();
     if (current_ == None || tables_[current_].mode != TableMode::Floor) {
@@ -387,10 +341,8 @@ class ReportWalker::Impl {
   const std::vector<TablePlan>& tables_;
   LineConsumer& out_;
   bool remember_;
-  LayoutMemo memo_;
-  std::vector<LayoutDrop> layoutDrops_;  // by the memo's slot
-  std::vector<std::vector<uint32_t>> dividerSets_;
-  uint32_t aboveId_ = 0;  // the number of above_ among dividerSets_
+  LayoutDrops drops_;
+  uint32_t aboveId_ = 0;  // the number of above_ among the drops' divider sets
   std::vector<uint32_t> above_, dividers_;
   std::vector<CellSpan> cells_, cellsMasked_;
   std::vector<uint8_t> scratch_, cellsMask_;
