@@ -14,6 +14,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/check_plan.cc
   layout/cut_line.cc
   layout/filler_runs.cc
+  layout/filler_through.cc
   layout/fit_width.cc
   layout/floor.cc
   layout/goal_shifts.cc
@@ -52,6 +53,7 @@ if(BUILD_TESTING)
     layout/bands_test.cc
     layout/cut_line_test.cc
     layout/filler_runs_test.cc
+    layout/filler_through_test.cc
     layout/floor_test.cc
     layout/goal_shifts_test.cc
     layout/golden_test.cc

@@ -396,47 +396,14 @@ Violation TableChecker::check(const LinePair& p) {
     }
     boxedId_ = boxedSetOf();
   }
-  for (const Glyph& g : gb) {
-    if (isFiller(g.cls)) continue;
-    for (uint32_t c = g.column; c < g.column + g.width; ++c) removable_[c] = 0;
-  }
-  for (const FillerRun& r : pair_.runsBefore()) {
-    if (r.last - r.first >= r.keep) continue;
-    for (uint32_t c = r.first; c <= r.last; ++c) removable_[c] = 0;
-  }
+  markStaying(b, pair_.runsBefore(), removable_);
   return {};
 }
 
-TableChecker::Through TableChecker::through() const {
-  return {left_, widthBefore_, widthAfter_, changed_, hasTab_, removable_};
-}
+TableThrough TableChecker::through() const { return {left_, widthBefore_, widthAfter_, changed_, hasTab_, removable_}; }
 
 Violation TableChecker::finish(uint64_t firstLine, uint32_t width) const {
   return finishPages({through()}, firstLine, width);
-}
-
-Violation finishPages(const std::vector<TableChecker::Through>& pages, uint64_t firstLine, uint32_t width) {
-  uint32_t widest = 0, left = 0, end = UINT32_MAX;
-  bool changed = false;
-  for (const TableChecker::Through& p : pages) {
-    widest = std::max(widest, p.widthBefore);
-    changed = changed || p.changed;
-  }
-  if (width != 0 && widest <= width) {
-    if (changed) return {3, firstLine, "a table within the width was narrowed"};
-    return {};
-  }
-  for (const TableChecker::Through& p : pages) {
-    if (p.hasTab || p.left == UINT32_MAX || p.widthAfter < p.widthBefore) return {};
-    left = std::max(left, p.left);
-    end = std::min<uint32_t>(end, static_cast<uint32_t>(std::min<size_t>(p.widthBefore, p.removable.size())));
-  }
-  for (uint32_t c = left + 1; c < end; ++c) {
-    bool through = true;
-    for (const TableChecker::Through& p : pages) through = through && p.removable[c] != 0;
-    if (through) return {3, firstLine, "a column of filler through the table stayed"};
-  }
-  return {};
 }
 
 }  // namespace narrowtab

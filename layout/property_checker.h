@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layout/filler_runs.h"
+#include "layout/filler_through.h"
 #include "layout/layout_memo.h"
 #include "layout/line_pair_checker.h"
 #include "layout/outside_lines.h"
@@ -44,18 +45,10 @@ class TableChecker {
   // the same for every line after checked from the same remembered pair and
   // never another layout's; 0 for a line that was not remembered.
   uint64_t layoutAfter() const { return layoutAfter_; }
-  // Property 3, once every line is in. `firstLine` is where the table starts.
-  // With a width (not 0), a table no wider than it stays as it is. (How
-  // near the width a wider one comes is the engine's choice, not a property.)
+  // Property 3, once every line is in, as finishPages decides it for a
+  // table of one page.
   Violation finish(uint64_t firstLine, uint32_t width = 0) const;
-  // What property 3 is decided from, once every line is in.
-  struct Through {
-    uint32_t left = UINT32_MAX;  // the leftmost vertical, UINT32_MAX for none
-    uint32_t widthBefore = 0, widthAfter = 0;
-    bool changed = false, hasTab = false;
-    std::vector<uint8_t> removable;  // per column: filler through every line, and free to go
-  };
-  Through through() const;
+  TableThrough through() const;
   // The extent of the table's verticals after (the result's extent).
   Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
   // The widest line after, to its last glyph that is not blank.
@@ -150,12 +143,5 @@ class TableChecker {
   bool first_ = true;
   bool changed_ = false;  // some line lost a column
 };
-
-// Properties 1 and 4 of any line, and property 5 of a line outside every
-// table against its reference table's extent before and after.
-// Property 3 over a table's pages, narrowed as one (PageJoiner): with a
-// width, pages no wider than it stay as they are; without one, pages none of
-// which was narrowed have no column of filler through all of them.
-Violation finishPages(const std::vector<TableChecker::Through>& pages, uint64_t firstLine, uint32_t width = 0);
 
 }  // namespace narrowtab

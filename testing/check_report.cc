@@ -129,7 +129,7 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     runOf[i] = runHolds.size() - 1;
   }
   TableChecker checker;
-  std::vector<TableChecker::Through> pages;
+  std::vector<TableThrough> pages;
   for (size_t k = 0; k < tables.size(); ++k) {
     TableSpan& t = tables[k];
     checker.reset();
