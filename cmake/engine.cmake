@@ -36,6 +36,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/table_analysis.cc
   layout/table_plan.cc
   layout/width_steps.cc
+  layout/write_result.cc
   text/char_class.cc
   text/decoded_line.cc
   text/detect_encoding.cc

@@ -31,75 +31,13 @@ class PlanChecker : public LineConsumer {
       : encoding_(encoding), tables_(tables), marked_(marked), results_(results) {}
 
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded, const uint8_t* after,
-            size_t afterSize, uint64_t drop) override {
-    if (role != LineRole::Table || table != current_) closeTable();
-    if (table == None || !marked_[table] || results_[table].failed) return;
-    LinePair pair{before.body, &decoded, after, nullptr, before.number, afterSize, drop};
-    if (role == LineRole::Table) {
-      if (current_ != table) {
-        // The next round analyses a table's pages as one.
-        if (tables_[table].continues && table > 0 && lastClosed_ == table - 1 && !results_[table - 1].failed) {
-          next_.continueWith();
-        } else {
-          next_.reset();
-        }
-        current_ = table;
-        checker_.reset();
-      }
-      // Most lines repeat a pair the table has had: the line after is then
-      // decoded only where the next round's analysis has not had its layout.
-      Violation v;
-      if (checker_.addUndecoded(pair, v)) {
-        if (v) {
-          fail(table);
-        } else if (!next_.addKnown(checker_.layoutAfter(), decoded.hasVertical())) {
-          next_.addLine(decodeAfter(pair), checker_.layoutAfter());
-        }
-        return;
-      }
-      decodeAfter(pair);
-      if (checker_.addLine(pair)) {
-        fail(table);
-        return;
-      }
-      next_.addLine(after_, checker_.layoutAfter());
-      return;
-    }
-    decodeAfter(pair);
-    const TablePlan& t = tables_[table];
-    if (checkOutsideLine(pair_, pair, t.extentBefore, t.extentAfter)) fail(table);
-  }
-
+            size_t afterSize, uint64_t drop) override;
   void end(LineReader&) override { closeTable(); }
 
  private:
-  const DecodedLine& decodeAfter(LinePair& pair) {
-    after_.decode(pair.afterBody, pair.afterSize, encoding_, pair.number == 1);
-    pair.after = &after_;
-    return after_;
-  }
-
-  void fail(size_t table) {
-    results_[table].failed = true;
-    if (table == current_) current_ = None;
-  }
-
-  void closeTable() {
-    if (current_ == None) return;
-    TableCheck& r = results_[current_];
-    const TablePlan& t = tables_[current_];
-    Extent after = checker_.extentAfter();
-    if (checker_.finish(0) || after.left != t.extentAfter.left || after.right != t.extentAfter.right) r.failed = true;
-    r.widthAfter = checker_.widthAfter();
-    // A table's pages are settled or not together, as the last of them finds.
-    if (current_ + 1 >= tables_.size() || !tables_[current_ + 1].continues) {
-      TableOptions again;
-      next_.finish(again);
-      r.settled = again.floorRemoved.empty() && !again.goalChanges;
-    }
-    lastClosed_ = current_;
-    current_ = None;
-  }
+  const DecodedLine& decodeAfter(LinePair& pair);
+  void fail(size_t table);
+  void closeTable();
 
   Encoding encoding_;
   const std::vector<TablePlan>& tables_;
@@ -112,6 +50,7 @@ class PlanChecker : public LineConsumer {
   LinePairChecker pair_;
   DecodedLine after_;
 };
+
 // The pages of a table check out together: one that fails fails them all,
 // and each is as wide as the widest.
 void joinPages(const std::vector<TablePlan>& plans, std::vector<TableCheck>& results);

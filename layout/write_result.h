@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "layout/report_walk.h"
@@ -21,68 +20,24 @@ class LineWriter : public LineConsumer {
   explicit LineWriter(ByteSink& out) : out_(out) { buf_.reserve(WriteBuffer); }
 
   void line(LineRole, size_t, const LineView& before, const DecodedLine&, const uint8_t* after, size_t afterSize,
-            uint64_t) override {
-    if (lent_ && after == lent_ + used_ && afterSize <= room_) {  // made in the room lent: in place already
-      used_ += afterSize;
-      room_ -= afterSize;
-    } else {
-      put(after, afterSize);
-    }
-    put(before.end, before.endSize);
-  }
+            uint64_t) override;
 
   // The sink's room, with the line end's after the body.
   uint8_t* room(size_t n) override { return lend(n + MaxLineEnd) ? lent_ + used_ : nullptr; }
 
-  void end(LineReader& reader) override {
-    flush();
-    reader.copyTail(out_);
-  }
+  void end(LineReader& reader) override;
 
  private:
   // Whether the sink lends room for n bytes more, after the bytes held so
   // far: its room is asked for only when none of this writer's own buffer
   // is waiting, so that a sink that lends none is asked once a buffer.
-  bool lend(size_t n) {
-    if (lent_ && n <= room_) return true;
-    if (lent_) {
-      out_.commit(used_);
-      lent_ = nullptr;
-      used_ = room_ = 0;
-    }
-    if (!buf_.empty()) return false;
-    lent_ = out_.reserve(n, room_);
-    return lent_ != nullptr;
-  }
+  bool lend(size_t n);
 
   // Into room the sink lends, where it lends any: the bytes are then copied
   // once, not twice.
-  void put(const uint8_t* bytes, size_t n) {
-    if (lend(n)) {
-      if (n > 0) std::memcpy(lent_ + used_, bytes, n);
-      used_ += n;
-      room_ -= n;
-      return;
-    }
-    if (buf_.size() + n > WriteBuffer) {
-      flush();
-      if (n >= WriteBuffer) {
-        out_.write(bytes, n);
-        return;
-      }
-    }
-    buf_.insert(buf_.end(), bytes, bytes + n);
-  }
+  void put(const uint8_t* bytes, size_t n);
 
-  void flush() {
-    if (lent_) {
-      out_.commit(used_);
-      lent_ = nullptr;
-      used_ = room_ = 0;
-    }
-    if (!buf_.empty()) out_.write(buf_.data(), buf_.size());
-    buf_.clear();
-  }
+  void flush();
 
   ByteSink& out_;
   std::vector<uint8_t> buf_;
@@ -97,17 +52,11 @@ class BothConsumers : public LineConsumer {
   BothConsumers(LineConsumer& first, LineConsumer& second) : first_(first), second_(second) {}
 
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded, const uint8_t* after,
-            size_t afterSize, uint64_t drop) override {
-    first_.line(role, table, before, decoded, after, afterSize, drop);
-    second_.line(role, table, before, decoded, after, afterSize, drop);
-  }
+            size_t afterSize, uint64_t drop) override;
   // The second's: the first only reads the line.
   uint8_t* room(size_t n) override { return second_.room(n); }
 
-  void end(LineReader& reader) override {
-    first_.end(reader);
-    second_.end(reader);
-  }
+  void end(LineReader& reader) override;
 
  private:
   LineConsumer& first_;
