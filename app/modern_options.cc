@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "layout/filler_runs.h"
+
 namespace narrowtab {
 
 bool isModernCommandLine(const std::vector<std::string>& args) {
@@ -60,6 +62,7 @@ const option Options[] = {
     {"dry-run", no_argument, nullptr, 'n'},
     {"verbose", no_argument, nullptr, 'v'},
     {"width", required_argument, nullptr, 'w'},
+    {"padding", required_argument, nullptr, 'p'},
     {"check", no_argument, nullptr, CheckOption},
     {"diff", no_argument, nullptr, DiffOption},
     {"color", optional_argument, nullptr, ColorOption},
@@ -101,7 +104,7 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
   optind = 0;
   const int argc = static_cast<int>(store.size());
   for (;;) {
-    const int c = getopt_long(argc, argv.data(), ":o:e:w:b::nrvhV", Options, nullptr);
+    const int c = getopt_long(argc, argv.data(), ":o:e:w:p:b::nrvhV", Options, nullptr);
     if (c == -1) break;
     // getopt_long moves the pointers in argv, not the strings in store.
     const std::string given = optind > 0 && optind <= argc ? argv[static_cast<size_t>(optind - 1)] : "";
@@ -121,6 +124,16 @@ ModernCommand readModernCommand(const std::vector<std::string>& args) {
           command.width = *w;
         } else if (error.empty()) {
           error = "invalid width '" + std::string(optarg) + "' (a number of columns from 1 to 1000000)";
+        }
+        break;
+      case 'p':
+        if (std::string(optarg) == "0") {
+          command.padding = 0;
+        } else if (auto n = numberNamed(optarg, MaxPadding)) {
+          command.padding = static_cast<uint8_t>(*n);
+        } else if (error.empty()) {
+          error = "invalid padding '" + std::string(optarg) + "' (a number of blanks from 0 to " +
+                  std::to_string(MaxPadding) + ")";
         }
         break;
       case ExpandTabsOption:

@@ -30,6 +30,7 @@ struct ModernCommand {
   std::optional<std::string> backup;  // -b, --backup[=SUFFIX]: the suffix of the copy kept of a report
   uint32_t tabSize = 0;               // --expand-tabs[=N]: tabs of table lines to stops N apart; 0 leaves them
   uint32_t width = 0;                 // -w N: narrow each table only as far as column N; 0 for as far as it goes
+  uint8_t padding = 0;                // -p N: blanks kept between a cell's text and each divider
   std::string error;                  // for UsageError: the reason, without the program's name
 };
 

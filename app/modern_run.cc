@@ -45,11 +45,12 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     NarrowOptions options;
     options.encoding = command.encoding;
     options.width = command.width;
+    options.padding = command.padding;
     options.tabSize = command.tabSize;
     // Without a width the first round's draft is written while it is checked,
     // in one reading; a draft that does not check out is taken back and the
     // plan made whole. Standard output cannot take bytes back.
-    const bool drafted = !readOnly && command.width == 0 && command.tabSize == 0 && !streamed;
+    const bool drafted = !readOnly && command.width == 0 && command.padding == 0 && command.tabSize == 0 && !streamed;
     DraftPlan draft;
     ReportPlan plan;
     bool planned = !drafted;

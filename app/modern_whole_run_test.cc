@@ -37,6 +37,9 @@ const std::string NoTable = testing::crlfLines({"Справка", "", "Оста�
 // The sample fitted to 60 columns: its table narrowed from 69 to 60, its
 // narrowest being 53.
 const std::string SampleWithin60 = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata" / "balance.w60.out");
+// The sample with a blank kept beside each divider where its text had one:
+// 69 -> 60 columns.
+const std::string SamplePadded = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata" / "balance.p1.out");
 
 // A boxed heading over unboxed data rows: the first round's goal does not
 // check out, so the result written while it is checked is taken back.
@@ -333,6 +336,33 @@ const Case Cases[] = {
     {"WidthSigned", {"-w", "+60", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width '+60'", {}},
     {"WidthEmpty", {"--width=", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid width ''", {}},
     {"WidthMissing", {"b.txt", "-w"}, {{"b.txt", Sample}}, 2, "", "option '-w' requires a value", {}},
+    // -p: blanks kept beside the dividers; with -w the width takes what is
+    // left of the padding's table, no more.
+    {"PaddingOfOne",
+     {"-v", "-p", "1", "b.txt"},
+     {{"b.txt", Sample}},
+     0,
+     "",
+     "b.txt: 1 table, 69 -> 60 columns\n",
+     {{"b.txt", SamplePadded}}},
+    {"PaddingToStandardOutput", {"--padding=1", "-o", "-", "b.txt"}, {{"b.txt", Sample}}, 0, SamplePadded, "", {}},
+    {"PaddingZeroIsTheDefault", {"-p0", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
+    {"PaddingWithAWidthTooNarrow",
+     {"-p", "1", "-w", "55", "b.txt"},
+     {{"b.txt", Sample}},
+     0,
+     "",
+     "narrowtab: b.txt: table at line 5: 60 columns, wider than 55\n",
+     {{"b.txt", SamplePadded}}},
+    {"PaddingPastTheMost",
+     {"-p", "17", "b.txt"},
+     {{"b.txt", Sample}},
+     2,
+     "",
+     "narrowtab: invalid padding '17' (a number of blanks from 0 to 16)\nTry 'narrowtab --help'",
+     {}},
+    {"PaddingNotANumber", {"--padding=x", "b.txt"}, {{"b.txt", Sample}}, 2, "", "invalid padding 'x'", {}},
+    {"PaddingMissing", {"b.txt", "-p"}, {{"b.txt", Sample}}, 2, "", "option '-p' requires a value", {}},
     {"OutputInAMissingDirectory",
      {"-o", "no/out.txt", "b.txt"},
      {{"b.txt", Sample}},

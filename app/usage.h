@@ -30,6 +30,8 @@ inline constexpr std::string_view UsageText =
     "                       cp866, utf-8, cp437, cp850 or koi8-r\n"
     "  -w, --width=N        narrow each table only as far as it needs to end\n"
     "                       by column N\n"
+    "  -p, --padding=N      keep up to N blanks between a cell's text and each\n"
+    "                       divider, of those it has (0 to 16; 0 by default)\n"
     "  -n, --dry-run        write nothing; print the line of -v for each report\n"
     "  -v, --verbose        a line per report: tables, widest before -> after\n"
     "      --check          write nothing; exit 1 if some report would change\n"

@@ -8,7 +8,7 @@ _narrowtab() {
       mapfile -t COMPREPLY < <(compgen -W "auto cp866 utf-8 cp437 cp850 koi8-r" -- "$cur")
       return
       ;;
-    -w | --width)
+    -w | --width | -p | --padding)
       return
       ;;
     -o | --output)
@@ -26,8 +26,8 @@ _narrowtab() {
       return
       ;;
     -*)
-      mapfile -t COMPREPLY < <(compgen -W "--output= --encoding= --width= --dry-run --verbose --check --diff
-        --color --color= --backup --backup= --expand-tabs --expand-tabs= --help --version -o -e -w -n -v -b -h -V --" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "--output= --encoding= --width= --padding= --dry-run --verbose --check --diff
+        --color --color= --backup --backup= --expand-tabs --expand-tabs= --help --version -o -e -w -p -n -v -b -h -V --" -- "$cur")
       return
       ;;
   esac

@@ -4,7 +4,7 @@
 // readable, titles follow their table), and a second run must change
 // nothing, and a draft that checks out as it is written must give the same
 // result; the same again with a width picked from the input around the
-// widths of one of its tables. Any broken promise aborts.
+// widths of one of its tables, and with a padding. Any broken promise aborts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -52,13 +52,14 @@ class Sink : public ByteSink {
 }
 
 std::string run(const std::string& report, narrowtab::Encoding encoding, size_t piece, narrowtab::ReportPlan& plan,
-                uint32_t width = 0, uint32_t tabSize = 0, bool transcode = true) {
+                uint32_t width = 0, uint32_t tabSize = 0, bool transcode = true, uint8_t padding = 0) {
   Source source(report, piece);
   narrowtab::NarrowOptions options;
   options.encoding = encoding;
   options.width = width;
   options.tabSize = tabSize;
   options.transcode = transcode;
+  options.padding = padding;
   plan = narrowtab::planReport(source, options);
   Sink sink;
   narrowtab::writeReport(source, plan, sink);
@@ -143,6 +144,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (plan.tables.empty()) return 0;
+
+  // A padding of one or two blanks, picked by the input's last byte: every
+  // property with the padding, and a second run with it changes nothing.
+  const auto padding = static_cast<uint8_t>(1 + data[size - 1] % 2);
+  narrowtab::ReportPlan padded;
+  const std::string kept = run(report, encoding, piece, padded, 0, 0, true, padding);
+  if (narrowtab::Violation v = narrowtab::checkReport(report, kept, padded.encoding, 0, padding)) {
+    broken("with a padding", v);
+  }
+  narrowtab::ReportPlan paddedAgain;
+  if (run(kept, padded.encoding, piece, paddedAgain, 0, 0, true, padding) != kept ||
+      narrowtab::changesReport(paddedAgain)) {
+    std::fprintf(stderr, "a second run with the padding changed the result\n");
+    std::abort();
+  }
 
   // A width from one past the table's width down to one below its narrowest,
   // the table chosen and the width picked by the input's last byte.

@@ -9,13 +9,14 @@
 
 namespace narrowtab {
 
-Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, const KnownTables* known) {
+Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, const KnownTables* known,
+                       uint8_t padding) {
   Analysis a;
   LineReader reader(report);
   ParagraphTracker tracker;
   PageJoiner pages;
   DecodedLine line;
-  RepeatAwareAnalyzer analyzer;
+  RepeatAwareAnalyzer analyzer(padding);
   TableRecogniser recogniser;
   bool inTable = false;
   size_t groupStart = 0;  // the first table of the pages being analysed

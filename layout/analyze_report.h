@@ -33,6 +33,7 @@ struct KnownTables {
 // round has the same tables. A table's pages are analysed as one, and each
 // gets the same options; where a page draws no table after all, the options
 // leave them as they are, and are spoilt.
-Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, const KnownTables* known);
+Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, const KnownTables* known,
+                       uint8_t padding = 0);
 
 }  // namespace narrowtab

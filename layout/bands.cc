@@ -42,11 +42,9 @@ void lineCells(const DecodedLine& line, const std::vector<uint32_t>& above, std:
 }
 
 BandBuilder::BandBuilder(CellSpan span)
-    : span_(span),
-      first_(static_cast<uint32_t>(span.a + 1)),
-      filler_(static_cast<size_t>(span.b - span.a - 1), 1),
-      keepOne_(filler_.size(), -1),
-      keepTwo_(filler_.size(), -1) {}
+    : span_(span), first_(static_cast<uint32_t>(span.a + 1)), filler_(static_cast<size_t>(span.b - span.a - 1), 1) {
+  keeps_.resize(filler_.size());
+}
 
 void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
   if (filler_.empty()) return;                    // two dividers side by side
@@ -77,9 +75,7 @@ void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>&
       keep = keep > 0 ? keep - 1 : 0;
     }
     keep = std::min<uint32_t>(keep, to - from + 1);
-    if (keep == 0) continue;
-    std::vector<int32_t>& at = keep == 1 ? keepOne_ : keepTwo_;
-    at[to - first_] = std::max(at[to - first_], static_cast<int32_t>(from - first_));
+    keeps_.add(from - first_, to - first_, keep);
   }
 }
 
@@ -88,7 +84,7 @@ void BandBuilder::finish(uint32_t leftBound, std::vector<uint32_t>& order) {
   std::vector<uint8_t> candidate(filler_.size());
   for (size_t i = 0; i < filler_.size(); ++i) candidate[i] = filler_[i] && first_ + i > leftBound;
   std::vector<uint32_t> removable;
-  mostRemovable(candidate, keepOne_, keepTwo_, removable);
+  mostRemovable(candidate, keeps_, removable);
   for (uint32_t& c : removable) c += first_;
   if (inkFirst_ > inkEnd_) inkFirst_ = inkEnd_ = first_;
   // Left margin, right margin, and the columns between pieces of text.

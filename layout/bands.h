@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "layout/filler_runs.h"
+#include "layout/floor.h"
 #include "text/decoded_line.h"
 
 namespace narrowtab {
@@ -53,7 +54,7 @@ class BandBuilder {
   CellSpan span_;
   uint32_t first_;               // the first column of the cell
   std::vector<uint8_t> filler_;  // per column of the cell
-  std::vector<int32_t> keepOne_, keepTwo_;
+  KeepDemands keeps_;
   uint32_t inkFirst_ = UINT32_MAX, inkEnd_ = 0;  // cell columns holding anything but filler
 };
 

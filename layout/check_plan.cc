@@ -88,9 +88,9 @@ void joinPages(const std::vector<TablePlan>& plans, std::vector<TableCheck>& res
 }
 
 std::vector<TableCheck> checkPlan(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& plans,
-                                  const std::vector<uint8_t>& marked) {
+                                  const std::vector<uint8_t>& marked, uint8_t padding) {
   std::vector<TableCheck> results(plans.size());
-  PlanChecker checker(encoding, plans, marked, results);
+  PlanChecker checker(encoding, plans, marked, results, padding);
   walkReport(report, encoding, plans, checker);
   joinPages(plans, results);
   return results;

@@ -27,8 +27,14 @@ class PlanChecker : public LineConsumer {
   static constexpr size_t None = SIZE_MAX;
 
   PlanChecker(Encoding encoding, const std::vector<TablePlan>& tables, const std::vector<uint8_t>& marked,
-              std::vector<TableCheck>& results)
-      : encoding_(encoding), tables_(tables), marked_(marked), results_(results) {}
+              std::vector<TableCheck>& results, uint8_t padding = 0)
+      : encoding_(encoding),
+        tables_(tables),
+        marked_(marked),
+        results_(results),
+        checker_(true, padding),
+        next_(padding),
+        pair_(padding) {}
 
   void line(LineRole role, size_t table, const LineView& before, const DecodedLine& decoded, const uint8_t* after,
             size_t afterSize, uint64_t drop) override;
@@ -57,6 +63,6 @@ void joinPages(const std::vector<TablePlan>& plans, std::vector<TableCheck>& res
 
 // Checks the marked tables' results under `trial`, in one reading.
 std::vector<TableCheck> checkPlan(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& plans,
-                                  const std::vector<uint8_t>& marked);
+                                  const std::vector<uint8_t>& marked, uint8_t padding = 0);
 
 }  // namespace narrowtab

@@ -12,8 +12,9 @@ namespace narrowtab {
 // that the line stays readable:
 // - blanks between two pieces of text keep two, or the one there is (words
 //   never join);
-// - blanks between text and a divider, or at either end of the line, may all
-//   go (text may touch a divider);
+// - blanks between text and a divider keep as many as the padding asks for,
+//   or those there are (none by default: text may touch a divider);
+// - blanks at either end of the line may all go;
 // - blanks between two box characters, or between text and a horizontal or
 //   diagonal box character, keep one;
 // - a run of horizontal box characters keeps one.
@@ -24,8 +25,12 @@ struct FillerRun {
   bool horizontal;
 };
 
-// The filler runs of a line, left to right, into out (cleared first).
-void fillerRuns(const DecodedLine& line, std::vector<FillerRun>& out);
+// The most blanks a padding may keep between text and a divider.
+constexpr uint8_t MaxPadding = 16;
+
+// The filler runs of a line, left to right, into out (cleared first), with
+// `padding` (at most MaxPadding) blanks kept between text and a divider.
+void fillerRuns(const DecodedLine& line, std::vector<FillerRun>& out, uint8_t padding = 0);
 
 // Whether a class is filler: blank or horizontal.
 inline bool isFiller(CharClass c) { return c == CharClass::Blank || c == CharClass::Horizontal; }

@@ -69,9 +69,11 @@ class Ladder {
 // the rest is searched by halving. The top rung is taken as checked, so the
 // search ends on a checked result; `found` gets the rung and its width, the
 // top rung with the width given for it.
-void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const std::vector<TablePlan>& plans,
-                   const std::vector<uint32_t>& widthsBefore, const std::vector<std::unique_ptr<Ladder>>& ladders,
-                   std::vector<size_t>& rung, std::vector<uint32_t>& found) {
+void searchLadders(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
+                   const std::vector<TablePlan>& plans, const std::vector<uint32_t>& widthsBefore,
+                   const std::vector<std::unique_ptr<Ladder>>& ladders, std::vector<size_t>& rung,
+                   std::vector<uint32_t>& found) {
+  const uint32_t width = narrowing.width;
   size_t n = plans.size();
   std::vector<size_t> low(n, 1);
   rung.assign(n, 0);
@@ -99,7 +101,7 @@ void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const 
       if (oneByOne) step = OneByOne - 1;  // on to halving
       continue;
     }
-    const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked);
+    const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked, narrowing.padding);
     for (size_t i = 0; i < n; ++i) {
       if (!marked[i]) continue;
       if (!results[i].failed && results[i].widthAfter <= width) {
@@ -125,7 +127,7 @@ void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const 
       marked[i] = trial[i].mode != TableMode::AsIs;
     }
     if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) break;
-    const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked);
+    const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked, narrowing.padding);
     for (size_t i = 0; i < n; ++i) {
       if (!marked[i] || results[i].failed || results[i].widthAfter > width) {
         done[i] = 1;
@@ -145,7 +147,8 @@ void searchLadders(ByteSource& report, Encoding encoding, uint32_t width, const 
 // check, so that only its top rung (narrower than the width) is left, the
 // floor's ladder is tried too, when the floor reaches the width: a floor
 // loses the same columns on every line, so its rungs rarely fail.
-void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
+void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, Round& r) {
+  const uint32_t width = narrowing.width;
   size_t n = r.plans.size();
   std::vector<uint32_t> before(n);
   for (size_t i = 0; i < n; ++i) before[i] = r.analysis.tables[i].widthBefore;
@@ -162,7 +165,7 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
   }
   std::vector<size_t> rung;
   std::vector<uint32_t> found(r.widthAfter);
-  searchLadders(report, encoding, width, r.plans, before, ladders, rung, found);
+  searchLadders(report, encoding, narrowing, r.plans, before, ladders, rung, found);
   std::vector<std::unique_ptr<Ladder>> floors(n);
   for (size_t i = 0; i < n; ++i) {
     if (!ladders[i]) continue;
@@ -186,12 +189,12 @@ void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r) {
     trial[i] = floors[i]->rung(floors[i]->rungs());
     marked[i] = 1;
   }
-  const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked);
+  const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked, narrowing.padding);
   for (size_t i = 0; i < n; ++i) {
     if (floors[i] && (results[i].failed || results[i].widthAfter > width)) floors[i].reset();
     if (floors[i]) found[i] = results[i].widthAfter;
   }
-  searchLadders(report, encoding, width, r.plans, before, floors, rung, found);
+  searchLadders(report, encoding, narrowing, r.plans, before, floors, rung, found);
   for (size_t i = 0; i < n; ++i) {
     if (!floors[i]) continue;
     r.plans[i] = floors[i]->rung(rung[i]);

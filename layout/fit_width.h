@@ -14,6 +14,6 @@ namespace narrowtab {
 // check, so that only its top rung (narrower than the width) is left, the
 // floor's ladder is tried too, when the floor reaches the width: a floor
 // loses the same columns on every line, so its rungs rarely fail.
-void fitRound(ByteSource& report, Encoding encoding, uint32_t width, Round& r);
+void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, Round& r);
 
 }  // namespace narrowtab

@@ -25,10 +25,36 @@ class Fenwick {
 
 }  // namespace
 
+void KeepDemands::clear() {
+  first_.clear();
+  columns_ = 0;
+  most_ = 2;
+}
+
+void KeepDemands::resize(size_t columns) {
+  if (columns <= columns_) return;
+  columns_ = columns;
+  first_.resize(columns_ * most_, -1);
+}
+
+void KeepDemands::add(uint32_t first, uint32_t last, uint32_t keep) {
+  if (keep == 0) return;
+  if (keep > most_) {
+    std::vector<int32_t> wider(columns_ * keep, -1);
+    for (size_t q = 0; q < columns_; ++q) {
+      std::copy_n(first_.begin() + static_cast<ptrdiff_t>(q * most_), most_,
+                  wider.begin() + static_cast<ptrdiff_t>(q * keep));
+    }
+    first_.swap(wider);
+    most_ = keep;
+  }
+  int32_t& at = first_[size_t{last} * most_ + keep - 1];
+  at = std::max(at, static_cast<int32_t>(first));
+}
+
 void FloorBuilder::reset() {
   filler_.clear();
-  keepOne_.clear();
-  keepTwo_.clear();
+  keeps_.clear();
   width_ = 0;
   left_ = UINT32_MAX;
   right_ = 0;
@@ -38,8 +64,7 @@ void FloorBuilder::reset() {
 void FloorBuilder::grow(size_t columns) {
   if (columns <= filler_.size()) return;
   filler_.resize(columns, 1);  // past the end of every line so far
-  keepOne_.resize(columns, -1);
-  keepTwo_.resize(columns, -1);
+  keeps_.resize(columns);
 }
 
 void FloorBuilder::addLine(const DecodedLine& line) {
@@ -60,11 +85,7 @@ void FloorBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>
       right_ = std::max(right_, g.column);
     }
   }
-  for (const FillerRun& r : runs) {
-    if (r.keep == 0) continue;
-    std::vector<int32_t>& from = r.keep == 1 ? keepOne_ : keepTwo_;
-    from[r.last] = std::max(from[r.last], static_cast<int32_t>(r.first));
-  }
+  for (const FillerRun& r : runs) keeps_.add(r.first, r.last, r.keep);
 }
 
 void FloorBuilder::finish(uint32_t leftBound, const std::vector<uint8_t>* allowed, std::vector<uint32_t>& removed) {
@@ -75,7 +96,7 @@ void FloorBuilder::finish(uint32_t leftBound, const std::vector<uint8_t>* allowe
   for (size_t c = leftBound + size_t{1}; c < n; ++c) {
     candidate[c] = filler_[c] && (!allowed || (c < allowed->size() && (*allowed)[c]));
   }
-  mostRemovable(candidate, keepOne_, keepTwo_, removed);
+  mostRemovable(candidate, keeps_, removed);
 }
 
 // Every run is an interval of columns that must keep some of them. Going by
@@ -83,8 +104,7 @@ void FloorBuilder::finish(uint32_t leftBound, const std::vector<uint8_t>* allowe
 // rightmost columns it could still lose, keeps the fewest columns: a column
 // kept further right serves every later run that a column further left
 // would.
-void mostRemovable(const std::vector<uint8_t>& candidate, const std::vector<int32_t>& keepOne,
-                   const std::vector<int32_t>& keepTwo, std::vector<uint32_t>& removed) {
+void mostRemovable(const std::vector<uint8_t>& candidate, const KeepDemands& keeps, std::vector<uint32_t>& removed) {
   removed.clear();
   size_t n = candidate.size();
   std::vector<uint8_t> gone(candidate);
@@ -117,10 +137,9 @@ void mostRemovable(const std::vector<uint8_t>& candidate, const std::vector<int3
       ++have;
     }
   };
-  size_t runs = std::min({n, keepOne.size(), keepTwo.size()});
+  size_t runs = std::min(n, keeps.columns());
   for (size_t q = 0; q < runs; ++q) {
-    demand(keepTwo[q], q, 2);
-    demand(keepOne[q], q, 1);
+    for (uint32_t k = keeps.most(); k > 0; --k) demand(keeps.firstOf(q, k), q, static_cast<int>(k));
   }
   for (size_t c = 0; c < n; ++c) {
     if (gone[c]) removed.push_back(static_cast<uint32_t>(c));

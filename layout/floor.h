@@ -8,6 +8,29 @@
 
 namespace narrowtab {
 
+// What the filler runs of a block of lines must keep: for every last
+// column q and every count k a run keeps (1 up to the most any run keeps),
+// the run ending at q that keeps k and starts furthest right, which stands
+// for every other such run. Memory grows with the columns times that most.
+class KeepDemands {
+ public:
+  void clear();
+  // Columns not yet held demand nothing.
+  void resize(size_t columns);
+  size_t columns() const { return columns_; }
+  // A run of columns first..last, last within the columns held, that keeps
+  // `keep` of them.
+  void add(uint32_t first, uint32_t last, uint32_t keep);
+  uint32_t most() const { return most_; }
+  // The first column of the run kept for (q, keep), or -1.
+  int32_t firstOf(size_t q, uint32_t keep) const { return first_[q * most_ + keep - 1]; }
+
+ private:
+  std::vector<int32_t> first_;  // by q * most_ + keep - 1
+  size_t columns_ = 0;
+  uint32_t most_ = 2;
+};
+
 // The floor of a block of lines (a table, or a paragraph of outside lines):
 // the columns that every line of it loses. A column can go when it is
 // filler (blank, horizontal, or past the end) on every line and right of the
@@ -40,9 +63,8 @@ class FloorBuilder {
  private:
   void grow(size_t columns);
 
-  std::vector<uint8_t> filler_;   // per column: filler on every line so far
-  std::vector<int32_t> keepOne_;  // per last column q: the largest first column of a run ending at q that keeps 1
-  std::vector<int32_t> keepTwo_;  // the same for runs that keep 2
+  std::vector<uint8_t> filler_;  // per column: filler on every line so far
+  KeepDemands keeps_;
   std::vector<FillerRun> runs_;
   uint32_t width_ = 0;
   uint32_t left_ = UINT32_MAX;
@@ -50,11 +72,8 @@ class FloorBuilder {
   bool hasTab_ = false;
 };
 
-// The largest set of candidate columns that can go together: for every last
-// column q, the run ending at q that starts furthest right (keepOne[q] for
-// runs that keep one column, keepTwo[q] for two; -1 for none) keeps what it
-// must. Columns not marked candidate always stay.
-void mostRemovable(const std::vector<uint8_t>& candidate, const std::vector<int32_t>& keepOne,
-                   const std::vector<int32_t>& keepTwo, std::vector<uint32_t>& removed);
+// The largest set of candidate columns that can go together, every run of
+// `keeps` keeping what it must. Columns not marked candidate always stay.
+void mostRemovable(const std::vector<uint8_t>& candidate, const KeepDemands& keeps, std::vector<uint32_t>& removed);
 
 }  // namespace narrowtab

@@ -76,5 +76,24 @@ TEST(Floor, OnlyAllowedColumns) {
   EXPECT_EQ(removed, (std::vector<uint32_t>{3, 4}));
 }
 
+// Runs that keep more than two columns: each keeps what it asks for, and a
+// column kept serves every run over it.
+TEST(Floor, RunsThatKeepMoreThanTwo) {
+  FloorBuilder floor;
+  floor.reset();
+  std::vector<FillerRun> runs;
+  const DecodedLine a = testing::decodeUtf8Line("│      ab     │");
+  const DecodedLine b = testing::decodeUtf8Line("│    cdef     │");
+  fillerRuns(a, runs, 4);
+  floor.addLine(a, runs);
+  fillerRuns(b, runs, 4);
+  floor.addLine(b, runs);
+  std::vector<uint32_t> removed;
+  floor.finish(0, nullptr, removed);
+  // Columns 1 to 4 are blank on both lines and all four stay for the
+  // second; 9 to 13 are blank on both, and four of the five stay.
+  EXPECT_EQ(removed, (std::vector<uint32_t>{9}));
+}
+
 }  // namespace
 }  // namespace narrowtab

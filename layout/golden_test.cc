@@ -249,6 +249,56 @@ TEST_P(Golden, Utf8ThroughCp866GivesWhatUtf8Gives) {
   }
 }
 
+// Per line of a CP866 report, the blanks between text and a vertical
+// beside it, each counted up to `most`, left to right.
+std::vector<std::vector<uint32_t>> blanksBesideDividers(const std::string& report, uint32_t most) {
+  std::vector<std::vector<uint32_t>> lines;
+  std::istringstream in(report);
+  DecodedLine line;
+  for (std::string text; std::getline(in, text);) {
+    line.decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), Encoding::Cp866, false);
+    const std::vector<Glyph>& g = line.glyphs();
+    std::vector<uint32_t> gaps;
+    for (size_t i = 0; i < g.size(); ++i) {
+      if (g[i].cls != CharClass::Text && g[i].cls != CharClass::Vertical) continue;
+      size_t j = i + 1;
+      while (j < g.size() && g[j].cls == CharClass::Blank) ++j;
+      if (j == g.size()) break;
+      const CharClass a = g[i].cls, b = g[j].cls;
+      if ((a == CharClass::Text && b == CharClass::Vertical) || (a == CharClass::Vertical && b == CharClass::Text)) {
+        gaps.push_back(std::min<uint32_t>(static_cast<uint32_t>(j - i - 1), most));
+      }
+    }
+    lines.push_back(gaps);
+  }
+  return lines;
+}
+
+// With -p N, no text touches a divider it did not touch before (and with
+// -p 2 none has fewer than two blanks where it had two), every property
+// holds with the padding, and a second run with the same padding changes
+// nothing; with a width too.
+TEST_P(Golden, PaddingKeepsBlanksBesideTheDividers) {
+  const std::string report = readFile(path(".txt"));
+  const Narrowed bare = narrow(report);
+  for (uint8_t padding : {uint8_t{1}, uint8_t{2}}) {
+    const std::vector<std::vector<uint32_t>> before = blanksBesideDividers(report, padding);
+    for (uint32_t width : {0u, 50u}) {
+      SCOPED_TRACE("padding " + std::to_string(padding) + ", width " + std::to_string(width));
+      const Narrowed run = testing::narrowInMemory(report, Encoding::Auto, width, 4093, padding);
+      EXPECT_EQ(blanksBesideDividers(run.bytes, padding), before);
+      Violation v = checkReport(report, run.bytes, Encoding::Cp866, width, padding);
+      EXPECT_FALSE(v) << describe(v);
+      ASSERT_EQ(run.plan.tables.size(), bare.plan.tables.size());
+      for (size_t i = 0; i < run.plan.tables.size(); ++i) {
+        EXPECT_LE(run.plan.tables[i].widthAfter, run.plan.tables[i].widthBefore) << "table " << i;
+      }
+      const Narrowed again = testing::narrowInMemory(run.bytes, Encoding::Auto, width, 4093, padding);
+      EXPECT_FALSE(changesReport(again.plan));
+    }
+  }
+}
+
 // The borders of a report's tables, in order: the lines that begin with a
 // top-left corner once printer controls are passed.
 std::vector<std::string> topBorders(const std::string& utf8) {

@@ -7,7 +7,7 @@
 namespace narrowtab {
 void LinePairChecker::segmentRuns(const DecodedLine& line, const std::vector<uint32_t>& kept,
                                   std::vector<FillerRun>& runs, std::vector<SegmentRun>& out) {
-  fillerRuns(line, runs);
+  fillerRuns(line, runs, padding_);
   out.clear();
   uint32_t segment = 0;
   const std::vector<Glyph>& g = line.glyphs();

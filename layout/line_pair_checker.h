@@ -38,6 +38,9 @@ struct LinePair {
 // filler run keeps what it must, and no filler where there was none.
 class LinePairChecker {
  public:
+  // `padding`: blanks a line after must keep between a cell's text and its
+  // dividers, where the line before had them (fillerRuns).
+  explicit LinePairChecker(uint8_t padding = 0) : padding_(padding) {}
   Violation check(const LinePair& line);
   // After a check that passed: the glyphs that are not filler, by index into
   // the line's glyphs, before and after, in order.
@@ -48,12 +51,13 @@ class LinePairChecker {
   const std::vector<FillerRun>& runsAfter() const { return runsAfter_; }
 
  private:
+  uint8_t padding_;
   struct SegmentRun {
     uint32_t segment;
     FillerRun run;
   };
-  static void segmentRuns(const DecodedLine& line, const std::vector<uint32_t>& kept, std::vector<FillerRun>& runs,
-                          std::vector<SegmentRun>& out);
+  void segmentRuns(const DecodedLine& line, const std::vector<uint32_t>& kept, std::vector<FillerRun>& runs,
+                   std::vector<SegmentRun>& out);
 
   std::vector<uint32_t> keptBefore_, keptAfter_;
   std::vector<FillerRun> runsBefore_, runsAfter_;

@@ -50,11 +50,11 @@ ReportPlan planExpanded(ByteSource& report, Encoding encoding, const NarrowOptio
   while (every.read(drain.data(), drain.size()) != 0) {
   }
   const std::vector<uint64_t> withTabs = every.expanded();
-  if (withTabs.empty()) return planRounds(report, encoding, options.width);
-  std::vector<uint64_t> expand = narrowedAmong(planRounds(every, encoding, options.width), withTabs);
+  if (withTabs.empty()) return planRounds(report, encoding, narrowingOf(options));
+  std::vector<uint64_t> expand = narrowedAmong(planRounds(every, encoding, narrowingOf(options)), withTabs);
   for (int attempt = 0; attempt < MaxExpansionTries && !expand.empty(); ++attempt) {
     TabExpandedSource some(report, encoding, options.tabSize, &expand);
-    ReportPlan plan = planRounds(some, encoding, options.width);
+    ReportPlan plan = planRounds(some, encoding, narrowingOf(options));
     std::vector<uint64_t> narrowed = narrowedAmong(plan, expand);
     if (narrowed == expand) {
       plan.tabSize = options.tabSize;
@@ -63,7 +63,7 @@ ReportPlan planExpanded(ByteSource& report, Encoding encoding, const NarrowOptio
     }
     expand = std::move(narrowed);
   }
-  return planRounds(report, encoding, options.width);
+  return planRounds(report, encoding, narrowingOf(options));
 }
 
 // The encoding a report is read in (`asked`, or the one detected for Auto)
@@ -118,13 +118,13 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
   if (options.tabSize == 0) {
     if (via != Encoding::Auto) {
       SingleByteSource single(report, via);
-      ReportPlan plan = planRounds(single, via, options.width);
+      ReportPlan plan = planRounds(single, via, narrowingOf(options));
       plan.encoding = Encoding::Utf8;
       plan.through = via;
       plan.byteOrderMark = single.byteOrderMark();
       return plan;
     }
-    return planRounds(report, encoding, options.width);
+    return planRounds(report, encoding, narrowingOf(options));
   }
   ReportPlan plan = planExpanded(report, encoding, options);
   plan.tabsTried = true;
@@ -143,7 +143,7 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
   if (encoding == Encoding::Auto || encoding == Encoding::Utf8) {
     if (const Encoding guess = guessSingleByte(report); guess != Encoding::Auto) {
       SingleByteSource single(report, guess, true);
-      r = draftRound(single, guess, 0, marked, nullptr);
+      r = draftRound(single, guess, Narrowing{}, marked, nullptr);
       if (single.readWhole()) {
         d.plan.encoding = Encoding::Utf8;
         d.plan.through = guess;
@@ -157,7 +157,7 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
     d.plan.encoding = choice.encoding;
     d.plan.through = choice.through;
     Through through(report, nullptr, d.plan);
-    r = draftRound(*through.source, engineEncoding(d.plan), 0, marked, nullptr);
+    r = draftRound(*through.source, engineEncoding(d.plan), Narrowing{}, marked, nullptr);
     if (through.single) d.plan.byteOrderMark = through.single->byteOrderMark();
   }
   d.plan.kind = r.analysis.kind;

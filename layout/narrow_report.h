@@ -18,6 +18,9 @@ struct NarrowOptions {
   // of it to reach past this column, taking its columns where the most room
   // is; a table that cannot fit is narrowed as far as it goes.
   uint32_t width = 0;
+  // Blanks kept between a cell's text and each divider, where the text had
+  // them (at most MaxPadding): what a width's search keeps first.
+  uint8_t padding = 0;
   // When not 0: the tabs of a table's lines are expanded to tab stops this
   // many columns apart, where that lets the table be narrowed (TabExpandedSource);
   // a table left as it is keeps its tabs.
@@ -27,6 +30,8 @@ struct NarrowOptions {
   // faster; false narrows it as UTF-8 (for tests, which compare the two).
   bool transcode = true;
 };
+
+inline Narrowing narrowingOf(const NarrowOptions& o) { return {o.width, o.padding}; }
 
 // Reads the report (several times, from its first byte) and decides what
 // each table and the lines that follow it lose. Every table's goal result is

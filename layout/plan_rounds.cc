@@ -67,10 +67,10 @@ bool splitFailedPages(const Round& r, uint32_t width, std::vector<uint8_t>& cont
 
 }  // namespace
 
-Round draftRound(ByteSource& report, Encoding encoding, uint32_t width, std::vector<uint8_t>& marked,
+Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, std::vector<uint8_t>& marked,
                  const KnownTables* tables) {
   Round r;
-  r.analysis = analyzeReport(report, encoding, width != 0, tables);
+  r.analysis = analyzeReport(report, encoding, narrowing.width != 0, tables, narrowing.padding);
   size_t n = r.analysis.tables.size();
   marked.assign(n, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -83,24 +83,24 @@ Round draftRound(ByteSource& report, Encoding encoding, uint32_t width, std::vec
   return r;
 }
 
-Round planRound(ByteSource& report, Encoding encoding, uint32_t width, const KnownTables* tables) {
+Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, const KnownTables* tables) {
   std::vector<uint8_t> marked;
-  Round r = draftRound(report, encoding, width, marked, tables);
+  Round r = draftRound(report, encoding, narrowing, marked, tables);
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::vector<TableCheck> results = checkPlan(report, encoding, r.plans, marked);
+    const std::vector<TableCheck> results = checkPlan(report, encoding, r.plans, marked, narrowing.padding);
     if (!settleChecks(r, results, marked)) break;
   }
   r.changes = anyChanges(r.plans);
-  if (width != 0) {
-    fitRound(report, encoding, width, r);
+  if (narrowing.width != 0) {
+    fitRound(report, encoding, narrowing, r);
     r.changes = anyChanges(r.plans);
   }
   return r;
 }
 
-ReportPlan planRounds(ByteSource& report, Encoding encoding, uint32_t width) {
+ReportPlan planRounds(ByteSource& report, Encoding encoding, const Narrowing& narrowing) {
   ReportPlan plan;
   plan.encoding = encoding;
   plan.rounds.reserve(MaxRounds);
@@ -108,14 +108,14 @@ ReportPlan planRounds(ByteSource& report, Encoding encoding, uint32_t width) {
   ByteSource* source = &report;
   KnownTables known;  // the tables the first round found
   for (size_t round = 0; round < MaxRounds; ++round) {
-    Round r = planRound(*source, plan.encoding, width, round == 0 ? nullptr : &known);
+    Round r = planRound(*source, plan.encoding, narrowing, round == 0 ? nullptr : &known);
     if (round == 0) {
       for (const TableSummary& t : r.analysis.tables) known.firstLines.push_back(t.firstLine);
       for (const TableOptions& o : r.analysis.options) known.continues.push_back(o.continues ? 1 : 0);
     }
     // Pages that cannot be narrowed as one (their boxes differ after all)
     // are planned again as tables of their own, in this round and after it.
-    if (splitFailedPages(r, width, known.continues)) r = planRound(*source, plan.encoding, width, &known);
+    if (splitFailedPages(r, narrowing.width, known.continues)) r = planRound(*source, plan.encoding, narrowing, &known);
     if (round == 0) {
       plan.kind = r.analysis.kind;
       plan.longLine = r.analysis.longLine;

@@ -13,17 +13,17 @@ namespace narrowtab {
 
 // A round's plans as the analysis makes them, before any check: the goal
 // where it changes something, else the floor; `marked` the tables to check.
-Round draftRound(ByteSource& report, Encoding encoding, uint32_t width, std::vector<uint8_t>& marked,
+Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, std::vector<uint8_t>& marked,
                  const KnownTables* tables);
 
 // One round: the goal where it checks out and is no wider than the floor,
 // else the floor where it checks out, else the table as it is.
 // With a width, the round is then brought to it (fitRound).
-Round planRound(ByteSource& report, Encoding encoding, uint32_t width, const KnownTables* tables);
+Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, const KnownTables* tables);
 
 // Every round of a report, the report read as it is: each round narrows the
 // result of the one before, until a round would change nothing. Pages of a
 // table that cannot be narrowed as one are planned as tables of their own.
-ReportPlan planRounds(ByteSource& report, Encoding encoding, uint32_t width);
+ReportPlan planRounds(ByteSource& report, Encoding encoding, const Narrowing& narrowing);
 
 }  // namespace narrowtab

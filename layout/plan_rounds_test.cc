@@ -32,13 +32,13 @@ TEST(PlanRounds, AGoalThatFailsItsCheckGivesWayToTheFloor) {
   testing::StringSource source(report);
   const Encoding encoding = detectEncoding(source);
   std::vector<uint8_t> marked;
-  const Round draft = draftRound(source, encoding, 0, marked, nullptr);
+  const Round draft = draftRound(source, encoding, Narrowing{}, marked, nullptr);
   ASSERT_EQ(draft.plans.size(), 3u);
   ASSERT_EQ(draft.plans[2].mode, TableMode::Goal);
   const std::vector<TableCheck> checks = checkPlan(source, encoding, draft.plans, marked);
   ASSERT_TRUE(checks[2].failed) << "the fixture no longer makes a goal fail its check";
 
-  const ReportPlan plan = planRounds(source, encoding, 0);
+  const ReportPlan plan = planRounds(source, encoding, Narrowing{});
   ASSERT_FALSE(plan.rounds.empty());
   EXPECT_EQ(plan.rounds[0][2].mode, TableMode::Floor);
   EXPECT_EQ(plan.rounds[0][0].mode, TableMode::Goal);
@@ -55,11 +55,11 @@ TEST(PlanRounds, RoundsGoOnUntilNothingChanges) {
   const std::string report = fixture("needs_two_rounds.txt");
   testing::StringSource source(report);
   const Encoding encoding = detectEncoding(source);
-  const ReportPlan plan = planRounds(source, encoding, 0);
+  const ReportPlan plan = planRounds(source, encoding, Narrowing{});
   EXPECT_GE(plan.rounds.size(), 2u);
   const std::string once = testing::writtenResult(report, plan);
   testing::StringSource again(once);
-  EXPECT_TRUE(planRounds(again, encoding, 0).rounds.empty());
+  EXPECT_TRUE(planRounds(again, encoding, Narrowing{}).rounds.empty());
 }
 
 }  // namespace

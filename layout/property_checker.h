@@ -31,7 +31,8 @@ namespace narrowtab {
 // `rememberLayouts` false checks every line whole, for tests.
 class TableChecker {
  public:
-  explicit TableChecker(bool rememberLayouts = true) : remember_(rememberLayouts) {}
+  explicit TableChecker(bool rememberLayouts = true, uint8_t padding = 0)
+      : remember_(rememberLayouts), pair_(padding) {}
   void reset();
   // Properties 1, 2 and 4 on this line and against the line above it.
   Violation addLine(const LinePair& line);

@@ -16,6 +16,7 @@ namespace narrowtab {
 // the layout of some line before them.
 class RepeatAwareAnalyzer {
  public:
+  explicit RepeatAwareAnalyzer(uint8_t padding = 0) : inner_(padding) {}
   void reset();
   // As TableAnalyzer's.
   void continueWith();

@@ -48,7 +48,7 @@ size_t TableAnalyzer::bandOf(CellSpan span) {
 }
 
 void TableAnalyzer::addLine(const DecodedLine& line) {
-  fillerRuns(line, runs_);
+  fillerRuns(line, runs_, padding_);
   addLine(line, runs_);
 }
 

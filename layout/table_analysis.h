@@ -62,6 +62,8 @@ ShiftedCuts cutsForShifts(const TableOptions& o, const std::vector<uint32_t>& s)
 // grows with the table's width and its cells, not with its lines.
 class TableAnalyzer {
  public:
+  // `padding`: blanks kept between a cell's text and its dividers (fillerRuns).
+  explicit TableAnalyzer(uint8_t padding = 0) : padding_(padding) {}
   void reset();
   // The lines that follow are another table, analysed with those before as
   // one (the same table on the next page): its first line has no line above.
@@ -72,6 +74,7 @@ class TableAnalyzer {
   void finish(TableOptions& out);
 
  private:
+  uint8_t padding_;
   size_t bandOf(CellSpan span);
 
   FloorBuilder floor_;

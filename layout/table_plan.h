@@ -10,6 +10,15 @@
 
 namespace narrowtab {
 
+// What a report is narrowed to. With a width (not 0), each table is
+// narrowed only as far as it needs for no line of it to reach past that
+// column. `padding` blanks (at most MaxPadding) stay between a cell's text
+// and each divider, where the text had them.
+struct Narrowing {
+  uint32_t width = 0;
+  uint8_t padding = 0;
+};
+
 // How a table is narrowed.
 enum class TableMode {
   AsIs,   // left as it is

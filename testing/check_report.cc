@@ -41,7 +41,8 @@ const uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const uin
 
 }  // namespace
 
-Violation checkReport(std::string_view before, std::string_view after, Encoding encoding, uint32_t width) {
+Violation checkReport(std::string_view before, std::string_view after, Encoding encoding, uint32_t width,
+                      uint8_t padding) {
   if (encoding == Encoding::Auto) {
     testing::StringSource source{std::string(before)};
     encoding = detectEncoding(source);
@@ -128,7 +129,7 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     if (tracker.startsOutsideRun()) runHolds.push_back(0);
     runOf[i] = runHolds.size() - 1;
   }
-  TableChecker checker;
+  TableChecker checker(true, padding);
   std::vector<TableThrough> pages;
   for (size_t k = 0; k < tables.size(); ++k) {
     TableSpan& t = tables[k];
@@ -167,7 +168,7 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     const TableSpan& ref = next < tables.size() ? tables[next] : tables.back();
     if (holdsItsRun(db, ref.before)) runHolds[runOf[i]] = 1;
   }
-  LinePairChecker pair;
+  LinePairChecker pair(padding);
   size_t next = 0;  // the first table that starts after line i
   for (size_t i = 0; i < b.size(); ++i) {
     while (next < tables.size() && tables[next].first <= i) ++next;

@@ -4,17 +4,19 @@
 
 namespace narrowtab::testing {
 
-NarrowedReport narrowInMemory(const std::string& report, Encoding encoding, uint32_t width, size_t chunk) {
+NarrowedReport narrowInMemory(const std::string& report, Encoding encoding, uint32_t width, size_t chunk,
+                              uint8_t padding) {
   StringSource source(report, chunk);
   NarrowOptions options;
   options.encoding = encoding;
   options.width = width;
+  options.padding = padding;
   NarrowedReport run;
   run.plan = planReport(source, options);
   StringSink sink;
   writeReport(source, run.plan, sink);
   run.bytes = sink.bytes();
-  if (width == 0) {
+  if (width == 0 && padding == 0) {
     DraftPlan draft = draftPlan(source, encoding);
     StringSink drafted;
     run.draftHeld = writeDraft(source, draft, drafted);

@@ -23,7 +23,7 @@ struct NarrowedReport {
 // Reads the report in pieces of `chunk` bytes, so that characters and line
 // ends fall across reads.
 NarrowedReport narrowInMemory(const std::string& report, Encoding encoding = Encoding::Auto, uint32_t width = 0,
-                              size_t chunk = 4093);
+                              size_t chunk = 4093, uint8_t padding = 0);
 
 // What writeReport writes of the report under the plan.
 std::string writtenResult(const std::string& report, const ReportPlan& plan);
