@@ -62,7 +62,7 @@ Violation checkOutsideLine(LinePairChecker& pair, const LinePair& p, Extent befo
   const DecodedLine& a = *p.after;
   if (b.empty()) return {};
   int64_t firstAfter = firstPrinted(a), endAfter = a.width();
-  if (isCentredOver(b, before)) {
+  if (isCentredOver(b, before) && !cannotBeCentred(b, before, after)) {
     // Within a column of the new centre, or no further off than it was.
     const int64_t was = std::llabs((int64_t{firstPrinted(b)} + b.width()) - (int64_t{before.left} + before.right));
     int64_t offset = (firstAfter + endAfter) - (int64_t{after.left} + after.right);

@@ -68,6 +68,18 @@ uint32_t centredShift(const DecodedLine& line, Extent before, Extent after) {
   return static_cast<uint32_t>(d);
 }
 
+bool cannotBeCentred(const DecodedLine& line, Extent before, Extent after) {
+  if ((int64_t{before.left} + before.right) <= (int64_t{after.left} + after.right)) return false;
+  const int64_t a = firstPrinted(line), b = line.width();
+  return (b - a) - (int64_t{after.left} + after.right) > 2;
+}
+
+OutsideKind outsideKindAfter(const DecodedLine& line, Extent before, Extent after) {
+  OutsideKind kind = outsideKind(line, before);
+  if (kind == OutsideKind::Centred && cannotBeCentred(line, before, after)) return OutsideKind::Plain;
+  return kind;
+}
+
 bool holdsItsRun(const DecodedLine& line, Extent table) {
   if (line.hasTab() || line.oversized()) return true;
   if (outsideKind(line, table) != OutsideKind::Plain) return false;

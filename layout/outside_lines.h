@@ -54,4 +54,13 @@ bool holdsItsRun(const DecodedLine& line, Extent table);
 // centre of the table, as far as its leading blanks allow.
 uint32_t centredShift(const DecodedLine& line, Extent before, Extent after);
 
+// A centred line that even with all its leading blanks given up stays more
+// than a column right of its table's new centre: it cannot be centred, and
+// keeps its place among the lines of its paragraph as a plain line does.
+bool cannotBeCentred(const DecodedLine& line, Extent before, Extent after);
+
+// outsideKind once the table is planned: a centred line that cannot be
+// centred is plain.
+OutsideKind outsideKindAfter(const DecodedLine& line, Extent before, Extent after);
+
 }  // namespace narrowtab

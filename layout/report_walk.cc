@@ -271,7 +271,7 @@ class ReportWalker::Impl {
   void followAlone(size_t ref, const LineView& v, const DecodedLine& d) {
     referenceMask(ref);
     const TablePlan& t = tables_[ref];
-    switch (d.hasTab() ? OutsideKind::Plain : outsideKind(d, t.extentBefore)) {
+    switch (d.hasTab() ? OutsideKind::Plain : outsideKindAfter(d, t.extentBefore, t.extentAfter)) {
       case OutsideKind::Centred:
         shiftMask(d, t);
         emit(LineRole::Outside, ref, v, d, lineMask_);
@@ -309,7 +309,7 @@ class ReportWalker::Impl {
       for (const HeldLine& h : window_) {
         LineView v = heldView(h);
         held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
-        if (outsideKind(held_, t.extentBefore) == OutsideKind::Plain) floor_.addLine(held_);
+        if (outsideKindAfter(held_, t.extentBefore, t.extentAfter) == OutsideKind::Plain) floor_.addLine(held_);
       }
       floor_.finish(t.extentBefore.left, &referenceMask_, unitColumns_);
       fillMask(unitMask_, unitColumns_);
@@ -321,7 +321,7 @@ class ReportWalker::Impl {
         out_.line(LineRole::Outside, None, v, held_, v.body, v.bodySize, 0);
         continue;
       }
-      switch (outsideKind(held_, t.extentBefore)) {
+      switch (outsideKindAfter(held_, t.extentBefore, t.extentAfter)) {
         case OutsideKind::Centred:
           shiftMask(held_, t);
           emit(LineRole::Outside, ref, v, held_, lineMask_);
