@@ -11,6 +11,7 @@ endif()
 set(NARROWTAB_ENGINE_SOURCES
   layout/analyze_report.cc
   layout/bands.cc
+  layout/centre_in_cells.cc
   layout/check_plan.cc
   layout/cut_line.cc
   layout/filler_runs.cc
@@ -52,6 +53,7 @@ target_link_libraries(narrowtab_engine PUBLIC ${NARROWTAB_UTF8PROC_LIBRARY} narr
 if(BUILD_TESTING)
   add_executable(narrowtab_engine_tests
     layout/bands_test.cc
+    layout/centre_in_cells_test.cc
     layout/cut_line_test.cc
     layout/filler_runs_test.cc
     layout/filler_through_test.cc

@@ -26,6 +26,7 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
     if (groupStart == a.tables.size()) return;
     TableOptions o;
     analyzer.finish(o);
+    o.padding = padding;
     if (spoilt) {
       o.floorRemoved.clear();
       o.goalChanges = false;

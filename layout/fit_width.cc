@@ -35,6 +35,7 @@ class Ladder {
     TablePlan p;
     p.firstLine = full_.firstLine;
     p.continues = full_.continues;
+    p.padding = full_.padding;
     p.extentBefore = p.extentAfter = full_.extentBefore;
     if (full_.mode == TableMode::Goal) {
       ShiftedCuts c = cutsForShifts(options_, shiftsAfter(steps_, k, options_.verticals.size()));

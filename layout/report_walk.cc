@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "layout/centre_in_cells.h"
 #include "layout/cut_line.h"
 #include "layout/floor.h"
 #include "layout/layout_drops.h"
@@ -65,6 +66,7 @@ class ReportWalker::Impl {
       emit(LineRole::Table, current_, view_, line_, tableMask_);
       return;
     }
+    if (heading_) noteHeading();
     if (remember_ && LayoutMemo::fits(line_) && repeatedLayout()) return;
     if (tables_[current_].mode != TableMode::Goal) {
       emit(LineRole::Table, current_, view_, line_, tableMask_, learnLayout(tableMask_));
@@ -86,7 +88,32 @@ class ReportWalker::Impl {
       }
       cellsMasked_ = cells_;
     }
+    // A heading centred anew is not remembered: a row of its layout below
+    // the heading is not centred.
+    const TablePlan& t = tables_[current_];
+    if (heading_ && centreInCells(line_, cells_, t.cuts, cellsMask_, t.padding, centredMask_)) {
+      emit(LineRole::Table, current_, view_, line_, centredMask_);
+      return;
+    }
     emit(LineRole::Table, current_, view_, line_, cellsMask_, learnLayout(cellsMask_));
+  }
+
+  // A table's heading: its lines down to the first that holds no text after
+  // one that does (the rule under the heading).
+  void noteHeading() {
+    bool text = false;
+    if (line_.singleColumns()) {
+      const std::vector<CharClass>& c = line_.classes();
+      text = std::find(c.begin(), c.end(), CharClass::Text) != c.end();
+    } else {
+      const std::vector<Glyph>& g = line_.glyphs();
+      text = std::any_of(g.begin(), g.end(), [](const Glyph& x) { return x.cls == CharClass::Text; });
+    }
+    if (text) {
+      headingText_ = true;
+    } else if (headingText_) {
+      heading_ = false;
+    }
   }
 
   // The context a table line's cut depends on besides its layout: in a goal
@@ -186,6 +213,8 @@ class ReportWalker::Impl {
 
   void enterTable(size_t index) {
     current_ = index < tables_.size() ? index : None;
+    heading_ = true;
+    headingText_ = false;
     above_.clear();
     drops_.forget(above_);
     aboveId_ = 0;
@@ -345,7 +374,8 @@ class ReportWalker::Impl {
   uint32_t aboveId_ = 0;  // the number of above_ among the drops' divider sets
   std::vector<uint32_t> above_, dividers_;
   std::vector<CellSpan> cells_, cellsMasked_;
-  std::vector<uint8_t> scratch_, cellsMask_;
+  std::vector<uint8_t> scratch_, cellsMask_, centredMask_;
+  bool heading_ = false, headingText_ = false;
   ParagraphTracker tracker_;
   DecodedLine line_, held_;
   LineView view_;

@@ -29,6 +29,7 @@ struct TableOptions {
   // table as it is, and its pages are to be analysed apart.
   bool spoilt = false;
   uint32_t widthBefore = 0;
+  uint8_t padding = 0;  // the blanks its lines keep beside a divider (fillerRuns)
   Extent extentBefore;
   bool hasTab = false;
   // The floor: the same columns on every line.

@@ -6,6 +6,7 @@ TablePlan planFor(const TableOptions& o, TableMode mode) {
   TablePlan p;
   p.firstLine = o.firstLine;
   p.continues = o.continues;
+  p.padding = o.padding;
   p.extentBefore = p.extentAfter = o.extentBefore;
   if (mode == TableMode::Goal && o.goalChanges) {
     p.mode = mode;

@@ -40,6 +40,7 @@ struct TablePlan {
   // lines following the table may lose. Ascending.
   std::vector<uint32_t> removed;
   std::vector<BandCut> cuts;  // Goal: what each cell loses, by span
+  uint8_t padding = 0;        // Goal: the blanks centred text keeps beside a divider (centreInCells)
   Extent extentBefore;        // the columns its verticals span
   Extent extentAfter;
 };
