@@ -72,6 +72,11 @@ Violation checkOutsideLine(LinePairChecker& pair, const LinePair& p, Extent befo
   } else if (firstPrinted(b) == before.left && before.right > before.left && firstAfter != after.left) {
     return {5, p.number, "a line at the table's left edge left it"};
   }
+  // A line flush with the table's right edge that moved moved with it.
+  if (firstAfter != firstPrinted(b) && rightShift(b, before, after) != 0 && !isCentredOver(b, before) &&
+      std::llabs(endAfter - int64_t{after.right}) > 1) {
+    return {5, p.number, "a line flush with the table's right edge left it"};
+  }
   if (isRuleOver(b, before) && (firstAfter > after.left || endAfter < after.right)) {
     return {5, p.number, "a rule no longer spans its table"};
   }

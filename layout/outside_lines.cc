@@ -74,9 +74,23 @@ bool cannotBeCentred(const DecodedLine& line, Extent before, Extent after) {
   return (b - a) - (int64_t{after.left} + after.right) > 2;
 }
 
+bool isFlushRight(const DecodedLine& line, Extent table) {
+  if (table.right <= table.left || line.oversized() || line.hasTab() || line.empty()) return false;
+  if (isRuleOver(line, table)) return false;
+  const int64_t end = line.width();
+  return firstPrinted(line) > table.left && std::llabs(end - int64_t{table.right}) <= 1;
+}
+
+uint32_t rightShift(const DecodedLine& line, Extent before, Extent after) {
+  if (after.right >= before.right || !isFlushRight(line, before)) return 0;
+  const uint32_t lost = before.right - after.right;
+  return lost <= firstPrinted(line) - before.left - 1 ? lost : 0;
+}
+
 OutsideKind outsideKindAfter(const DecodedLine& line, Extent before, Extent after) {
   OutsideKind kind = outsideKind(line, before);
-  if (kind == OutsideKind::Centred && cannotBeCentred(line, before, after)) return OutsideKind::Plain;
+  if (kind == OutsideKind::Centred && cannotBeCentred(line, before, after)) kind = OutsideKind::Plain;
+  if (kind == OutsideKind::Plain && rightShift(line, before, after) != 0) return OutsideKind::Right;
   return kind;
 }
 

@@ -20,6 +20,7 @@ enum class OutsideKind {
   Plain,    // loses, with the other plain lines of its paragraph, the table's removed columns blank on all of them
   Centred,  // one piece of text centred over the table: keeps its offset from the table's centre
   Rule,     // only horizontal box characters, spanning the table: loses every column the table loses
+  Right,    // flush with the table's right edge: moves left with it (outsideKindAfter only)
 };
 
 // The first column that is not blank, or the line's width when none is.
@@ -59,8 +60,18 @@ uint32_t centredShift(const DecodedLine& line, Extent before, Extent after);
 // keeps its place among the lines of its paragraph as a plain line does.
 bool cannotBeCentred(const DecodedLine& line, Extent before, Extent after);
 
+// A line that is no rule, right of the table's left edge, whose text ends
+// within a column of the table's right edge.
+bool isFlushRight(const DecodedLine& line, Extent table);
+
+// How many leading blanks a line flush with its table's right edge gives up
+// to stay flush with it: what the table lost on its right, or 0 where the
+// line has fewer leading blanks (it then keeps its place).
+uint32_t rightShift(const DecodedLine& line, Extent before, Extent after);
+
 // outsideKind once the table is planned: a centred line that cannot be
-// centred is plain.
+// centred is plain, and a line flush with the right edge that can move with
+// it is Right.
 OutsideKind outsideKindAfter(const DecodedLine& line, Extent before, Extent after);
 
 }  // namespace narrowtab

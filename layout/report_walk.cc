@@ -302,7 +302,11 @@ class ReportWalker::Impl {
     const TablePlan& t = tables_[ref];
     switch (d.hasTab() ? OutsideKind::Plain : outsideKindAfter(d, t.extentBefore, t.extentAfter)) {
       case OutsideKind::Centred:
-        shiftMask(d, t);
+        shiftMask(d, centredShift(d, t.extentBefore, t.extentAfter));
+        emit(LineRole::Outside, ref, v, d, lineMask_);
+        break;
+      case OutsideKind::Right:
+        shiftMask(d, rightShift(d, t.extentBefore, t.extentAfter));
         emit(LineRole::Outside, ref, v, d, lineMask_);
         break;
       case OutsideKind::Rule:
@@ -314,8 +318,8 @@ class ReportWalker::Impl {
     }
   }
 
-  void shiftMask(const DecodedLine& d, const TablePlan& t) {
-    uint32_t shift = centredShift(d, t.extentBefore, t.extentAfter);
+  // The mask that takes `shift` of the line's leading blanks.
+  void shiftMask(const DecodedLine& d, uint32_t shift) {
     uint32_t first = firstPrinted(d);
     lineMask_.assign(first, 0);
     std::fill(lineMask_.begin() + (first - shift), lineMask_.end(), 1);
@@ -324,35 +328,57 @@ class ReportWalker::Impl {
 
   // A whole run in the window: its plain lines lose, together, the columns
   // of the table's that are filler on all of them and that their filler runs
-  // let go.
+  // let go. A line flush with the table's right edge moves with it, and the
+  // plain lines of the run that begin in its column move with it as a block.
   void followAsUnit(size_t ref) {
     const TablePlan& t = tables_[ref];
     bool tab = false;
+    kinds_.clear();
+    firsts_.clear();
+    shifts_.clear();
     for (const HeldLine& h : window_) {
       LineView v = heldView(h);
       held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
       if (holdsItsRun(held_, t.extentBefore)) tab = true;
+      kinds_.push_back(outsideKindAfter(held_, t.extentBefore, t.extentAfter));
+      firsts_.push_back(firstPrinted(held_));
+      shifts_.push_back(kinds_.back() == OutsideKind::Right ? rightShift(held_, t.extentBefore, t.extentAfter) : 0);
+    }
+    // The same first column: the same leading blanks, so as far to go.
+    for (size_t i = 0; i < kinds_.size(); ++i) {
+      if (kinds_[i] != OutsideKind::Right) continue;
+      for (size_t j = 0; j < kinds_.size(); ++j) {
+        if (kinds_[j] == OutsideKind::Plain && firsts_[j] == firsts_[i]) {
+          kinds_[j] = OutsideKind::Right;
+          shifts_[j] = shifts_[i];
+        }
+      }
     }
     if (!tab) {
       floor_.reset();
-      for (const HeldLine& h : window_) {
-        LineView v = heldView(h);
+      for (size_t i = 0; i < window_.size(); ++i) {
+        if (kinds_[i] != OutsideKind::Plain) continue;
+        LineView v = heldView(window_[i]);
         held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
-        if (outsideKindAfter(held_, t.extentBefore, t.extentAfter) == OutsideKind::Plain) floor_.addLine(held_);
+        floor_.addLine(held_);
       }
       floor_.finish(t.extentBefore.left, &referenceMask_, unitColumns_);
       fillMask(unitMask_, unitColumns_);
     }
-    for (const HeldLine& h : window_) {
-      LineView v = heldView(h);
+    for (size_t i = 0; i < window_.size(); ++i) {
+      LineView v = heldView(window_[i]);
       held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
       if (tab) {  // left as it is: it follows no table (a tab, or box characters in a plain line)
         out_.line(LineRole::Outside, None, v, held_, v.body, v.bodySize, 0);
         continue;
       }
-      switch (outsideKindAfter(held_, t.extentBefore, t.extentAfter)) {
+      switch (kinds_[i]) {
         case OutsideKind::Centred:
-          shiftMask(held_, t);
+          shiftMask(held_, centredShift(held_, t.extentBefore, t.extentAfter));
+          emit(LineRole::Outside, ref, v, held_, lineMask_);
+          break;
+        case OutsideKind::Right:
+          shiftMask(held_, shifts_[i]);
           emit(LineRole::Outside, ref, v, held_, lineMask_);
           break;
         case OutsideKind::Rule:
@@ -386,6 +412,9 @@ class ReportWalker::Impl {
   std::vector<uint8_t> tableMask_, referenceMask_, unitMask_, lineMask_;
   size_t maskTable_ = None;
   std::vector<uint32_t> unitColumns_;
+  std::vector<OutsideKind> kinds_;  // of the window's lines
+  std::vector<uint32_t> firsts_;    // their first printed columns
+  std::vector<uint32_t> shifts_;    // the leading blanks a line that moves with the right edge gives up
   FloorBuilder floor_;
   std::vector<uint8_t> body_;
   std::vector<HeldLine> window_;
