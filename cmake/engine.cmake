@@ -27,6 +27,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/pages.cc
   layout/paragraphs.cc
   layout/plan_rounds.cc
+  layout/place_outside.cc
   layout/planned_source.cc
   layout/property_checker.cc
   layout/recognise_tables.cc

@@ -10,24 +10,13 @@
 #include "layout/layout_drops.h"
 #include "layout/layout_memo.h"
 #include "layout/outside_lines.h"
+#include "layout/place_outside.h"
 #include "layout/table_analysis.h"
 
 namespace narrowtab {
 namespace {
 
-// A run of outside lines longer than this is not read ahead: its plain lines
-// stay as they are.
-constexpr size_t WindowLines = 64;
-constexpr size_t WindowBytes = 1 << 18;
 constexpr size_t None = SIZE_MAX;
-
-// A line copied out of the reader.
-struct HeldLine {
-  size_t offset;  // into the window's bytes
-  size_t bodySize;
-  size_t endSize;
-  uint64_t number;
-};
 
 }  // namespace
 
@@ -35,7 +24,12 @@ class ReportWalker::Impl {
  public:
   Impl(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out,
        bool rememberLayouts)
-      : reader_(report), encoding_(encoding), tables_(tables), out_(out), remember_(rememberLayouts) {}
+      : reader_(report),
+        encoding_(encoding),
+        tables_(tables),
+        out_(out),
+        remember_(rememberLayouts),
+        placer_(encoding, tables, out) {}
 
   bool step() {
     if (!fetch()) return false;
@@ -251,144 +245,25 @@ class ReportWalker::Impl {
       return;
     }
     if (!startsRun_) {  // the rest of a run too long to read ahead
-      followAlone(ref, view_, line_);
+      placer_.followAlone(ref, view_, line_);
       return;
     }
-    referenceMask(ref);
-    window_.clear();
-    windowBytes_.clear();
-    hold();
+    placer_.startRun();
+    placer_.hold(view_);
     for (;;) {
       if (!readNext()) break;
       if (role_ != LineRole::Outside || startsRun_) {
         holdBack();
         break;
       }
-      if (window_.size() >= WindowLines || windowBytes_.size() + view_.bodySize + view_.endSize > WindowBytes) {
-        for (const HeldLine& h : window_) {
-          LineView v = heldView(h);
-          held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
-          followAlone(ref, v, held_);
-        }
-        followAlone(ref, view_, line_);
+      if (placer_.full(view_)) {
+        placer_.followHeldAlone(ref);
+        placer_.followAlone(ref, view_, line_);
         return;  // the run's further lines come through fetch, not starting a run
       }
-      hold();
+      placer_.hold(view_);
     }
-    followAsUnit(ref);
-  }
-
-  void referenceMask(size_t ref) {
-    if (maskTable_ == ref) return;
-    fillMask(referenceMask_, tables_[ref].removed);
-    maskTable_ = ref;
-  }
-
-  void hold() {
-    window_.push_back({windowBytes_.size(), view_.bodySize, view_.endSize, view_.number});
-    windowBytes_.insert(windowBytes_.end(), view_.body, view_.body + view_.bodySize);
-    windowBytes_.insert(windowBytes_.end(), view_.end, view_.end + view_.endSize);
-  }
-
-  LineView heldView(const HeldLine& h) const {
-    const uint8_t* body = windowBytes_.data() + h.offset;
-    return {body, h.bodySize, body + h.bodySize, h.endSize, h.number};
-  }
-
-  // A line of a run too long to read ahead: a centred line and a rule follow
-  // the table; any other stays.
-  void followAlone(size_t ref, const LineView& v, const DecodedLine& d) {
-    referenceMask(ref);
-    const TablePlan& t = tables_[ref];
-    switch (d.hasTab() ? OutsideKind::Plain : outsideKindAfter(d, t.extentBefore, t.extentAfter)) {
-      case OutsideKind::Centred:
-        shiftMask(d, centredShift(d, t.extentBefore, t.extentAfter));
-        emit(LineRole::Outside, ref, v, d, lineMask_);
-        break;
-      case OutsideKind::Right:
-        shiftMask(d, rightShift(d, t.extentBefore, t.extentAfter));
-        emit(LineRole::Outside, ref, v, d, lineMask_);
-        break;
-      case OutsideKind::Rule:
-        emit(LineRole::Outside, ref, v, d, referenceMask_);
-        break;
-      case OutsideKind::Plain:
-        out_.line(LineRole::Outside, ref, v, d, v.body, v.bodySize, 0);
-        break;
-    }
-  }
-
-  // The mask that takes `shift` of the line's leading blanks.
-  void shiftMask(const DecodedLine& d, uint32_t shift) {
-    uint32_t first = firstPrinted(d);
-    lineMask_.assign(first, 0);
-    std::fill(lineMask_.begin() + (first - shift), lineMask_.end(), 1);
-    if (shift == 0) lineMask_.clear();
-  }
-
-  // A whole run in the window: its plain lines lose, together, the columns
-  // of the table's that are filler on all of them and that their filler runs
-  // let go. A line flush with the table's right edge moves with it, and the
-  // plain lines of the run that begin in its column move with it as a block.
-  void followAsUnit(size_t ref) {
-    const TablePlan& t = tables_[ref];
-    bool tab = false;
-    kinds_.clear();
-    firsts_.clear();
-    shifts_.clear();
-    for (const HeldLine& h : window_) {
-      LineView v = heldView(h);
-      held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
-      if (holdsItsRun(held_, t.extentBefore)) tab = true;
-      kinds_.push_back(outsideKindAfter(held_, t.extentBefore, t.extentAfter));
-      firsts_.push_back(firstPrinted(held_));
-      shifts_.push_back(kinds_.back() == OutsideKind::Right ? rightShift(held_, t.extentBefore, t.extentAfter) : 0);
-    }
-    // The same first column: the same leading blanks, so as far to go.
-    for (size_t i = 0; i < kinds_.size(); ++i) {
-      if (kinds_[i] != OutsideKind::Right) continue;
-      for (size_t j = 0; j < kinds_.size(); ++j) {
-        if (kinds_[j] == OutsideKind::Plain && firsts_[j] == firsts_[i]) {
-          kinds_[j] = OutsideKind::Right;
-          shifts_[j] = shifts_[i];
-        }
-      }
-    }
-    if (!tab) {
-      floor_.reset();
-      for (size_t i = 0; i < window_.size(); ++i) {
-        if (kinds_[i] != OutsideKind::Plain) continue;
-        LineView v = heldView(window_[i]);
-        held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
-        floor_.addLine(held_);
-      }
-      floor_.finish(t.extentBefore.left, &referenceMask_, unitColumns_);
-      fillMask(unitMask_, unitColumns_);
-    }
-    for (size_t i = 0; i < window_.size(); ++i) {
-      LineView v = heldView(window_[i]);
-      held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
-      if (tab) {  // left as it is: it follows no table (a tab, or box characters in a plain line)
-        out_.line(LineRole::Outside, None, v, held_, v.body, v.bodySize, 0);
-        continue;
-      }
-      switch (kinds_[i]) {
-        case OutsideKind::Centred:
-          shiftMask(held_, centredShift(held_, t.extentBefore, t.extentAfter));
-          emit(LineRole::Outside, ref, v, held_, lineMask_);
-          break;
-        case OutsideKind::Right:
-          shiftMask(held_, shifts_[i]);
-          emit(LineRole::Outside, ref, v, held_, lineMask_);
-          break;
-        case OutsideKind::Rule:
-          emit(LineRole::Outside, ref, v, held_, referenceMask_);
-          break;
-        case OutsideKind::Plain:
-          emit(LineRole::Outside, ref, v, held_, unitMask_);
-          break;
-      }
-    }
+    placer_.followAsUnit(ref);
   }
 
   LineReader reader_;
@@ -403,22 +278,15 @@ class ReportWalker::Impl {
   std::vector<uint8_t> scratch_, cellsMask_, centredMask_;
   bool heading_ = false, headingText_ = false;
   ParagraphTracker tracker_;
-  DecodedLine line_, held_;
+  DecodedLine line_;
   LineView view_;
   LineRole role_ = LineRole::Empty;
   bool startsTable_ = false, startsRun_ = false, kept_ = false;
   size_t nextTable_ = 0;
   size_t current_ = None;
-  std::vector<uint8_t> tableMask_, referenceMask_, unitMask_, lineMask_;
-  size_t maskTable_ = None;
-  std::vector<uint32_t> unitColumns_;
-  std::vector<OutsideKind> kinds_;  // of the window's lines
-  std::vector<uint32_t> firsts_;    // their first printed columns
-  std::vector<uint32_t> shifts_;    // the leading blanks a line that moves with the right edge gives up
-  FloorBuilder floor_;
+  std::vector<uint8_t> tableMask_;
+  OutsidePlacer placer_;
   std::vector<uint8_t> body_;
-  std::vector<HeldLine> window_;
-  std::vector<uint8_t> windowBytes_;
   bool pending_ = false;
   std::vector<uint8_t> pendingBytes_;
   size_t pendingBody_ = 0, pendingEnd_ = 0;

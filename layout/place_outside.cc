@@ -1,0 +1,146 @@
+#include "layout/place_outside.h"
+
+#include <algorithm>
+
+#include "layout/cut_line.h"
+
+namespace narrowtab {
+
+void OutsidePlacer::referenceMask(size_t ref) {
+  if (maskTable_ == ref) return;
+  fillMask(referenceMask_, tables_[ref].removed);
+  maskTable_ = ref;
+}
+
+void OutsidePlacer::hold(const LineView& v) {
+  window_.push_back({windowBytes_.size(), v.bodySize, v.endSize, v.number});
+  windowBytes_.insert(windowBytes_.end(), v.body, v.body + v.bodySize);
+  windowBytes_.insert(windowBytes_.end(), v.end, v.end + v.endSize);
+}
+
+LineView OutsidePlacer::heldView(const HeldLine& h) const {
+  const uint8_t* body = windowBytes_.data() + h.offset;
+  return {body, h.bodySize, body + h.bodySize, h.endSize, h.number};
+}
+
+// A line of a run too long to read ahead: a centred line and a rule follow
+
+// the table; any other stays.
+
+void OutsidePlacer::followAlone(size_t ref, const LineView& v, const DecodedLine& d) {
+  referenceMask(ref);
+  const TablePlan& t = tables_[ref];
+  switch (d.hasTab() ? OutsideKind::Plain : outsideKindAfter(d, t.extentBefore, t.extentAfter)) {
+    case OutsideKind::Centred:
+      shiftMask(d, centredShift(d, t.extentBefore, t.extentAfter));
+      emit(ref, v, d, lineMask_);
+      break;
+    case OutsideKind::Right:
+      shiftMask(d, rightShift(d, t.extentBefore, t.extentAfter));
+      emit(ref, v, d, lineMask_);
+      break;
+    case OutsideKind::Rule:
+      emit(ref, v, d, referenceMask_);
+      break;
+    case OutsideKind::Plain:
+      out_.line(LineRole::Outside, ref, v, d, v.body, v.bodySize, 0);
+      break;
+  }
+}
+
+// The mask that takes `shift` of the line's leading blanks.
+
+void OutsidePlacer::shiftMask(const DecodedLine& d, uint32_t shift) {
+  uint32_t first = firstPrinted(d);
+  lineMask_.assign(first, 0);
+  std::fill(lineMask_.begin() + (first - shift), lineMask_.end(), 1);
+  if (shift == 0) lineMask_.clear();
+}
+
+// A whole run in the window: its plain lines lose, together, the columns
+
+// of the table's that are filler on all of them and that their filler runs
+
+// let go. A line flush with the table's right edge moves with it, and the
+
+// plain lines of the run that begin in its column move with it as a block.
+
+void OutsidePlacer::followAsUnit(size_t ref) {
+  referenceMask(ref);
+  const TablePlan& t = tables_[ref];
+  bool tab = false;
+  kinds_.clear();
+  firsts_.clear();
+  shifts_.clear();
+  for (const HeldLine& h : window_) {
+    LineView v = heldView(h);
+    held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
+    if (holdsItsRun(held_, t.extentBefore)) tab = true;
+    kinds_.push_back(outsideKindAfter(held_, t.extentBefore, t.extentAfter));
+    firsts_.push_back(firstPrinted(held_));
+    shifts_.push_back(kinds_.back() == OutsideKind::Right ? rightShift(held_, t.extentBefore, t.extentAfter) : 0);
+  }
+  // The same first column: the same leading blanks, so as far to go.
+  for (size_t i = 0; i < kinds_.size(); ++i) {
+    if (kinds_[i] != OutsideKind::Right) continue;
+    for (size_t j = 0; j < kinds_.size(); ++j) {
+      if (kinds_[j] == OutsideKind::Plain && firsts_[j] == firsts_[i]) {
+        kinds_[j] = OutsideKind::Right;
+        shifts_[j] = shifts_[i];
+      }
+    }
+  }
+  if (!tab) {
+    floor_.reset();
+    for (size_t i = 0; i < window_.size(); ++i) {
+      if (kinds_[i] != OutsideKind::Plain) continue;
+      LineView v = heldView(window_[i]);
+      held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
+      floor_.addLine(held_);
+    }
+    floor_.finish(t.extentBefore.left, &referenceMask_, unitColumns_);
+    fillMask(unitMask_, unitColumns_);
+  }
+  for (size_t i = 0; i < window_.size(); ++i) {
+    LineView v = heldView(window_[i]);
+    held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
+    if (tab) {  // left as it is: it follows no table (a tab, or box characters in a plain line)
+      out_.line(LineRole::Outside, None, v, held_, v.body, v.bodySize, 0);
+      continue;
+    }
+    switch (kinds_[i]) {
+      case OutsideKind::Centred:
+        shiftMask(held_, centredShift(held_, t.extentBefore, t.extentAfter));
+        emit(ref, v, held_, lineMask_);
+        break;
+      case OutsideKind::Right:
+        shiftMask(held_, shifts_[i]);
+        emit(ref, v, held_, lineMask_);
+        break;
+      case OutsideKind::Rule:
+        emit(ref, v, held_, referenceMask_);
+        break;
+      case OutsideKind::Plain:
+        emit(ref, v, held_, unitMask_);
+        break;
+    }
+  }
+}
+
+void OutsidePlacer::followHeldAlone(size_t ref) {
+  for (const HeldLine& h : window_) {
+    LineView v = heldView(h);
+    held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
+    followAlone(ref, v, held_);
+  }
+}
+
+void OutsidePlacer::emit(size_t ref, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask) {
+  if (cutMasked(v.body, v.bodySize, d, mask, body_)) {
+    out_.line(LineRole::Outside, ref, v, d, body_.data(), body_.size(), 0);
+  } else {
+    out_.line(LineRole::Outside, ref, v, d, v.body, v.bodySize, 0);
+  }
+}
+
+}  // namespace narrowtab
