@@ -333,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Golden,
                          ::testing::Values("several_tables", "form_feed_repeat", "double_frames", "side_by_side_nested",
                                            "boxed_heading_data", "spanning_heading", "column_numbers",
                                            "narrow_totals_box", "title_alignment", "printer_control", "indented_table",
-                                           "box_art_cells", "table_with_tree", "three_pages", "signature_paragraph", "right_edge"),
+                                           "box_art_cells", "table_with_tree", "three_pages", "signature_paragraph",
+                                           "right_edge", "title_block"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -62,7 +62,8 @@ Violation checkOutsideLine(LinePairChecker& pair, const LinePair& p, Extent befo
   const DecodedLine& a = *p.after;
   if (b.empty()) return {};
   int64_t firstAfter = firstPrinted(a), endAfter = a.width();
-  if (isCentredOver(b, before) && !cannotBeCentred(b, before, after)) {
+  const bool flushRight = rightShift(b, before, after) != 0;
+  if (!flushRight && isCentredOver(b, before) && !cannotBeCentred(b, before, after)) {
     // Within a column of the new centre, or no further off than it was.
     const int64_t was = std::llabs((int64_t{firstPrinted(b)} + b.width()) - (int64_t{before.left} + before.right));
     int64_t offset = (firstAfter + endAfter) - (int64_t{after.left} + after.right);
@@ -73,8 +74,7 @@ Violation checkOutsideLine(LinePairChecker& pair, const LinePair& p, Extent befo
     return {5, p.number, "a line at the table's left edge left it"};
   }
   // A line flush with the table's right edge that moved moved with it.
-  if (firstAfter != firstPrinted(b) && rightShift(b, before, after) != 0 && !isCentredOver(b, before) &&
-      std::llabs(endAfter - int64_t{after.right}) > 1) {
+  if (flushRight && firstAfter != firstPrinted(b) && std::llabs(endAfter - int64_t{after.right}) > 1) {
     return {5, p.number, "a line flush with the table's right edge left it"};
   }
   if (isRuleOver(b, before) && (firstAfter > after.left || endAfter < after.right)) {

@@ -35,6 +35,11 @@ bool isCentredOver(const DecodedLine& line, Extent table) {
   return std::llabs((a + b) - (int64_t{table.left} + table.right)) <= 2 * CentredWithin;
 }
 
+bool isCentredBlock(Extent text, Extent table) {
+  if (table.right <= table.left || text.right <= text.left || text.left == table.left) return false;
+  return std::llabs((int64_t{text.left} + text.right) - (int64_t{table.left} + table.right)) <= 2 * CentredWithin;
+}
+
 bool isRuleOver(const DecodedLine& line, Extent table) {
   if (table.right <= table.left) return false;
   uint32_t a = firstPrinted(line), b = line.width();
@@ -55,7 +60,11 @@ OutsideKind outsideKind(const DecodedLine& line, Extent table) {
 }
 
 uint32_t centredShift(const DecodedLine& line, Extent before, Extent after) {
-  int64_t a = firstPrinted(line), b = line.width();
+  return centredShift(Extent{firstPrinted(line), line.width()}, before, after);
+}
+
+uint32_t centredShift(Extent text, Extent before, Extent after) {
+  int64_t a = text.left, b = text.right;
   int64_t delta = (int64_t{before.left} + before.right) - (int64_t{after.left} + after.right);
   if (delta <= 0) return 0;
   // The shift that brings the line's centre nearest the table's new one: a
@@ -89,8 +98,8 @@ uint32_t rightShift(const DecodedLine& line, Extent before, Extent after) {
 
 OutsideKind outsideKindAfter(const DecodedLine& line, Extent before, Extent after) {
   OutsideKind kind = outsideKind(line, before);
+  if (kind != OutsideKind::Rule && rightShift(line, before, after) != 0) return OutsideKind::Right;
   if (kind == OutsideKind::Centred && cannotBeCentred(line, before, after)) kind = OutsideKind::Plain;
-  if (kind == OutsideKind::Plain && rightShift(line, before, after) != 0) return OutsideKind::Right;
   return kind;
 }
 

@@ -54,6 +54,12 @@ bool holdsItsRun(const DecodedLine& line, Extent table);
 // `before` to `after`: the shift that brings its centre nearest the new
 // centre of the table, as far as its leading blanks allow.
 uint32_t centredShift(const DecodedLine& line, Extent before, Extent after);
+// The same for text that spans `text` (a paragraph of several lines).
+uint32_t centredShift(Extent text, Extent before, Extent after);
+
+// Whether text spanning `text` (a paragraph of several lines, each of one
+// piece) is centred over its table as isCentredOver has it for a line.
+bool isCentredBlock(Extent text, Extent table);
 
 // A centred line that even with all its leading blanks given up stays more
 // than a column right of its table's new centre: it cannot be centred, and
@@ -69,9 +75,9 @@ bool isFlushRight(const DecodedLine& line, Extent table);
 // line has fewer leading blanks (it then keeps its place).
 uint32_t rightShift(const DecodedLine& line, Extent before, Extent after);
 
-// outsideKind once the table is planned: a centred line that cannot be
-// centred is plain, and a line flush with the right edge that can move with
-// it is Right.
+// outsideKind once the table is planned: a line flush with the right edge
+// that can move with it is Right, centred or not, so that it stays so in the
+// rounds after; a centred line that cannot be centred is plain.
 OutsideKind outsideKindAfter(const DecodedLine& line, Extent before, Extent after);
 
 }  // namespace narrowtab

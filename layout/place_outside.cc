@@ -80,6 +80,7 @@ void OutsidePlacer::followAsUnit(size_t ref) {
     firsts_.push_back(firstPrinted(held_));
     shifts_.push_back(kinds_.back() == OutsideKind::Right ? rightShift(held_, t.extentBefore, t.extentAfter) : 0);
   }
+  centreAsBlock(t);
   // The same first column: the same leading blanks, so as far to go.
   for (size_t i = 0; i < kinds_.size(); ++i) {
     if (kinds_[i] != OutsideKind::Right) continue;
@@ -124,6 +125,59 @@ void OutsidePlacer::followAsUnit(size_t ref) {
         emit(ref, v, held_, unitMask_);
         break;
     }
+  }
+}
+
+// A run of several lines of one piece each that begin in one column, centred
+// over the table as a paragraph (its own extent), moves as one, every line
+// by the paragraph's shift, whether or not a line of it is centred on its
+// own: its lines keep beginning in one column.
+void OutsidePlacer::centreAsBlock(const TablePlan& t) {
+  if (window_.size() < 2) return;
+  ends_.assign(window_.size(), 0);
+  Extent text{UINT32_MAX, 0};
+  for (size_t i = 0; i < window_.size(); ++i) {
+    if (kinds_[i] != OutsideKind::Plain && kinds_[i] != OutsideKind::Centred) return;
+    if (firsts_[i] != firsts_[0]) return;
+    LineView v = heldView(window_[i]);
+    held_.decode(v.body, v.bodySize, encoding_, v.number == 1);
+    if (!isOnePiece(held_) || held_.oversized()) return;
+    text.left = std::min(text.left, firsts_[i]);
+    text.right = std::max(text.right, held_.width());
+    ends_[i] = held_.width();
+  }
+  if (!isCentredBlock(text, t.extentBefore)) return;
+  if ((int64_t{text.right} - text.left) - (int64_t{t.extentAfter.left} + t.extentAfter.right) > 2) return;
+  // The shift nearest the paragraph's centring that takes no line centred on
+  // its own further off the table's centre than it was.
+  const uint32_t nearest = centredShift(text, t.extentBefore, t.extentAfter);
+  const Extent& b = t.extentBefore;
+  const Extent& a = t.extentAfter;
+  auto keepsCentred = [&](uint32_t shift) {
+    if (shift > text.left) return false;
+    for (size_t i = 0; i < window_.size(); ++i) {
+      if (kinds_[i] != OutsideKind::Centred) continue;
+      const int64_t first = firsts_[i], end = ends_[i];
+      const int64_t was = std::llabs((first + end) - (int64_t{b.left} + b.right));
+      const int64_t now = std::llabs((first + end - 2 * int64_t{shift}) - (int64_t{a.left} + a.right));
+      if (now > std::max<int64_t>(2, was)) return false;
+    }
+    return true;
+  };
+  uint32_t shift = nearest;
+  if (!keepsCentred(shift)) {
+    if (nearest > 0 && keepsCentred(nearest - 1)) {
+      shift = nearest - 1;
+    } else if (keepsCentred(nearest + 1)) {
+      shift = nearest + 1;
+    } else {
+      return;
+    }
+  }
+  // Even no shift at all holds the paragraph together.
+  for (size_t i = 0; i < window_.size(); ++i) {
+    kinds_[i] = OutsideKind::Right;
+    shifts_[i] = shift;
   }
 }
 

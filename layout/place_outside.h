@@ -60,6 +60,7 @@ class OutsidePlacer {
   void referenceMask(size_t ref);
   LineView heldView(const HeldLine& h) const;
   void shiftMask(const DecodedLine& d, uint32_t shift);
+  void centreAsBlock(const TablePlan& t);
   void emit(size_t ref, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask);
 
   Encoding encoding_;
@@ -74,7 +75,10 @@ class OutsidePlacer {
   FloorBuilder floor_;
   std::vector<OutsideKind> kinds_;  // of the window's lines
   std::vector<uint32_t> firsts_;    // their first printed columns
-  std::vector<uint32_t> shifts_;    // the leading blanks a line that moves with the right edge gives up
+  std::vector<uint32_t> ends_;      // and their widths
+  // The leading blanks a line of kind Right gives up: to move with the right
+  // edge, or with its paragraph centred as one.
+  std::vector<uint32_t> shifts_;
 };
 
 }  // namespace narrowtab
