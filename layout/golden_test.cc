@@ -148,7 +148,7 @@ const WidthCase WidthCases[] = {
     // Only the narrowest result fits: the width is its width.
     {"OnlyTheNarrowestFits", "boxed_heading_data", 44, "boxed_heading_data.out.txt", true},
     // Too narrow a width: the narrowest result, and the table is reported.
-    {"CannotFit", "title_alignment", 40, "title_alignment.out.txt", false},
+    {"CannotFit", "title_alignment", 30, "title_alignment.out.txt", false},
 };
 
 class GoldenWidth : public ::testing::TestWithParam<WidthCase> {
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Golden,
                                            "boxed_heading_data", "spanning_heading", "column_numbers",
                                            "narrow_totals_box", "title_alignment", "printer_control", "indented_table",
                                            "box_art_cells", "table_with_tree", "three_pages", "signature_paragraph",
-                                           "right_edge", "title_block"),
+                                           "right_edge", "title_block", "table_footer"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,21 +1,79 @@
 #include "layout/paragraphs.h"
 
+#include <algorithm>
+
+#include "layout/outside_lines.h"
+
 namespace narrowtab {
+namespace {
+
+bool holdsText(const DecodedLine& line) {
+  if (line.singleColumns()) {
+    const std::vector<CharClass>& c = line.classes();
+    return std::find(c.begin(), c.end(), CharClass::Text) != c.end();
+  }
+  const std::vector<Glyph>& g = line.glyphs();
+  return std::any_of(g.begin(), g.end(), [](const Glyph& x) { return x.cls == CharClass::Text; });
+}
+
+// A line of box characters and blanks only, no arm of which goes down: the
+// bottom of a box.
+bool closesBox(const DecodedLine& line) {
+  if (holdsText(line) || line.hasTab() || line.oversized()) return false;
+  for (const Glyph& g : line.glyphs()) {
+    if (g.cls == CharClass::Vertical && (boxArms(g.cp) & BoxArmDown) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParagraphTracker::isFreeText(const DecodedLine& line) const {
+  if (line.hasVertical() || line.oversized() || !isOnePiece(line)) return false;
+  const std::vector<Glyph>& g = line.glyphs();
+  bool words = false;
+  for (size_t i = 1; i + 1 < g.size() && !words; ++i) {
+    words = g[i].cls == CharClass::Blank && g[i - 1].cls == CharClass::Text && g[i + 1].cls == CharClass::Text;
+  }
+  if (!words || closing_.empty()) return false;
+  const uint32_t first = firstPrinted(line), end = line.width();
+  if (end > closing_.back() + 1) return true;  // past the box's right edge
+  return std::any_of(closing_.begin(), closing_.end(), [&](uint32_t c) { return first <= c && c < end; });
+}
 
 LineRole ParagraphTracker::next(const DecodedLine& line, uint64_t number, uint64_t tableAt) {
   startsTable_ = startsOutsideRun_ = false;
   if (line.empty()) {
-    inParagraph_ = inTable_ = kept_ = false;
+    inParagraph_ = inCandidate_ = kept_ = followsTable_ = false;
     return LineRole::Empty;
   }
-  if (line.formFeed()) inParagraph_ = inTable_ = kept_ = false;
-  if (inTable_) return LineRole::Table;
-  if (kept_) return LineRole::Outside;
+  if (line.formFeed()) inParagraph_ = inCandidate_ = kept_ = followsTable_ = false;
+  if (inCandidate_) {
+    if (line.hasVertical()) {
+      closing_.clear();
+      if (closesBox(line)) {
+        for (const Glyph& g : line.glyphs()) {
+          if (g.cls == CharClass::Vertical) closing_.push_back(g.column);
+        }
+      }
+    } else if (isFreeText(line)) {
+      // The candidate ends: the rest of its paragraph is outside lines that
+      // follow its table.
+      followsTable_ = !kept_;
+      inCandidate_ = kept_ = false;
+      startsOutsideRun_ = true;
+      return LineRole::Outside;
+    }
+    return kept_ ? LineRole::Outside : LineRole::Table;
+  }
   bool wasOutside = inParagraph_;
   inParagraph_ = true;
   if (line.hasVertical()) {
+    inCandidate_ = true;
+    followsTable_ = false;
+    closing_.clear();
     if (tableAt == AnyLine || tableAt == number) {
-      inTable_ = startsTable_ = true;
+      startsTable_ = true;
       return LineRole::Table;
     }
     kept_ = startsOutsideRun_ = true;

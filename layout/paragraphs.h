@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "text/decoded_line.h"
 
@@ -19,6 +20,13 @@ enum class LineRole {
 // character to the paragraph's end is a candidate; it is a table where the
 // caller says so by its first line's number (TableRecogniser decides), and
 // is kept otherwise: outside lines that follow no table and stay as they are.
+//
+// Free text ends a candidate early: after the bottom of its box (a rule
+// whose arms go up only), a line of words (one piece of text, single-spaced,
+// no box character) that runs over a column of that rule's verticals or past
+// its right end belongs to no column. It and the rest of its paragraph are
+// outside lines that follow the table above (followsTable); a later line
+// holding a vertical starts another candidate.
 class ParagraphTracker {
  public:
   // For `tableAt`: every candidate is a table, or none is.
@@ -35,13 +43,22 @@ class ParagraphTracker {
   bool startsOutsideRun() const { return startsOutsideRun_; }
   // The line just given is of a kept candidate.
   bool kept() const { return kept_; }
+  // The line just given is of a run of outside lines that free text began
+  // under a table: its reference table is that table.
+  bool followsTable() const { return followsTable_; }
 
  private:
+  bool isFreeText(const DecodedLine& line) const;
+
   bool inParagraph_ = false;
-  bool inTable_ = false;
+  bool inCandidate_ = false;
   bool kept_ = false;
   bool startsTable_ = false;
   bool startsOutsideRun_ = false;
+  bool followsTable_ = false;
+  // The verticals of the candidate's last line holding one, where it is the
+  // bottom of a box; empty otherwise.
+  std::vector<uint32_t> closing_;
 };
 
 }  // namespace narrowtab

@@ -174,6 +174,7 @@ class ReportWalker::Impl {
       role_ = pendingRole_;
       startsTable_ = pendingStartsTable_;
       startsRun_ = pendingStartsRun_;
+      follows_ = pendingFollows_;
       kept_ = pendingKept_;
       return true;
     }
@@ -187,6 +188,7 @@ class ReportWalker::Impl {
     role_ = tracker_.next(line_, view_.number, tableAt);
     startsTable_ = tracker_.startsTable();
     startsRun_ = tracker_.startsOutsideRun();
+    follows_ = tracker_.followsTable();
     kept_ = tracker_.kept();
     return true;
   }
@@ -201,6 +203,7 @@ class ReportWalker::Impl {
     pendingRole_ = role_;
     pendingStartsTable_ = startsTable_;
     pendingStartsRun_ = startsRun_;
+    pendingFollows_ = follows_;
     pendingKept_ = kept_;
     pending_ = true;
   }
@@ -232,9 +235,10 @@ class ReportWalker::Impl {
   }
 
   // The reference table of an outside line: the next table below, else the
-  // nearest above.
+  // nearest above; for the lines free text began under a table, that table.
   size_t referenceTable() const {
     if (tables_.empty()) return None;
+    if (follows_ && nextTable_ > 0) return nextTable_ - 1;
     return std::min(nextTable_, tables_.size() - 1);
   }
 
@@ -281,7 +285,7 @@ class ReportWalker::Impl {
   DecodedLine line_;
   LineView view_;
   LineRole role_ = LineRole::Empty;
-  bool startsTable_ = false, startsRun_ = false, kept_ = false;
+  bool startsTable_ = false, startsRun_ = false, kept_ = false, follows_ = false;
   size_t nextTable_ = 0;
   size_t current_ = None;
   std::vector<uint8_t> tableMask_;
@@ -292,7 +296,7 @@ class ReportWalker::Impl {
   size_t pendingBody_ = 0, pendingEnd_ = 0;
   uint64_t pendingNumber_ = 0;
   LineRole pendingRole_ = LineRole::Empty;
-  bool pendingStartsTable_ = false, pendingStartsRun_ = false, pendingKept_ = false;
+  bool pendingStartsTable_ = false, pendingStartsRun_ = false, pendingKept_ = false, pendingFollows_ = false;
 };
 
 ReportWalker::ReportWalker(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables,

@@ -113,13 +113,14 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     }
     if (open) close();
   }
-  std::vector<uint8_t> kept(b.size(), 0);
+  std::vector<uint8_t> kept(b.size(), 0), follows(b.size(), 0);
   ParagraphTracker tracker;
   size_t nextStart = 0;
   for (size_t i = 0; i < b.size(); ++i) {
     db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
     roles[i] = tracker.next(db, i + 1, nextStart < starts.size() ? starts[nextStart] : ParagraphTracker::NoLine);
     kept[i] = tracker.kept();
+    follows[i] = tracker.followsTable();
     if (tracker.startsTable()) {
       tables.push_back({i, i, {}, {}});
       ++nextStart;
@@ -165,7 +166,9 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
     while (next < tables.size() && tables[next].first <= i) ++next;
     if (roles[i] != LineRole::Outside || kept[i] || runHolds[runOf[i]]) continue;
     db.decode(bytesOf(b[i].body), b[i].body.size(), encoding, i == 0);
-    const TableSpan& ref = next < tables.size() ? tables[next] : tables.back();
+    const TableSpan& ref = follows[i] && next > 0 ? tables[next - 1]
+                           : next < tables.size() ? tables[next]
+                                                  : tables.back();
     if (holdsItsRun(db, ref.before)) runHolds[runOf[i]] = 1;
   }
   LinePairChecker pair(padding);
@@ -185,7 +188,9 @@ Violation checkReport(std::string_view before, std::string_view after, Encoding 
       // It follows no table: as it is.
       if (a[i].body != b[i].body) return {1, i + 1, "a line that follows no table changed"};
     } else {
-      const TableSpan& ref = next < tables.size() ? tables[next] : tables.back();
+      const TableSpan& ref = follows[i] && next > 0 ? tables[next - 1]
+                             : next < tables.size() ? tables[next]
+                                                    : tables.back();
       v = checkOutsideLine(pair, p, ref.before, ref.after);
     }
     if (v) return v;
