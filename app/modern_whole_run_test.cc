@@ -35,10 +35,10 @@ using testing::writeFile;
 const std::string Sample = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "sample" / "balance.txt");
 const std::string NoTable = testing::crlfLines({"Справка", "", "Остатков нет."});
 // The sample fitted to 60 columns: its table narrowed from 69 to 60, its
-// narrowest being 53.
+// narrowest being 51.
 const std::string SampleWithin60 = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata" / "balance.w60.out");
 // The sample with a blank kept beside each divider where its text had one:
-// 69 -> 60 columns.
+// 69 -> 58 columns.
 const std::string SamplePadded = readFile(fs::path(NARROWTAB_SOURCE_DIR) / "app" / "testdata" / "balance.p1.out");
 
 // A boxed heading over unboxed data rows: the first round's goal does not
@@ -238,7 +238,7 @@ const Case Cases[] = {
      {{"l.txt", Sample + "\r\n" + LongTable}},
      0,
      "",
-     "l.txt: 1 table, 69 -> 53 columns; line 21 is over 1 MiB, left as it is\n",
+     "l.txt: 1 table, 69 -> 51 columns; line 21 is over 1 MiB, left as it is\n",
      {{"l.txt", "=long"}}},
     // Failures: one line naming the report and what holds the result.
     {"MissingReport", {"-e", "cp866", "none.txt"}, {}, 1, "", "narrowtab: none.txt: No such file or directory\n", {}},
@@ -302,27 +302,27 @@ const Case Cases[] = {
     {"WidthAsWideAsTheTable", {"-w", "69", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {}},
     {"WidthSomeNarrowing", {"--width=60", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", SampleWithin60}}},
     {"WidthToStandardOutput", {"-w60", "-o", "-", "b.txt"}, {{"b.txt", Sample}}, 0, SampleWithin60, "", {}},
-    {"WidthAtTheNarrowest", {"b.txt", "--wid", "53"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
+    {"WidthAtTheNarrowest", {"b.txt", "--wid", "51"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
     {"WidthTooNarrow",
      {"-w", "40", "b.txt"},
      {{"b.txt", Sample}},
      0,
      "",
-     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n",
+     "narrowtab: b.txt: table at line 5: 51 columns, wider than 40\n",
      {{"b.txt", Result}}},
     {"WidthTooNarrowForOneOfMany",
      {"-w", "40", "n.txt", "b.txt"},
      {{"n.txt", NoTable}, {"b.txt", Sample}},
      0,
      "",
-     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\n",
+     "narrowtab: b.txt: table at line 5: 51 columns, wider than 40\n",
      {{"b.txt", Result}}},
     {"WidthTooNarrowInADryRun",
      {"-n", "-w", "40", "b.txt"},
      {{"b.txt", Sample}},
      0,
      "",
-     "narrowtab: b.txt: table at line 5: 53 columns, wider than 40\nb.txt: would narrow 1 table, 69 -> 53 columns\n",
+     "narrowtab: b.txt: table at line 5: 51 columns, wider than 40\nb.txt: would narrow 1 table, 69 -> 51 columns\n",
      {}},
     {"WidthZero",
      {"-w", "0", "b.txt"},
@@ -343,7 +343,7 @@ const Case Cases[] = {
      {{"b.txt", Sample}},
      0,
      "",
-     "b.txt: 1 table, 69 -> 60 columns\n",
+     "b.txt: 1 table, 69 -> 58 columns\n",
      {{"b.txt", SamplePadded}}},
     {"PaddingToStandardOutput", {"--padding=1", "-o", "-", "b.txt"}, {{"b.txt", Sample}}, 0, SamplePadded, "", {}},
     {"PaddingZeroIsTheDefault", {"-p0", "b.txt"}, {{"b.txt", Sample}}, 0, "", "", {{"b.txt", Result}}},
@@ -352,7 +352,7 @@ const Case Cases[] = {
      {{"b.txt", Sample}},
      0,
      "",
-     "narrowtab: b.txt: table at line 5: 60 columns, wider than 55\n",
+     "narrowtab: b.txt: table at line 5: 58 columns, wider than 55\n",
      {{"b.txt", SamplePadded}}},
     {"PaddingPastTheMost",
      {"-p", "17", "b.txt"},
@@ -664,10 +664,10 @@ TEST(ModernWholeRunFiles, RecursiveWalksATree) {
   const auto r = runProcess(NARROWTAB_EXE, {"-r", "-v", "tree"}, dir.path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err,
-            "tree/a.txt: 1 table, 69 -> 53 columns\n"
+            "tree/a.txt: 1 table, 69 -> 51 columns\n"
             "tree/b/notes.txt: no table\n"
             "tree/b/c/tree.txt: no table\n"
-            "tree/b/c/z.txt: 1 table, 69 -> 53 columns\n"
+            "tree/b/c/z.txt: 1 table, 69 -> 51 columns\n"
             "4 files, 2 narrowed, 2 without a table, 0 failed\n");
   EXPECT_EQ(readFile(t / "a.txt"), sampleResult());
   EXPECT_EQ(readFile(t / "b" / "c" / "z.txt"), sampleResult());
@@ -737,7 +737,7 @@ TEST(ModernWholeRunFiles, APipeByItsNameIsReadAsStandardInputIs) {
   writer.join();
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, sampleResult());
-  EXPECT_EQ(r.err, "fifo: 1 table, 69 -> 53 columns\n");
+  EXPECT_EQ(r.err, "fifo: 1 table, 69 -> 51 columns\n");
   EXPECT_EQ(listDir(tmp.path()), std::vector<std::string>{});
   fs::create_directory(dir.path() / "folder");
   const auto d = runProcess(NARROWTAB_EXE, {"-e", "cp866", "folder"}, dir.path());

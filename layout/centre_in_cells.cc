@@ -1,6 +1,7 @@
 #include "layout/centre_in_cells.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace narrowtab {
 namespace {
@@ -36,11 +37,12 @@ bool centreInCells(const DecodedLine& line, const std::vector<CellSpan>& cells, 
     if (!cut || cut->columns.empty()) continue;
     uint32_t left = 0, right = 0;
     if (!marginsOf(line, c, left, right) || left == 0 || right == 0 ||
-        std::max(left, right) - std::min(left, right) > 1) {
+        std::max(left, right) - std::min(left, right) > 2) {
       continue;
     }
     const auto k = static_cast<uint32_t>(cut->columns.size());
-    // Where the cut keeps it within half a column of centre, it stands.
+    // Where the cut keeps it no further off centre than it was (or within
+    // half a column), it stands.
     const auto a = static_cast<uint32_t>(c.a), b = static_cast<uint32_t>(c.b);
     uint32_t cutLeft = 0, cutRight = 0;
     for (uint32_t col : cut->columns) {
@@ -48,7 +50,8 @@ bool centreInCells(const DecodedLine& line, const std::vector<CellSpan>& cells, 
       if (col >= b - right) ++cutRight;
     }
     const int64_t offCentre = (int64_t{left} - cutLeft) - (int64_t{right} - cutRight);
-    if (offCentre >= -1 && offCentre <= 1) continue;
+    const int64_t was = std::llabs(int64_t{left} - right);
+    if (std::llabs(offCentre) <= std::max<int64_t>(1, was)) continue;
     // Half from each side; an odd one from the side with more blanks, or
     // from the left where both have as many.
     uint32_t fromLeft = k / 2 + (k % 2 != 0 && left >= right ? 1 : 0);

@@ -10,9 +10,10 @@
 namespace narrowtab {
 
 // Keeps centred headings centred in the cells of a goal table's boxed
-// heading line. A cell between two verticals of the line whose text has as
-// many blanks on its left as on its right (or one more on either side), and
-// which its cut would take more than half a column off centre, loses the
+// heading line. A cell between two verticals of the line whose text is
+// within a column of its centre (as many blanks on its left as on its right,
+// or up to two more on either side), and which its cut would take further
+// off centre than that, loses the
 // columns its cut takes from both sides of its text alike, so that it stays
 // as far off its cell's centre as it was (within half a column); the other
 // cells lose the columns of `mask`. A side keeps `padding` of its blanks, or those
