@@ -56,9 +56,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CentreInCells,
                              CentreCase{"OneMoreOnTheRight", "│    Итого     │", {1, 2, 3}, 0, "│   Итого   │"},
                              // Already within half a column of centre under the cut: it stands.
                              CentreCase{"TheCutKeepsItCentred", "│   Дебет   │", {1, 10}, 0, nullptr},
-                             // Not centred: left-aligned text, or text off by two.
+                             // Not centred: left-aligned text, or text more than a column off.
                              CentreCase{"LeftAligned", "│ Касса        │", {10, 11, 12, 13}, 0, nullptr},
-                             CentreCase{"OffByTwo", "│    Итого  │", {7, 8}, 0, nullptr},
+                             CentreCase{"OffByThreeIsNotCentred", "│     Итого  │", {1, 2}, 0, nullptr},
+        // A column off centre, it stays a column off.
+        CentreCase{"AColumnOff", "│    Итого  │", {10, 11}, 0, "│   Итого │"},
                              // A padding the centred result would break: the cut stands.
                              CentreCase{"PaddingKept", "│  N  │", {4, 5}, 2, nullptr},
                              CentreCase{"WithinThePadding", "│   N   │", {5, 6, 7}, 1, "│ N  │"},
