@@ -16,26 +16,36 @@ bool holdsText(const DecodedLine& line) {
   return std::any_of(g.begin(), g.end(), [](const Glyph& x) { return x.cls == CharClass::Text; });
 }
 
-// A line of box characters and blanks only, no arm of which goes down: the
-// bottom of a box.
+// The class of glyph i, without the glyphs made where they are not.
+CharClass classAt(const DecodedLine& line, size_t i) {
+  return line.singleColumns() ? line.classes()[i] : line.glyphs()[i].cls;
+}
+
+// A line of box characters and blanks only whose outer verticals have no
+// arm down: the bottom of a box. Told first from the outer verticals alone,
+// so that a row or a rule between rows costs two glyphs.
 bool closesBox(const DecodedLine& line) {
-  if (holdsText(line) || line.hasTab() || line.oversized()) return false;
-  for (const Glyph& g : line.glyphs()) {
-    if (g.cls == CharClass::Vertical && (boxArms(g.cp) & BoxArmDown) != 0) return false;
-  }
-  return true;
+  if (line.hasTab() || line.oversized()) return false;
+  const size_t n = line.singleColumns() ? line.classes().size() : line.glyphs().size();
+  size_t first = 0, last = n;
+  while (first < n && classAt(line, first) != CharClass::Vertical) ++first;
+  while (last > first && classAt(line, last - 1) != CharClass::Vertical) --last;
+  if (first == n) return false;
+  if ((boxArms(line.codePointAt(first)) & BoxArmDown) != 0) return false;
+  if ((boxArms(line.codePointAt(last - 1)) & BoxArmDown) != 0) return false;
+  return !holdsText(line);
 }
 
 }  // namespace
 
 bool ParagraphTracker::isFreeText(const DecodedLine& line) const {
-  if (line.hasVertical() || line.oversized() || !isOnePiece(line)) return false;
+  if (closing_.empty() || line.hasVertical() || line.oversized() || !isOnePiece(line)) return false;
   const std::vector<Glyph>& g = line.glyphs();
   bool words = false;
   for (size_t i = 1; i + 1 < g.size() && !words; ++i) {
     words = g[i].cls == CharClass::Blank && g[i - 1].cls == CharClass::Text && g[i + 1].cls == CharClass::Text;
   }
-  if (!words || closing_.empty()) return false;
+  if (!words) return false;
   const uint32_t first = firstPrinted(line), end = line.width();
   if (end > closing_.back() + 1) return true;  // past the box's right edge
   return std::any_of(closing_.begin(), closing_.end(), [&](uint32_t c) { return first <= c && c < end; });

@@ -237,6 +237,11 @@ void DecodedLine::lookThrough(const uint8_t* body, size_t from, size_t size) {
   width_ = 0;
 }
 
+char32_t DecodedLine::codePointAt(size_t i) const {
+  if (glyphsMade_) return glyphs_[i].cp;
+  return tablesFor(encoding_).glyphs[bytes_[i]].cp;
+}
+
 void DecodedLine::makeGlyphs() const {
   const auto& table = tablesFor(encoding_).glyphs;
   size_t n = classes_.size();

@@ -65,6 +65,8 @@ class DecodedLine {
   // With singleColumns(): the class of every glyph, one per column. The
   // classes alone fix every glyph's column, width and class.
   const std::vector<CharClass>& classes() const { return classes_; }
+  // The code point of glyph i, without the glyphs made where they are not.
+  char32_t codePointAt(size_t i) const;
   // With singleColumns(): a hash of classes(), worked out once a decode.
   uint64_t layoutHash() const {
     if (!hashMade_) makeHash();
