@@ -30,26 +30,36 @@ LineView OutsidePlacer::heldView(const HeldLine& h) const {
 void OutsidePlacer::followAlone(size_t ref, const LineView& v, const DecodedLine& d) {
   referenceMask(ref);
   const TablePlan& t = tables_[ref];
-  switch (d.hasTab() ? OutsideKind::Plain : outsideKindAfter(d, t.extentBefore, t.extentAfter)) {
+  const OutsideKind kind = d.hasTab() ? OutsideKind::Plain : outsideKindAfter(d, t.extentBefore, t.extentAfter);
+  place(ref, v, d, kind, kind == OutsideKind::Right ? rightShift(d, t.extentBefore, t.extentAfter) : 0, nullptr);
+}
+
+void OutsidePlacer::place(size_t ref, const LineView& v, const DecodedLine& d, OutsideKind kind, uint32_t shift,
+                          const std::vector<uint8_t>* plain) {
+  const TablePlan& t = tables_[ref];
+  switch (kind) {
     case OutsideKind::Centred:
       shiftMask(d, centredShift(d, t.extentBefore, t.extentAfter));
       emit(ref, v, d, lineMask_);
       break;
     case OutsideKind::Right:
-      shiftMask(d, rightShift(d, t.extentBefore, t.extentAfter));
+      shiftMask(d, shift);
       emit(ref, v, d, lineMask_);
       break;
     case OutsideKind::Rule:
       emit(ref, v, d, referenceMask_);
       break;
     case OutsideKind::Plain:
-      out_.line(LineRole::Outside, ref, v, d, v.body, v.bodySize, 0);
+      if (plain) {
+        emit(ref, v, d, *plain);
+      } else {
+        out_.line(LineRole::Outside, ref, v, d, v.body, v.bodySize, 0);
+      }
       break;
   }
 }
 
 // The mask that takes `shift` of the line's leading blanks.
-
 void OutsidePlacer::shiftMask(const DecodedLine& d, uint32_t shift) {
   uint32_t first = firstPrinted(d);
   lineMask_.assign(first, 0);
@@ -109,22 +119,7 @@ void OutsidePlacer::followAsUnit(size_t ref) {
       out_.line(LineRole::Outside, None, v, held_, v.body, v.bodySize, 0);
       continue;
     }
-    switch (kinds_[i]) {
-      case OutsideKind::Centred:
-        shiftMask(held_, centredShift(held_, t.extentBefore, t.extentAfter));
-        emit(ref, v, held_, lineMask_);
-        break;
-      case OutsideKind::Right:
-        shiftMask(held_, shifts_[i]);
-        emit(ref, v, held_, lineMask_);
-        break;
-      case OutsideKind::Rule:
-        emit(ref, v, held_, referenceMask_);
-        break;
-      case OutsideKind::Plain:
-        emit(ref, v, held_, unitMask_);
-        break;
-    }
+    place(ref, v, held_, kinds_[i], shifts_[i], &unitMask_);
   }
 }
 

@@ -59,6 +59,10 @@ class OutsidePlacer {
 
   void referenceMask(size_t ref);
   LineView heldView(const HeldLine& h) const;
+  // Hands on a line of a kind: a Right line gives up `shift` leading blanks,
+  // a plain one loses the columns of `plain` (none: it stays as it is).
+  void place(size_t ref, const LineView& v, const DecodedLine& d, OutsideKind kind, uint32_t shift,
+             const std::vector<uint8_t>* plain);
   void shiftMask(const DecodedLine& d, uint32_t shift);
   void centreAsBlock(const TablePlan& t);
   void emit(size_t ref, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask);
