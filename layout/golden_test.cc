@@ -147,6 +147,9 @@ const WidthCase WidthCases[] = {
     {"SomeNarrowingOfAnIndentedTable", "indented_table", 42, "width/indented_table.w42.out.txt", true},
     // Only the narrowest result fits: the width is its width.
     {"OnlyTheNarrowestFits", "boxed_heading_data", 44, "boxed_heading_data.out.txt", true},
+    // A time sheet's day cells, all of one width: they come out of one width,
+    // give or take a column.
+    {"EqualCellsNarrowEvenly", "time_sheet", 100, "width/time_sheet.w100.out.txt", true},
     // Too narrow a width: the narrowest result, and the table is reported.
     {"CannotFit", "title_alignment", 30, "title_alignment.out.txt", false},
 };

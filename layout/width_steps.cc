@@ -21,26 +21,32 @@ std::vector<uint32_t> goalSteps(const std::vector<uint32_t>& verticals, const st
   };
   // The cells spanning each pair, and the room each has left.
   std::vector<std::vector<size_t>> spanning(pairs);
-  std::vector<int64_t> left;
+  std::vector<int64_t> left, width;  // by cell: its room left, its width now
   for (const BandRoom& b : bands) {
     size_t from = node(b.span.a), to = std::min(node(b.span.b), pairs);
     if (to <= from) continue;
     for (size_t i = from; i < to; ++i) spanning[i].push_back(left.size());
     left.push_back(b.room);
+    width.push_back(int64_t{b.span.b} - b.span.a - 1);
   }
   std::vector<int64_t> gap(pairs);  // columns the pair can still close before its verticals meet
   for (size_t i = 0; i < pairs; ++i) gap[i] = int64_t{verticals[i + 1]} - verticals[i] - 1;
   // A pair's standing: the least room among the cells spanning it (a pair
-  // that no cell spans has only the distance of its verticals), then their
-  // total room, then the leftmost.
-  using Standing = std::tuple<int64_t, int64_t, int64_t>;
+  // that no cell spans has only the distance of its verticals), counted up
+  // to EnoughRoom, so that a cell gives its last columns only where no cell
+  // has three; then the width of the narrowest of those cells, so that cells
+  // of one width narrow in turn and stay of one width; then the least room,
+  // their total room, and the leftmost.
+  constexpr int64_t EnoughRoom = 3;
+  using Standing = std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t>;
   auto standing = [&](size_t i) -> Standing {
-    int64_t least = gap[i], total = 0;
+    int64_t least = gap[i], total = 0, narrowest = INT64_MAX;
     for (size_t b : spanning[i]) {
       least = std::min(least, left[b]);
       total += left[b];
+      narrowest = std::min(narrowest, width[b]);
     }
-    return {least, total, -static_cast<int64_t>(i)};
+    return {std::min(least, EnoughRoom), narrowest, least, total, -static_cast<int64_t>(i)};
   };
   std::priority_queue<Standing> heap;
   for (size_t i = 0; i < pairs; ++i) {
@@ -50,7 +56,7 @@ std::vector<uint32_t> goalSteps(const std::vector<uint32_t>& verticals, const st
   while (!heap.empty()) {
     Standing top = heap.top();
     heap.pop();
-    auto i = static_cast<size_t>(-std::get<2>(top));
+    auto i = static_cast<size_t>(-std::get<4>(top));
     Standing now = standing(i);
     if (std::get<0>(now) <= 0) continue;
     if (now != top) {
@@ -59,7 +65,10 @@ std::vector<uint32_t> goalSteps(const std::vector<uint32_t>& verticals, const st
     }
     steps.push_back(static_cast<uint32_t>(i));
     --gap[i];
-    for (size_t b : spanning[i]) --left[b];
+    for (size_t b : spanning[i]) {
+      --left[b];
+      --width[b];
+    }
     Standing after = standing(i);
     if (std::get<0>(after) > 0) heap.push(after);
   }

@@ -14,8 +14,12 @@ namespace narrowtab {
 // columns (verticals[i], verticals[i + 1]) whose shift difference grows by
 // one; every cell spanning that pair loses a column. A step is taken where
 // the cell with the least room among those spanning the pair has the most
-// room of all pairs (ties: the larger total room, then the leftmost pair),
-// so no cell loses its last column while another could still give three.
+// room of all pairs, rooms of three and more counting alike, so no cell
+// loses its last column while another could still give three; among those, where
+// the narrowest cell spanning the pair is the widest, so that cells of one
+// width narrow in turn and come out of one width (±1) as far as their text
+// lets them (ties: the more room, the larger total room, then the leftmost
+// pair).
 // Steps stop where no pair can grow without a cell going past its room or
 // two verticals meeting. Taking the first k steps never narrows a cell more
 // than taking k + 1.

@@ -28,7 +28,7 @@ TEST(WidthSteps, TheCellWithTheMostRoomGivesFirst) {
   std::vector<uint32_t> v{0, 10, 20};
   std::vector<BandRoom> bands{{{0, 10}, 6}, {{10, 20}, 2}};
   std::vector<uint32_t> steps = goalSteps(v, bands);
-  EXPECT_EQ(steps, (std::vector<uint32_t>{0, 0, 0, 0, 0, 1, 0, 1}));
+  EXPECT_EQ(steps, (std::vector<uint32_t>{0, 0, 0, 0, 1, 0, 1, 0}));
   for (size_t k = 0; k <= steps.size(); ++k) {
     std::vector<int64_t> left = roomLeft(v, bands, steps, k);
     EXPECT_LE(std::max(left[0], left[1]) - std::min(left[0], left[1]), 4) << k;
@@ -46,10 +46,27 @@ TEST(WidthSteps, StepsReachTheGoalAndKeepEveryRoom) {
   for (size_t k = 0; k <= steps.size(); ++k) {
     for (int64_t left : roomLeft(v, bands, steps, k)) EXPECT_GE(left, 0) << k;
   }
-  // The first step is the wider cell's; the second, with both left at two,
-  // the leftmost.
+  // The first step is the roomier cell's; the second, with both left at
+  // two, the other's, now the wider.
   EXPECT_EQ(roomLeft(v, bands, steps, 1), (std::vector<int64_t>{2, 2, 3}));
-  EXPECT_EQ(roomLeft(v, bands, steps, 2), (std::vector<int64_t>{1, 2, 2}));
+  EXPECT_EQ(roomLeft(v, bands, steps, 2), (std::vector<int64_t>{2, 1, 2}));
+}
+
+// Cells of one width with room enough narrow in turn: at every step they are
+// of one width, give or take a column, until the cells with less room are
+// down to two columns of it (here after 6 steps).
+TEST(WidthSteps, CellsOfOneWidthStayOfOneWidth) {
+  std::vector<uint32_t> v{0, 6, 12, 18, 24};
+  std::vector<BandRoom> bands{{{0, 6}, 5}, {{6, 12}, 3}, {{12, 18}, 5}, {{18, 24}, 3}};
+  std::vector<uint32_t> steps = goalSteps(v, bands);
+  ASSERT_EQ(steps.size(), 16u);
+  for (size_t k = 0; k <= 6; ++k) {
+    std::vector<int64_t> left = roomLeft(v, bands, steps, k);
+    std::vector<int64_t> widths;
+    for (size_t i = 0; i < bands.size(); ++i) widths.push_back(5 - (int64_t{bands[i].room} - left[i]));
+    EXPECT_LE(*std::max_element(widths.begin(), widths.end()) - *std::min_element(widths.begin(), widths.end()), 1)
+        << k;
+  }
 }
 
 TEST(WidthSteps, VerticalsNeverMeet) {
