@@ -12,6 +12,15 @@ uint32_t firstPrinted(const DecodedLine& line) {
   return line.width();
 }
 
+bool holdsText(const DecodedLine& line) {
+  if (line.singleColumns()) {
+    const std::vector<CharClass>& c = line.classes();
+    return std::find(c.begin(), c.end(), CharClass::Text) != c.end();
+  }
+  const std::vector<Glyph>& g = line.glyphs();
+  return std::any_of(g.begin(), g.end(), [](const Glyph& x) { return x.cls == CharClass::Text; });
+}
+
 bool isOnePiece(const DecodedLine& line) {
   uint32_t blanks = 0;
   bool started = false;
@@ -29,10 +38,7 @@ bool isOnePiece(const DecodedLine& line) {
 }
 
 bool isCentredOver(const DecodedLine& line, Extent table) {
-  if (table.right <= table.left || !isOnePiece(line)) return false;
-  int64_t a = firstPrinted(line), b = line.width();
-  if (a == table.left) return false;
-  return std::llabs((a + b) - (int64_t{table.left} + table.right)) <= 2 * CentredWithin;
+  return isOnePiece(line) && isCentredBlock(Extent{firstPrinted(line), line.width()}, table);
 }
 
 bool isCentredBlock(Extent text, Extent table) {

@@ -26,6 +26,10 @@ enum class OutsideKind {
 // The first column that is not blank, or the line's width when none is.
 uint32_t firstPrinted(const DecodedLine& line);
 
+// Some glyph of the line is text, told from its classes where it has them
+// (its glyphs are not made).
+bool holdsText(const DecodedLine& line);
+
 // One piece of text: no blank run of two or more between its glyphs, and no
 // box character.
 bool isOnePiece(const DecodedLine& line);

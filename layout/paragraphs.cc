@@ -7,15 +7,6 @@
 namespace narrowtab {
 namespace {
 
-bool holdsText(const DecodedLine& line) {
-  if (line.singleColumns()) {
-    const std::vector<CharClass>& c = line.classes();
-    return std::find(c.begin(), c.end(), CharClass::Text) != c.end();
-  }
-  const std::vector<Glyph>& g = line.glyphs();
-  return std::any_of(g.begin(), g.end(), [](const Glyph& x) { return x.cls == CharClass::Text; });
-}
-
 // The class of glyph i, without the glyphs made where they are not.
 CharClass classAt(const DecodedLine& line, size_t i) {
   return line.singleColumns() ? line.classes()[i] : line.glyphs()[i].cls;

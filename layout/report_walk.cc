@@ -95,14 +95,7 @@ class ReportWalker::Impl {
   // A table's heading: its lines down to the first that holds no text after
   // one that does (the rule under the heading).
   void noteHeading() {
-    bool text = false;
-    if (line_.singleColumns()) {
-      const std::vector<CharClass>& c = line_.classes();
-      text = std::find(c.begin(), c.end(), CharClass::Text) != c.end();
-    } else {
-      const std::vector<Glyph>& g = line_.glyphs();
-      text = std::any_of(g.begin(), g.end(), [](const Glyph& x) { return x.cls == CharClass::Text; });
-    }
+    const bool text = holdsText(line_);
     if (text) {
       headingText_ = true;
     } else if (headingText_) {
