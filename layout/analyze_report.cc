@@ -28,14 +28,12 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
     analyzer.finish(o);
     o.padding = padding;
     if (spoilt) {
-      o.floorRemoved.clear();
+      o.floor = nullptr;
       o.goalChanges = false;
       o.spoilt = true;
     }
     if (!keepMakings) {
-      o.verticals = {};
-      o.rooms = {};
-      o.orders = {};
+      o.makings = nullptr;
     }
     for (size_t i = groupStart; i < a.tables.size(); ++i) {
       a.options.push_back(o);

@@ -14,11 +14,16 @@ void PlanChecker::line(LineRole role, size_t table, const LineView& before, cons
       // The next round analyses a table's pages as one.
       if (tables_[table].continues && table > 0 && lastClosed_ == table - 1 && !results_[table - 1].failed) {
         next_.continueWith();
+        if (narrowsAsPageBefore(tables_[table - 1], tables_[table])) {
+          checker_.nextPage();
+        } else {
+          checker_.reset();
+        }
       } else {
         next_.reset();
+        checker_.reset();
       }
       current_ = table;
-      checker_.reset();
     }
     // Most lines repeat a pair the table has had: the line after is then
     // decoded only where the next round's analysis has not had its layout.
@@ -66,7 +71,7 @@ void PlanChecker::closeTable() {
   if (current_ + 1 >= tables_.size() || !tables_[current_ + 1].continues) {
     TableOptions again;
     next_.finish(again);
-    r.settled = again.floorRemoved.empty() && !again.goalChanges;
+    r.settled = again.floorRemoved().empty() && !again.goalChanges;
   }
   lastClosed_ = current_;
   current_ = None;

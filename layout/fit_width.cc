@@ -21,9 +21,9 @@ class Ladder {
  public:
   Ladder(const TableOptions& o, const TablePlan& full) : options_(o), full_(full) {
     if (full.mode == TableMode::Goal) {
-      steps_ = goalSteps(o.verticals, o.rooms);
+      steps_ = goalSteps(o.makings->verticals, o.makings->rooms);
     } else if (full.mode == TableMode::Floor) {
-      steps_ = floorSteps(full.removed, o.verticals);
+      steps_ = floorSteps(full.removed(), o.makings ? o.makings->verticals : std::vector<uint32_t>{});
     }
   }
 
@@ -38,18 +38,21 @@ class Ladder {
     p.padding = full_.padding;
     p.extentBefore = p.extentAfter = full_.extentBefore;
     if (full_.mode == TableMode::Goal) {
-      ShiftedCuts c = cutsForShifts(options_, shiftsAfter(steps_, k, options_.verticals.size()));
+      const GoalMakings& m = *options_.makings;
+      ShiftedCuts c = cutsForShifts(m, options_.extentBefore, shiftsAfter(steps_, k, m.verticals.size()));
       if (!c.changes) return p;
       p.mode = TableMode::Goal;
-      p.cuts = std::move(c.cuts);
-      p.removed = std::move(c.outside);
+      p.taken = std::make_shared<PlanCuts>(PlanCuts{std::move(c.outside), std::move(c.cuts)});
       p.extentAfter = c.extent;
     } else {
       p.mode = TableMode::Floor;
-      p.removed.assign(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(k));
-      std::sort(p.removed.begin(), p.removed.end());
+      auto cuts = std::make_shared<PlanCuts>();
+      std::vector<uint32_t>& removed = cuts->removed;
+      removed.assign(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(k));
+      std::sort(removed.begin(), removed.end());
       uint32_t end = full_.extentBefore.right;
-      auto below = static_cast<uint32_t>(std::lower_bound(p.removed.begin(), p.removed.end(), end) - p.removed.begin());
+      auto below = static_cast<uint32_t>(std::lower_bound(removed.begin(), removed.end(), end) - removed.begin());
+      p.taken = std::move(cuts);
       p.extentAfter = {full_.extentBefore.left, end - below};
     }
     return p;
@@ -177,7 +180,7 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
     }
     const TableOptions& o = r.analysis.options[i];
     if (r.plans[i].mode == TableMode::Goal && r.widthAfter[i] < width && o.floorWidth <= width &&
-        !o.floorRemoved.empty()) {
+        !o.floorRemoved().empty()) {
       floors[i] = std::make_unique<Ladder>(o, planFor(o, TableMode::Floor));
     }
   }

@@ -67,8 +67,8 @@ size_t planSize(const ReportPlan& plan) {
   size_t s = sizeof plan + plan.tables.size() * sizeof(TableSummary);
   for (const std::vector<TablePlan>& round : plan.rounds) {
     for (const TablePlan& t : round) {
-      s += sizeof t + t.removed.size() * sizeof(uint32_t);
-      for (const BandCut& c : t.cuts) s += sizeof c + c.columns.size() * sizeof(uint32_t);
+      s += sizeof t + t.removed().size() * sizeof(uint32_t);
+      for (const BandCut& c : t.cuts()) s += sizeof c + c.columns.size() * sizeof(uint32_t);
     }
   }
   return s;

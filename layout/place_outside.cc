@@ -8,7 +8,7 @@ namespace narrowtab {
 
 void OutsidePlacer::referenceMask(size_t ref) {
   if (maskTable_ == ref) return;
-  fillMask(referenceMask_, tables_[ref].removed);
+  fillMask(referenceMask_, tables_[ref].removed());
   maskTable_ = ref;
 }
 

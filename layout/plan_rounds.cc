@@ -51,7 +51,7 @@ bool splitFailedPages(const Round& r, uint32_t width, std::vector<uint8_t>& cont
     while (end < r.plans.size() && continues[end]) ++end;
     const TableOptions& o = r.analysis.options[first];
     const bool couldNarrow =
-        o.spoilt || ((!o.floorRemoved.empty() || o.goalChanges) && (width == 0 || o.widthBefore > width));
+        o.spoilt || ((!o.floorRemoved().empty() || o.goalChanges) && (width == 0 || o.widthBefore > width));
     const bool asItIs = std::all_of(r.plans.begin() + static_cast<std::ptrdiff_t>(first),
                                     r.plans.begin() + static_cast<std::ptrdiff_t>(end),
                                     [](const TablePlan& p) { return p.mode == TableMode::AsIs; });

@@ -63,6 +63,15 @@ void TableChecker::reset() {
   changed_ = false;
 }
 
+void TableChecker::nextPage() {
+  aboveStamp_.reset();
+  clear(previous_);
+  boxedBefore_.clear();
+  boxedAfter_.clear();
+  boxedId_ = boxedSetOf();
+  first_ = true;
+}
+
 void TableChecker::clear(Edges& e) {
   for (uint32_t c : e.touched) {
     e.vertical[c] = e.left[c] = e.right[c] = -1;

@@ -34,6 +34,10 @@ class TableChecker {
   explicit TableChecker(bool rememberLayouts = true, uint8_t padding = 0)
       : remember_(rememberLayouts), pair_(padding) {}
   void reset();
+  // The lines that follow are the next page of the table, narrowed as the
+  // page before: what was learnt and found so far holds on, as for one
+  // table, and only the first line has no line above.
+  void nextPage();
   // Properties 1, 2 and 4 on this line and against the line above it.
   Violation addLine(const LinePair& line);
   // The same for a pair whose line after is not decoded (`after` null,

@@ -125,29 +125,44 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   int checkedUndecoded = 0, checkedByDrop = 0;
   uint64_t walkDrops = 0;
   DecodedLine b, a;
-  int violations = 0;
+  int violations = 0, pages = 0;
+  std::vector<std::pair<std::string, std::string>> pool;
+  uint64_t firstDrop = 0;
+  bool failed = true;
   for (int table = 0; table < 2000; ++table) {
+    // One table in four is the next page of the one before that passed: the
+    // same lines, what was learnt of them kept, as the walk keeps its drops.
+    const bool fresh = failed || rng() % 4 != 0;
+    if (!fresh) {
+      remembering.nextPage();
+      whole.nextPage();
+      undecoded.nextPage();
+      byDrop.nextPage();
+    } else {
+      remembering.reset();
+      whole.reset();
+      undecoded.reset();
+      byDrop.reset();
+      pool.clear();
+    }
     // One or two sets of dividers (a second box, a heading split
     // differently), each with the columns its lines lose.
     std::vector<std::vector<uint32_t>> dividers(1 + rng() % 2), cuts(dividers.size());
-    for (size_t d = 0; d < dividers.size(); ++d) {
+    for (size_t d = 0; d < dividers.size() && pool.empty(); ++d) {
       uint32_t c = rng() % 3;
       for (int k = 0, n = 2 + static_cast<int>(rng() % 5); k < n; ++k, c += 2 + rng() % 7) dividers[d].push_back(c);
       for (uint32_t col = dividers[d].front() + 1; col < dividers[d].back(); ++col) {
         if (rng() % 3 == 0) cuts[d].push_back(col);
       }
     }
-    std::vector<std::pair<std::string, std::string>> pool;
-    for (int i = 0, n = 1 + static_cast<int>(rng() % 8); i < n; ++i) {
+    for (int i = 0, n = pool.empty() ? 1 + static_cast<int>(rng() % 8) : 0; i < n; ++i) {
       size_t d = rng() % dividers.size();
       pool.push_back(randomPair(rng, dividers[d], cuts[d]));
     }
-    remembering.reset();
-    whole.reset();
-    undecoded.reset();
-    byDrop.reset();
-    const uint64_t firstDrop = walkDrops + 1;
-    walkDrops += pool.size();
+    if (fresh) {
+      firstDrop = walkDrops + 1;
+      walkDrops += pool.size();
+    }
     Violation vr, vw;
     for (int i = 0, n = 1 + static_cast<int>(rng() % 80); i < n && !vr && !vw; ++i) {
       const size_t which = rng() % pool.size();
@@ -184,10 +199,12 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
       ASSERT_STREQ(vr.what, vw.what);
       if (vr) break;
     }
+    failed = vr || vw;
     if (vr) {
       ++violations;
       continue;
     }
+    if (!fresh) ++pages;
     EXPECT_EQ(remembering.finish(1).property, whole.finish(1).property);
     EXPECT_EQ(undecoded.finish(1).property, whole.finish(1).property);
     EXPECT_EQ(byDrop.finish(1).property, whole.finish(1).property);
@@ -203,6 +220,7 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   EXPECT_GT(checkedUndecoded, 10000);
   EXPECT_GT(checkedByDrop, 10000);
   EXPECT_GT(violations, 100);
+  EXPECT_GT(pages, 100);  // next pages that passed
   EXPECT_LT(violations, 1900);
 }
 

@@ -56,16 +56,16 @@ void expectSameOptions(const TableOptions& a, const TableOptions& b) {
   EXPECT_EQ(a.extentBefore.left, b.extentBefore.left);
   EXPECT_EQ(a.extentBefore.right, b.extentBefore.right);
   EXPECT_EQ(a.hasTab, b.hasTab);
-  EXPECT_EQ(a.floorRemoved, b.floorRemoved);
+  EXPECT_EQ(a.floorRemoved(), b.floorRemoved());
   EXPECT_EQ(a.floorWidth, b.floorWidth);
   EXPECT_EQ(a.floorExtent.left, b.floorExtent.left);
   EXPECT_EQ(a.floorExtent.right, b.floorExtent.right);
-  ASSERT_EQ(a.goalCuts.size(), b.goalCuts.size());
-  for (size_t i = 0; i < a.goalCuts.size(); ++i) {
-    EXPECT_EQ(a.goalCuts[i].span, b.goalCuts[i].span);
-    EXPECT_EQ(a.goalCuts[i].columns, b.goalCuts[i].columns);
+  ASSERT_EQ(a.goalCuts().size(), b.goalCuts().size());
+  for (size_t i = 0; i < a.goalCuts().size(); ++i) {
+    EXPECT_EQ(a.goalCuts()[i].span, b.goalCuts()[i].span);
+    EXPECT_EQ(a.goalCuts()[i].columns, b.goalCuts()[i].columns);
   }
-  EXPECT_EQ(a.goalOutside, b.goalOutside);
+  EXPECT_EQ(a.goalOutside(), b.goalOutside());
   EXPECT_EQ(a.goalExtent.left, b.goalExtent.left);
   EXPECT_EQ(a.goalExtent.right, b.goalExtent.right);
   EXPECT_EQ(a.goalChanges, b.goalChanges);

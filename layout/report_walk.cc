@@ -61,7 +61,10 @@ class ReportWalker::Impl {
       return;
     }
     if (heading_) noteHeading();
-    if (remember_ && LayoutMemo::fits(line_) && repeatedLayout()) return;
+    // A heading line may be centred in its cells where a row of its layout
+    // (on the page before) was not: it is worked out.
+    const bool centring = heading_ && tables_[current_].mode == TableMode::Goal;
+    if (remember_ && !centring && LayoutMemo::fits(line_) && repeatedLayout()) return;
     if (tables_[current_].mode != TableMode::Goal) {
       emit(LineRole::Table, current_, view_, line_, tableMask_, learnLayout(tableMask_));
       return;
@@ -73,7 +76,7 @@ class ReportWalker::Impl {
     if (cells_ != cellsMasked_) {
       cellsMask_.clear();
       for (CellSpan c : cells_) {
-        const BandCut* cut = findCut(tables_[current_].cuts, c);
+        const BandCut* cut = findCut(tables_[current_].cuts(), c);
         if (!cut) continue;
         for (uint32_t col : cut->columns) {
           if (col >= cellsMask_.size()) cellsMask_.resize(col + 1, 0);
@@ -85,7 +88,7 @@ class ReportWalker::Impl {
     // A heading centred anew is not remembered: a row of its layout below
     // the heading is not centred.
     const TablePlan& t = tables_[current_];
-    if (heading_ && centreInCells(line_, cells_, t.cuts, cellsMask_, t.padding, centredMask_)) {
+    if (heading_ && centreInCells(line_, cells_, t.cuts(), cellsMask_, t.padding, centredMask_)) {
       emit(LineRole::Table, current_, view_, line_, centredMask_);
       return;
     }
@@ -201,20 +204,28 @@ class ReportWalker::Impl {
     pending_ = true;
   }
 
+  // The next page of a table narrowed as the page before loses what the
+  // lines of that page lost.
   void enterTable(size_t index) {
+    const bool nextPage = current_ != None && index == current_ + 1 && index < tables_.size() &&
+                          narrowsAsPageBefore(tables_[current_], tables_[index]);
     current_ = index < tables_.size() ? index : None;
     heading_ = true;
     headingText_ = false;
     above_.clear();
-    drops_.forget(above_);
-    aboveId_ = 0;
+    if (nextPage) {
+      aboveId_ = drops_.dividerSetOf(above_);
+    } else {
+      drops_.forget(above_);
+      aboveId_ = 0;
+    }
     cellsMasked_.clear();
     cellsMask_.clear();
     if (current_ == None || tables_[current_].mode != TableMode::Floor) {
       tableMask_.clear();
       return;
     }
-    fillMask(tableMask_, tables_[current_].removed);
+    fillMask(tableMask_, tables_[current_].removed());
   }
 
   // The line without the blanks and horizontals of the masked columns.

@@ -66,25 +66,45 @@ class Collector : public LineConsumer {
   bool brokenPromise = false;
 };
 
+// A box of rows from `pool` under `dividers`.
+std::string rows(std::mt19937& rng, const std::vector<uint32_t>& dividers, const std::vector<std::string>& pool) {
+  auto border = [&](char corner) {
+    std::string s(dividers.back() + 1, '\xc4');
+    for (uint32_t d : dividers) s[d] = corner;
+    return s.substr(dividers.front());
+  };
+  std::string r = border('\xc2') + "\r\n";
+  for (int i = 0, n = static_cast<int>(rng() % 60); i < n; ++i) {
+    r += pool[rng() % pool.size()] + (rng() % 5 ? "\r\n" : "\n");
+    if (rng() % 7 == 0) r += border('\xc5') + "\r\n";
+  }
+  r += border('\xc1') + "\r\n";
+  if (rng() % 2) r += "\r\n";
+  return r;
+}
+
 // A CP866 report of a few tables: borders, rows drawn from a small pool so
 // that layouts repeat, separators, unboxed rows, titles, an odd tab or
-// control byte, page breaks.
+// control byte, page breaks, and next pages of a table (its dividers and
+// rows again).
 std::string randomReport(std::mt19937& rng) {
   std::string r;
-  int tables = 1 + static_cast<int>(rng() % 3);
+  int tables = 1 + static_cast<int>(rng() % 4);
+  std::vector<uint32_t> dividers;
+  std::vector<std::string> pool;
   for (int t = 0; t < tables; ++t) {
-    if (rng() % 3 == 0) r += "\x0c";
+    const bool nextPage = t > 0 && rng() % 3 == 0;
+    if (nextPage || rng() % 3 == 0) r += "\x0c";
     r += std::string(rng() % 12, ' ') + "\x8e\xa1\xae\xe0\xae\xe2\r\n";
-    std::vector<uint32_t> dividers;
+    if (nextPage) {
+      r += rows(rng, dividers, pool);
+      continue;
+    }
+    dividers.clear();
+    pool.clear();
     uint32_t c = rng() % 3;
     for (int k = 0, n = 2 + static_cast<int>(rng() % 5); k < n; ++k, c += 2 + rng() % 8) dividers.push_back(c);
     uint32_t width = dividers.back() + 1;
-    auto border = [&](char corner) {
-      std::string s(width, '\xc4');
-      for (uint32_t d : dividers) s[d] = corner;
-      return s.substr(dividers.front());
-    };
-    std::vector<std::string> pool;
     for (int i = 0; i < 6; ++i) {
       std::string s(width + rng() % 3, ' ');
       bool boxed = rng() % 4 != 0;
@@ -100,13 +120,7 @@ std::string randomReport(std::mt19937& rng) {
       if (rng() % 12 == 0) s[rng() % s.size()] = rng() % 2 ? '\t' : '\x01';
       pool.push_back(s);
     }
-    r += border('\xc2') + "\r\n";
-    for (int i = 0, n = static_cast<int>(rng() % 60); i < n; ++i) {
-      r += pool[rng() % pool.size()] + (rng() % 5 ? "\r\n" : "\n");
-      if (rng() % 7 == 0) r += border('\xc5') + "\r\n";
-    }
-    r += border('\xc1') + "\r\n";
-    if (rng() % 2) r += "\r\n";
+    r += rows(rng, dividers, pool);
   }
   return r;
 }
@@ -124,10 +138,10 @@ std::string walk(const std::string& report, const std::vector<TablePlan>& plan, 
 
 // Lines of a remembered layout lose what working them out again loses,
 // made in room the consumer lends or not, and their drops are numbered as
-// promised.
+// promised, on a next page too.
 TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
   std::mt19937 rng(866);
-  int planned = 0, numbered = 0;
+  int planned = 0, numbered = 0, paged = 0;
   // Reports whose tables draw no joints (only borders, or no boxed row) are
   // kept as they are and plan nothing; enough of the others remain.
   for (int n = 0; n < 2400; ++n) {
@@ -136,6 +150,7 @@ TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
     ReportPlan plan = planReport(source, NarrowOptions{Encoding::Cp866});
     for (const std::vector<TablePlan>& round : plan.rounds) {
       ++planned;
+      for (size_t i = 1; i < round.size(); ++i) paged += narrowsAsPageBefore(round[i - 1], round[i]) ? 1 : 0;
       const std::string worked = walk(report, round, false);
       ASSERT_EQ(walk(report, round, true, &numbered), worked) << ::testing::PrintToString(report);
       ASSERT_EQ(walk(report, round, true, nullptr, true), worked) << ::testing::PrintToString(report);
@@ -145,10 +160,17 @@ TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
         if (t.mode == TableMode::Goal) t.mode = TableMode::Floor;
       }
       ASSERT_EQ(walk(report, floors, true, &numbered), walk(report, floors, false)) << ::testing::PrintToString(report);
+      // Pages of a table narrowed differently: one as the floor, the next by its goal.
+      std::vector<TablePlan> mixed = round;
+      for (size_t i = 0; i < mixed.size(); i += 2) {
+        if (mixed[i].mode == TableMode::Goal) mixed[i].mode = TableMode::Floor;
+      }
+      ASSERT_EQ(walk(report, mixed, true), walk(report, mixed, false)) << ::testing::PrintToString(report);
     }
   }
   EXPECT_GT(planned, 500);
   EXPECT_GT(numbered, 10000);
+  EXPECT_GT(paged, 100);  // pages that keep the drops of the page before
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ uint32_t countBelow(const std::vector<uint32_t>& sorted, uint32_t column) {
 
 }  // namespace
 
+const PlanCuts& cutsOf(const SharedCuts& c) {
+  static const PlanCuts none;
+  return c ? *c : none;
+}
+
 const BandCut* findCut(const std::vector<BandCut>& cuts, CellSpan span) {
   auto it = std::lower_bound(cuts.begin(), cuts.end(), span,
                              [](const BandCut& c, CellSpan s) { return spanLess(c.span, s); });
@@ -78,28 +83,31 @@ void TableAnalyzer::finish(TableOptions& out) {
   if (!floor_.hasVertical()) return;
   uint32_t left = floor_.leftVertical(), right = floor_.rightVertical();
   out.extentBefore = {left, right + 1};
-  floor_.finish(left, nullptr, out.floorRemoved);
-  out.floorWidth = out.widthBefore - static_cast<uint32_t>(out.floorRemoved.size());
-  out.floorExtent = {left, right + 1 - countBelow(out.floorRemoved, right + 1)};
+  auto floor = std::make_shared<PlanCuts>();
+  floor_.finish(left, nullptr, floor->removed);
+  out.floorWidth = out.widthBefore - static_cast<uint32_t>(floor->removed.size());
+  out.floorExtent = {left, right + 1 - countBelow(floor->removed, right + 1)};
+  out.floor = std::move(floor);
   out.goalExtent = out.extentBefore;
   if (out.hasTab) return;
 
+  auto m = std::make_shared<GoalMakings>();
   for (uint32_t c = 0; c < isVertical_.size(); ++c) {
-    if (isVertical_[c]) out.verticals.push_back(c);
+    if (isVertical_[c]) m->verticals.push_back(c);
   }
-  out.orders.resize(bands_.size());
+  m->orders.resize(bands_.size());
   for (size_t i = 0; i < bands_.size(); ++i) {
-    bands_[i].finish(left, out.orders[i]);
-    out.rooms.push_back({bands_[i].span(), static_cast<uint32_t>(out.orders[i].size())});
+    bands_[i].finish(left, m->orders[i]);
+    m->rooms.push_back({bands_[i].span(), static_cast<uint32_t>(m->orders[i].size())});
   }
-  ShiftedCuts goal = cutsForShifts(out, solveShifts(out.verticals, out.rooms));
-  out.goalCuts = std::move(goal.cuts);
-  out.goalOutside = std::move(goal.outside);
+  ShiftedCuts goal = cutsForShifts(*m, out.extentBefore, solveShifts(m->verticals, m->rooms));
+  out.goal = std::make_shared<PlanCuts>(PlanCuts{std::move(goal.outside), std::move(goal.cuts)});
   out.goalExtent = goal.extent;
   out.goalChanges = goal.changes;
+  out.makings = std::move(m);
 }
 
-ShiftedCuts cutsForShifts(const TableOptions& o, const std::vector<uint32_t>& s) {
+ShiftedCuts cutsForShifts(const GoalMakings& o, Extent before, const std::vector<uint32_t>& s) {
   ShiftedCuts out;
   const std::vector<uint32_t>& verticals = o.verticals;
   auto shiftAt = [&](int32_t column) -> uint32_t {
@@ -131,7 +139,7 @@ ShiftedCuts cutsForShifts(const TableOptions& o, const std::vector<uint32_t>& s)
       for (uint32_t c = verticals[i + 1] - take; c < verticals[i + 1]; ++c) out.outside.push_back(c);
     }
   }
-  out.extent = {o.extentBefore.left, o.extentBefore.right - (verticals.empty() ? 0 : s.back())};
+  out.extent = {before.left, before.right - (verticals.empty() ? 0 : s.back())};
   return out;
 }
 

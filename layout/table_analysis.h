@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,27 @@ struct BandCut {
   std::vector<uint32_t> columns;  // ascending
 };
 
+// What one way of narrowing a table takes away. It is made once and shared,
+// never changed: the pages of a table and the rounds that take it hold the
+// same one, so that a report of many tables holds a table's cuts once.
+struct PlanCuts {
+  std::vector<uint32_t> removed;  // ascending
+  std::vector<BandCut> cuts;      // by span, a then b
+};
+using SharedCuts = std::shared_ptr<const PlanCuts>;
+
+// The cuts, none where `c` is null.
+const PlanCuts& cutsOf(const SharedCuts& c);
+
+// What a goal is made from, for narrowing less than it: the vertical
+// columns, and each cell with the columns it can give up in the order it
+// gives them. Shared as PlanCuts are.
+struct GoalMakings {
+  std::vector<uint32_t> verticals;
+  std::vector<BandRoom> rooms;
+  std::vector<std::vector<uint32_t>> orders;  // by the index of rooms
+};
+
 // The two ways a table can be narrowed, before either is checked.
 struct TableOptions {
   uint64_t firstLine = 0;  // the table's first line, 1 for the report's first
@@ -32,21 +54,20 @@ struct TableOptions {
   uint8_t padding = 0;  // the blanks its lines keep beside a divider (fillerRuns)
   Extent extentBefore;
   bool hasTab = false;
-  // The floor: the same columns on every line.
-  std::vector<uint32_t> floorRemoved;
+  // The floor: the same columns on every line (its `removed`).
+  SharedCuts floor;
   uint32_t floorWidth = 0;
   Extent floorExtent;
-  // The goal: one shift per vertical column, each cell losing its share.
-  std::vector<BandCut> goalCuts;      // by span, a then b
-  std::vector<uint32_t> goalOutside;  // what the outside lines following the table may lose
+  // The goal: one shift per vertical column, each cell losing its share
+  // (`cuts`); `removed` is what the outside lines following the table may lose.
+  SharedCuts goal;
   Extent goalExtent;
   bool goalChanges = false;
-  // What the goal was made from, for narrowing less than it: the vertical
-  // columns, and each cell with the columns it can give up in the order it
-  // gives them.
-  std::vector<uint32_t> verticals;
-  std::vector<BandRoom> rooms;
-  std::vector<std::vector<uint32_t>> orders;  // by the index of rooms
+  std::shared_ptr<const GoalMakings> makings;  // null once let go
+
+  const std::vector<uint32_t>& floorRemoved() const { return cutsOf(floor).removed; }
+  const std::vector<BandCut>& goalCuts() const { return cutsOf(goal).cuts; }
+  const std::vector<uint32_t>& goalOutside() const { return cutsOf(goal).removed; }
 };
 
 // A goal result with the shifts s (one per vertical column, no larger than
@@ -57,7 +78,7 @@ struct ShiftedCuts {
   Extent extent;
   bool changes = false;
 };
-ShiftedCuts cutsForShifts(const TableOptions& o, const std::vector<uint32_t>& s);
+ShiftedCuts cutsForShifts(const GoalMakings& m, Extent before, const std::vector<uint32_t>& s);
 
 // Reads a table line by line and works out its floor and its goal. Memory
 // grows with the table's width and its cells, not with its lines.

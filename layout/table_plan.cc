@@ -10,12 +10,11 @@ TablePlan planFor(const TableOptions& o, TableMode mode) {
   p.extentBefore = p.extentAfter = o.extentBefore;
   if (mode == TableMode::Goal && o.goalChanges) {
     p.mode = mode;
-    p.cuts = o.goalCuts;
-    p.removed = o.goalOutside;
+    p.taken = o.goal;
     p.extentAfter = o.goalExtent;
-  } else if (mode != TableMode::AsIs && !o.floorRemoved.empty()) {
+  } else if (mode != TableMode::AsIs && !o.floorRemoved().empty()) {
     p.mode = TableMode::Floor;
-    p.removed = o.floorRemoved;
+    p.taken = o.floor;
     p.extentAfter = o.floorExtent;
   }
   return p;

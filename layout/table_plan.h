@@ -36,14 +36,26 @@ struct TablePlan {
   // but for their first lines, each checked as the other.
   bool continues = false;
   TableMode mode = TableMode::AsIs;
-  // Floor: the display columns every line loses. Goal: those the outside
-  // lines following the table may lose. Ascending.
-  std::vector<uint32_t> removed;
-  std::vector<BandCut> cuts;  // Goal: what each cell loses, by span
+  // Floor: `removed` holds the display columns every line loses. Goal:
+  // `cuts` what each cell loses, by span, and `removed` the columns the
+  // outside lines following the table may lose. Shared with the table's
+  // options, its other pages and the other rounds that take the same.
+  SharedCuts taken;
   uint8_t padding = 0;        // Goal: the blanks centred text keeps beside a divider (centreInCells)
   Extent extentBefore;        // the columns its verticals span
   Extent extentAfter;
+
+  const std::vector<uint32_t>& removed() const { return cutsOf(taken).removed; }
+  const std::vector<BandCut>& cuts() const { return cutsOf(taken).cuts; }
 };
+
+// `next` is the next page of `page`'s table and is narrowed the same way:
+// what was worked out for a line of one holds for a line of the other.
+inline bool narrowsAsPageBefore(const TablePlan& page, const TablePlan& next) {
+  return next.continues && next.mode == page.mode && next.taken == page.taken && next.padding == page.padding &&
+         next.extentBefore.left == page.extentBefore.left && next.extentBefore.right == page.extentBefore.right &&
+         next.extentAfter.left == page.extentAfter.left && next.extentAfter.right == page.extentAfter.right;
+}
 
 // The plan of a table in `mode` from its options: the goal where it changes
 // something, the floor where it removes a column, else the table as it is.
