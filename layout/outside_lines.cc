@@ -37,6 +37,18 @@ bool isOnePiece(const DecodedLine& line) {
   return started;
 }
 
+bool isSignatureLine(const DecodedLine& line) {
+  constexpr char32_t LowLine = U'_';  // _
+  const std::vector<Glyph>& g = line.glyphs();
+  uint32_t run = 0, longest = 0;
+  for (size_t i = 0; i < g.size(); ++i) {
+    if (g[i].cls != CharClass::Blank && g[i].cls != CharClass::Text) return false;
+    run = g[i].cp == LowLine ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest >= SignatureBlank;
+}
+
 bool isCentredOver(const DecodedLine& line, Extent table) {
   return isOnePiece(line) && isCentredBlock(Extent{firstPrinted(line), line.width()}, table);
 }

@@ -34,6 +34,11 @@ bool holdsText(const DecodedLine& line);
 // box character.
 bool isOnePiece(const DecodedLine& line);
 
+// Text and blanks only, with a signature blank in it: a run of at least
+// SignatureBlank low lines, where a form is signed (`Получил ______ (Козлов)`).
+constexpr uint32_t SignatureBlank = 3;
+bool isSignatureLine(const DecodedLine& line);
+
 // How far off its table's centre a title may be, in columns, and still be
 // taken for centred: hand-typed templates put titles a column or two off.
 constexpr int64_t CentredWithin = 2;

@@ -30,9 +30,11 @@ bool closesBox(const DecodedLine& line) {
 }  // namespace
 
 bool ParagraphTracker::isFreeText(const DecodedLine& line) const {
-  if (closing_.empty() || line.hasVertical() || line.oversized() || !isOnePiece(line)) return false;
+  if (closing_.empty() || line.hasVertical() || line.oversized()) return false;
+  const bool signature = isSignatureLine(line);
+  if (!signature && !isOnePiece(line)) return false;
   const std::vector<Glyph>& g = line.glyphs();
-  bool words = false;
+  bool words = signature;
   for (size_t i = 1; i + 1 < g.size() && !words; ++i) {
     words = g[i].cls == CharClass::Blank && g[i - 1].cls == CharClass::Text && g[i + 1].cls == CharClass::Text;
   }

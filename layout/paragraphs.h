@@ -23,7 +23,8 @@ enum class LineRole {
 //
 // Free text ends a candidate early: after the bottom of its box (a rule
 // whose arms go up only), a line of words (one piece of text, single-spaced,
-// no box character) that runs over a column of that rule's verticals or past
+// no box character; or pieces of text of which one is a signature blank,
+// isSignatureLine) that runs over a column of that rule's verticals or past
 // its right end belongs to no column. It and the rest of its paragraph are
 // outside lines that follow the table above (followsTable); a later line
 // holding a vertical starts another candidate.

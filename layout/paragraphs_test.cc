@@ -49,7 +49,8 @@ TEST(Paragraphs, EmptyLinesEndParagraphs) { EXPECT_EQ(roles({"│a│", "   ", "
 // Under the bottom of a box, a line of words over a column of its verticals
 // (or past its right end) is free text: it and the rest of the paragraph
 // follow the table as outside lines. Above the bottom, or a line of aligned
-// pieces, or a single word, stays in the table.
+// pieces, or a single word, stays in the table; pieces of which one is a
+// signature blank are free text.
 TEST(Paragraphs, FreeTextUnderTheBoxEndsTheTable) {
   const std::vector<std::string> box = {"┌────┬────┐", "│ a  │ b  │", "└────┴────┘"};
   struct Case {
@@ -66,6 +67,9 @@ TEST(Paragraphs, FreeTextUnderTheBoxEndsTheTable) {
       {"aligned pieces", {"Total    10"}, "tTTT"},
       {"a single word", {"Indexes:"}, "tTTT"},
       {"another box after the words", {"  amounts in EUR", "", "│c│"}, "tTTfEt"},
+      {"a signature line of several pieces", {"Got  ___  (Lee)"}, "tTTf"},
+      {"two low lines are no signature blank", {"Got  __  (Lee)"}, "tTTT"},
+      {"a signature blank beside a box character", {"Got  ___  ─"}, "tTTT"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = box;
