@@ -4,15 +4,37 @@
 
 namespace narrowtab {
 
-void markStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint8_t>& removable) {
+namespace {
+
+// Each run of columns, first and last, of a line before that cannot go.
+template <typename Visit>
+void forEachStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, Visit visit) {
   for (const Glyph& g : before.glyphs()) {
-    if (isFiller(g.cls)) continue;
-    for (uint32_t c = g.column; c < g.column + g.width; ++c) removable[c] = 0;
+    if (!isFiller(g.cls)) visit(g.column, g.column + g.width - 1);
   }
   for (const FillerRun& r : runsBefore) {
-    if (r.last - r.first >= r.keep) continue;
-    for (uint32_t c = r.first; c <= r.last; ++c) removable[c] = 0;
+    if (r.last - r.first < r.keep) visit(r.first, r.last);
   }
+}
+
+}  // namespace
+
+void markStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint8_t>& removable) {
+  forEachStaying(before, runsBefore, [&](uint32_t first, uint32_t last) {
+    for (uint32_t c = first; c <= last; ++c) removable[c] = 0;
+  });
+}
+
+void stayingRuns(const DecodedLine& before, const std::vector<FillerRun>& runsBefore,
+                 std::vector<std::pair<uint32_t, uint32_t>>& out) {
+  out.clear();
+  forEachStaying(before, runsBefore, [&](uint32_t first, uint32_t last) {
+    if (!out.empty() && out.back().second + 1 >= first && out.back().first <= first) {
+      out.back().second = std::max(out.back().second, last);
+    } else {
+      out.emplace_back(first, last);
+    }
+  });
 }
 
 Violation finishPages(const std::vector<TableThrough>& pages, uint64_t firstLine, uint32_t width) {

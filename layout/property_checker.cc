@@ -42,13 +42,22 @@ uint32_t countBelow(const std::vector<uint32_t>& sorted, uint32_t column) {
 }  // namespace
 
 void TableChecker::reset() {
-  boxedBefore_.clear();
-  boxedAfter_.clear();
+  startPage();
   forget();
+  clear(tableEdges_);
+}
+
+void TableChecker::nextPage() {
+  startPage();
+  boxedId_ = boxedSetOf();
+}
+
+// What a page's lines find starts anew; what was learnt of layouts stays.
+void TableChecker::startPage() {
+  ++page_;
   aboveStamp_.reset();
   clear(previous_);
   clear(current_);
-  clear(tableEdges_);
   dataLeft_.clear();
   dataRight_.clear();
   boxedBefore_.clear();
@@ -63,13 +72,29 @@ void TableChecker::reset() {
   changed_ = false;
 }
 
-void TableChecker::nextPage() {
-  aboveStamp_.reset();
-  clear(previous_);
-  boxedBefore_.clear();
-  boxedAfter_.clear();
-  boxedId_ = boxedSetOf();
-  first_ = true;
+// A remembered pair's line, first met on this page, adds to the page's
+// findings what its whole check added where it was learnt; the edges of its
+// pieces are held to the page's as that check held them.
+Violation TableChecker::addMarks(const PageMarks& m, uint64_t line) {
+  grow(m.columns);
+  widthBefore_ = std::max(widthBefore_, m.widthBefore);
+  widthAfter_ = std::max(widthAfter_, m.widthAfter);
+  hasTab_ = hasTab_ || m.hasTab;
+  left_ = std::min(left_, m.left);
+  leftAfter_ = std::min(leftAfter_, m.leftAfter);
+  rightAfter_ = std::max(rightAfter_, m.rightAfter);
+  for (const DataEdge& d : m.data) {
+    if ((dataLeft_[d.first] >= 0 && dataLeft_[d.first] != d.firstAfter) ||
+        (dataRight_[d.end] >= 0 && dataRight_[d.end] != d.endAfter)) {
+      return {2, line, "aligned text of the table's rows no longer aligns"};
+    }
+    dataLeft_[d.first] = d.firstAfter;
+    dataRight_[d.end] = d.endAfter;
+  }
+  for (const auto& [first, last] : m.staying) {
+    for (uint32_t c = first; c <= last; ++c) removable_[c] = 0;
+  }
+  return {};
 }
 
 void TableChecker::clear(Edges& e) {
@@ -159,7 +184,7 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
     stamp = found->stamp;
   }
   const uint32_t id = stamp.slot;
-  const Remembered& r = remembered_[id];
+  Remembered& r = remembered_[id];
   if (!sameDrop) {
     if (p.after) {
       if (p.after->prefixSize() != prefix || p.after->classes().size() != r.afterSize) return false;
@@ -172,6 +197,11 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
     for (const SameBytes& s : r.pieces) {
       if (std::memcmp(b + s.before, a + s.after, s.count) != 0) return false;
     }
+  }
+  if (r.page != page_) {
+    v = addMarks(r.marks, p.number);
+    if (v) return true;
+    r.page = page_;
   }
   auto differ = [&](const EdgeAt& e, int64_t vertical, int64_t left, int64_t right) {
     if (e.vertical >= 0 && vertical >= 0 && e.vertical != vertical) {
@@ -284,6 +314,9 @@ void TableChecker::learn(const LinePair& p) {
       }
     }
   }
+  r.marks = lineMarks_;
+  stayingRuns(*p.before, pair_.runsBefore(), r.marks.staying);
+  r.page = page_;
   LayoutMemo::Stamp stamp = memo_.remember(context_, *p.before, 0);
   layoutAfter_ = stamp.number;
   if (p.drop != 0) noteDrop(p.drop, stamp);
@@ -343,6 +376,14 @@ Violation TableChecker::check(const LinePair& p) {
   if (b.hasTab()) hasTab_ = true;
   size_t columns = b.glyphs().empty() ? 1 : b.glyphs().back().column + b.glyphs().back().width + 1;
   grow(columns);
+  PageMarks& marks = lineMarks_;
+  marks.columns = static_cast<uint32_t>(columns);
+  marks.widthBefore = b.width();
+  marks.widthAfter = a.width();
+  marks.hasTab = b.hasTab();
+  marks.left = marks.leftAfter = UINT32_MAX;
+  marks.rightAfter = 0;
+  marks.data.clear();
 
   const std::vector<uint32_t>& kb = pair_.keptBefore();
   const std::vector<uint32_t>& ka = pair_.keptAfter();
@@ -355,9 +396,9 @@ Violation TableChecker::check(const LinePair& p) {
     if (x.cls != CharClass::Vertical) continue;
     uint32_t after = ga[ka[k]].column;
     set(current_.vertical, x.column, after, current_.touched);
-    left_ = std::min(left_, x.column);
-    leftAfter_ = std::min(leftAfter_, after);
-    rightAfter_ = std::max(rightAfter_, after);
+    marks.left = std::min(marks.left, x.column);
+    marks.leftAfter = std::min(marks.leftAfter, after);
+    marks.rightAfter = std::max(marks.rightAfter, after);
   }
   Violation v;
   forEachPiece(b, kb, [&](size_t k0, size_t k1) {
@@ -379,7 +420,11 @@ Violation TableChecker::check(const LinePair& p) {
     }
     dataLeft_[first] = firstAfter;
     dataRight_[end] = endAfter;
+    marks.data.push_back({first, firstAfter, end, endAfter});
   });
+  left_ = std::min(left_, marks.left);
+  leftAfter_ = std::min(leftAfter_, marks.leftAfter);
+  rightAfter_ = std::max(rightAfter_, marks.rightAfter);
   if (v) return v;
   if (!first_) {
     for (uint32_t c : current_.touched) {

@@ -35,8 +35,9 @@ class TableChecker {
       : remember_(rememberLayouts), pair_(padding) {}
   void reset();
   // The lines that follow are the next page of the table, narrowed as the
-  // page before: what was learnt and found so far holds on, as for one
-  // table, and only the first line has no line above.
+  // page before: what was learnt of its layouts holds on, and the page is
+  // checked and measured as if it were a table of its own (its first line
+  // has no line above).
   void nextPage();
   // Properties 1, 2 and 4 on this line and against the line above it.
   Violation addLine(const LinePair& line);
@@ -69,6 +70,20 @@ class TableChecker {
     uint32_t column;
     int32_t vertical, left, right;
   };
+  // The edges of a piece of an unboxed line, before and after.
+  struct DataEdge {
+    uint32_t first, firstAfter, end, endAfter;
+  };
+  // What a line adds to its page's findings: measures, the columns that
+  // must stay (runs, first and last), the edges of its pieces if unboxed.
+  struct PageMarks {
+    uint32_t columns = 0;
+    uint32_t widthBefore = 0, widthAfter = 0;
+    uint32_t left = UINT32_MAX, leftAfter = UINT32_MAX, rightAfter = 0;  // of its verticals
+    bool hasTab = false;
+    std::vector<std::pair<uint32_t, uint32_t>> staying;
+    std::vector<DataEdge> data;
+  };
   // `count` bytes from `before` of the line before, after its prefix, are
   // those from `after` of the line after.
   struct SameBytes {
@@ -86,6 +101,8 @@ class TableChecker {
     // Each of its edges is the first the table had for its column, or the
     // same as that one (tableEdges_).
     bool agreesWithTable = false;
+    PageMarks marks;
+    uint64_t page = 0;  // the page whose findings hold its marks
   };
   // Two remembered pairs whose edges were found to agree, one above the
   // other, by their stamps.
@@ -117,6 +134,8 @@ class TableChecker {
   void noteDrop(uint64_t drop, const LayoutMemo::Stamp& stamp);
   uint32_t boxedSetOf();
   void forget();
+  void startPage();
+  Violation addMarks(const PageMarks& m, uint64_t line);
 
   bool remember_;
   LayoutMemo memo_;
@@ -134,6 +153,8 @@ class TableChecker {
   // previous_ then does not hold; none when previous_ holds them.
   std::optional<LayoutMemo::Stamp> aboveStamp_;
   uint64_t layoutAfter_ = 0;
+  uint64_t page_ = 0;       // numbers the pages checked, each table's first too
+  PageMarks lineMarks_;     // of the line checked whole last
 
   Edges previous_, current_;
   Edges tableEdges_;                                // the first edges after of each column, of the pairs remembered

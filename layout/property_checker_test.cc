@@ -224,6 +224,35 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   EXPECT_LT(violations, 1900);
 }
 
+// A line of a layout learnt on the page before holds the next page's rows
+// to its text's edges, and is held to theirs, as on a page of its own: the
+// second row puts its "12" a column left of where the first puts it, which
+// the whole check finds against the table's rows before the line above,
+// whichever of the two comes first on the page.
+TEST(TableChecker, ARowLearntOnThePageBeforeHoldsTheNextPagesRows) {
+  const std::pair<std::string, std::string> first{"  12    34", "  12   34"},
+      second{"  12     5", " 12     5"};
+  DecodedLine b, a;
+  auto add = [&](TableChecker& checker, const std::pair<std::string, std::string>& pair, uint64_t number) {
+    b.decode(reinterpret_cast<const uint8_t*>(pair.first.data()), pair.first.size(), Encoding::Cp866, false);
+    a.decode(reinterpret_cast<const uint8_t*>(pair.second.data()), pair.second.size(), Encoding::Cp866, false);
+    return checker.addLine(LinePair{reinterpret_cast<const uint8_t*>(pair.first.data()), &b,
+                                    reinterpret_cast<const uint8_t*>(pair.second.data()), &a, number});
+  };
+  for (bool learntFirst : {true, false}) {
+    for (bool remember : {true, false}) {
+      SCOPED_TRACE(std::to_string(learntFirst) + " " + std::to_string(remember));
+      TableChecker checker(remember);
+      ASSERT_FALSE(add(checker, first, 1));
+      checker.nextPage();
+      ASSERT_FALSE(add(checker, learntFirst ? first : second, 2));
+      const Violation v = add(checker, learntFirst ? second : first, 3);
+      EXPECT_EQ(v.line, 3u);
+      EXPECT_STREQ(v.what, "aligned text of the table's rows no longer aligns");
+    }
+  }
+}
+
 // A walk that gives its drop's number to lines that did not lose what the
 // drop took (here: a line that lost a character besides) is found out from
 // the texts: the checker compares a sample of the lines it is given a
