@@ -18,6 +18,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/filler_through.cc
   layout/fit_width.cc
   layout/floor.cc
+  layout/follow_right_edges.cc
   layout/goal_shifts.cc
   layout/layout_drops.cc
   layout/layout_memo.cc
@@ -59,6 +60,7 @@ if(BUILD_TESTING)
     layout/filler_runs_test.cc
     layout/filler_through_test.cc
     layout/floor_test.cc
+    layout/follow_right_edges_test.cc
     layout/goal_shifts_test.cc
     layout/golden_test.cc
     layout/layout_drops_test.cc

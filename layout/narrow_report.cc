@@ -193,10 +193,11 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
   for (size_t i = 0; i < n; ++i) {
     if (!marked[i]) continue;
     const TableCheck& c = results[i];
-    if (c.failed || !c.settled || (plans[i].mode == TableMode::Goal && c.widthAfter > draft.floorWidths[i])) {
+    const TablePlan& p = plans[i];
+    if (c.failed || !c.settled || (p.mode == TableMode::Goal && c.widthAfter + p.shift > draft.floorWidths[i])) {
       return false;
     }
-    plan.tables[i].widthAfter = plans[i].mode == TableMode::Floor ? draft.floorWidths[i] : c.widthAfter;
+    plan.tables[i].widthAfter = p.mode == TableMode::Floor && p.shift == 0 ? draft.floorWidths[i] : c.widthAfter;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "layout/check_plan.h"
 #include "layout/fit_width.h"
+#include "layout/follow_right_edges.h"
 #include "layout/planned_source.h"
 
 namespace narrowtab {
@@ -13,11 +14,17 @@ namespace {
 // Every round that changes something removes a column at least, so rounds
 // are bounded by the width; this bounds them further on odd input.
 constexpr size_t MaxRounds = 16;
+// Checks of a round: its goals, the floors they give way to, and the moves
+// of tables that follow a right edge that moved otherwise than planned.
+constexpr int MaxChecks = 4;
 
 // Takes what checking the marked tables found: a goal that failed, or came
 // out wider than the floor, gives way to the floor, marked for its own check
 // (true when there is one); a floor that failed to the table as it is.
-bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<uint8_t>& marked) {
+// A table whose check failed while it moved (followRightEdges) is `held`
+// where it is from then on.
+bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<uint8_t>& marked,
+                  std::vector<uint8_t>& held) {
   bool again = false;
   for (size_t i = 0; i < marked.size(); ++i) {
     if (!marked[i]) continue;
@@ -25,7 +32,8 @@ bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<
     const TableOptions& o = r.analysis.options[i];
     TablePlan& p = r.plans[i];
     bool ok = !results[i].failed;
-    if (p.mode == TableMode::Goal && (!ok || results[i].widthAfter > o.floorWidth)) {
+    if (!ok && p.shift != 0) held[i] = 1;
+    if (p.mode == TableMode::Goal && (!ok || results[i].widthAfter + p.shift > o.floorWidth)) {
       p = planFor(o, TableMode::Floor);
       marked[i] = p.mode != TableMode::AsIs;
       again = again || marked[i];
@@ -35,7 +43,7 @@ bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<
       p = planFor(o, TableMode::AsIs);
       continue;
     }
-    r.widthAfter[i] = p.mode == TableMode::Floor ? o.floorWidth : results[i].widthAfter;
+    r.widthAfter[i] = p.mode == TableMode::Floor && p.shift == 0 ? o.floorWidth : results[i].widthAfter;
     if (!results[i].settled) r.settled[i] = 0;
   }
   return again;
@@ -65,6 +73,28 @@ bool splitFailedPages(const Round& r, uint32_t width, std::vector<uint8_t>& cont
   return split;
 }
 
+// With a width: the tables that stand at the right margin of the next
+// table move with its fitted edge (followRightEdges), each move checked; a
+// table whose move fails its check stays where its fitted plan puts it.
+void followFittedEdges(ByteSource& report, Encoding encoding, const Narrowing& narrowing, Round& r) {
+  const std::vector<TablePlan> fitted = r.plans;
+  std::vector<uint8_t> marked(r.plans.size(), 0), held(r.plans.size(), 0);
+  for (int attempt = 0; attempt < MaxChecks; ++attempt) {
+    if (!followRightEdges(r.plans, r.analysis.options, &marked, &held)) return;
+    const std::vector<TableCheck> results = checkPlan(report, encoding, r.plans, marked, narrowing.padding);
+    for (size_t i = 0; i < marked.size(); ++i) {
+      if (!marked[i]) continue;
+      marked[i] = 0;
+      if (results[i].failed) {
+        r.plans[i] = fitted[i];
+        held[i] = 1;
+      } else {
+        r.widthAfter[i] = results[i].widthAfter;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, std::vector<uint8_t>& marked,
@@ -77,6 +107,7 @@ Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowi
     r.plans.push_back(planFor(r.analysis.options[i], TableMode::Goal));
     marked[i] = r.plans[i].mode != TableMode::AsIs;
   }
+  if (narrowing.width == 0) followRightEdges(r.plans, r.analysis.options, &marked);
   r.widthAfter.resize(n);
   r.settled.assign(n, 1);
   for (size_t i = 0; i < n; ++i) r.widthAfter[i] = r.analysis.tables[i].widthBefore;
@@ -88,13 +119,21 @@ Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowin
   Round r = draftRound(report, encoding, narrowing, marked, tables);
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
 
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  // Every plan the round keeps has been checked, or leaves its table as it is.
+  bool unchecked = true;
+  std::vector<uint8_t> held(marked.size(), 0);
+  for (int attempt = 0; attempt < MaxChecks && unchecked; ++attempt) {
     const std::vector<TableCheck> results = checkPlan(report, encoding, r.plans, marked, narrowing.padding);
-    if (!settleChecks(r, results, marked)) break;
+    unchecked = settleChecks(r, results, marked, held);
+    if (narrowing.width == 0 && followRightEdges(r.plans, r.analysis.options, &marked, &held)) unchecked = true;
+  }
+  for (size_t i = 0; unchecked && i < marked.size(); ++i) {
+    if (marked[i]) r.plans[i] = planFor(r.analysis.options[i], TableMode::AsIs);
   }
   r.changes = anyChanges(r.plans);
   if (narrowing.width != 0) {
     fitRound(report, encoding, narrowing, r);
+    followFittedEdges(report, encoding, narrowing, r);
     r.changes = anyChanges(r.plans);
   }
   return r;

@@ -83,6 +83,9 @@ class ReportWalker::Impl {
           cellsMask_[col] = 1;
         }
       }
+      const uint32_t shift = tables_[current_].shift;
+      if (shift > cellsMask_.size()) cellsMask_.resize(shift, 0);
+      std::fill(cellsMask_.begin(), cellsMask_.begin() + shift, 1);
       cellsMasked_ = cells_;
     }
     // A heading centred anew is not remembered: a row of its layout below
@@ -226,6 +229,9 @@ class ReportWalker::Impl {
       return;
     }
     fillMask(tableMask_, tables_[current_].removed());
+    const uint32_t shift = tables_[current_].shift;
+    if (shift > tableMask_.size()) tableMask_.resize(shift, 0);
+    std::fill(tableMask_.begin(), tableMask_.begin() + shift, 1);
   }
 
   // The line without the blanks and horizontals of the masked columns.

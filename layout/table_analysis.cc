@@ -31,6 +31,7 @@ const BandCut* findCut(const std::vector<BandCut>& cuts, CellSpan span) {
 }
 
 void TableAnalyzer::reset() {
+  lead_ = UINT32_MAX;
   floor_.reset();
   bands_.clear();
   bandIndex_.clear();
@@ -59,6 +60,8 @@ void TableAnalyzer::addLine(const DecodedLine& line) {
 
 void TableAnalyzer::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
   floor_.addLine(line, runs);
+  const bool leadingBlanks = !runs.empty() && runs.front().first == 0 && !runs.front().horizontal;
+  lead_ = std::min(lead_, leadingBlanks ? runs.front().last + 1 : 0);
   if (line.hasTab()) return;  // the table stays as it is anyway
   lineCells(line, above_, dividers_, cells_, scratch_);
   if (line.hasVertical()) {
@@ -79,6 +82,7 @@ void TableAnalyzer::addLine(const DecodedLine& line, const std::vector<FillerRun
 void TableAnalyzer::finish(TableOptions& out) {
   out = TableOptions{};
   out.widthBefore = floor_.width();
+  out.lead = lead_ == UINT32_MAX ? 0 : lead_;
   out.hasTab = floor_.hasTab();
   if (!floor_.hasVertical()) return;
   uint32_t left = floor_.leftVertical(), right = floor_.rightVertical();

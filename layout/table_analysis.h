@@ -53,6 +53,7 @@ struct TableOptions {
   uint32_t widthBefore = 0;
   uint8_t padding = 0;  // the blanks its lines keep beside a divider (fillerRuns)
   Extent extentBefore;
+  uint32_t lead = 0;  // the blank columns every line of it begins with
   bool hasTab = false;
   // The floor: the same columns on every line (its `removed`).
   SharedCuts floor;
@@ -99,6 +100,7 @@ class TableAnalyzer {
   uint8_t padding_;
   size_t bandOf(CellSpan span);
 
+  uint32_t lead_ = UINT32_MAX;
   FloorBuilder floor_;
   std::vector<BandBuilder> bands_;
   std::unordered_map<uint64_t, size_t> bandIndex_;

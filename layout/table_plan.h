@@ -42,6 +42,9 @@ struct TablePlan {
   // options, its other pages and the other rounds that take the same.
   SharedCuts taken;
   uint8_t padding = 0;        // Goal: the blanks centred text keeps beside a divider (centreInCells)
+  // Goal: the leading columns, blank on every line, that each line loses
+  // besides its cut: the whole table moves left (followRightEdges).
+  uint32_t shift = 0;
   Extent extentBefore;        // the columns its verticals span
   Extent extentAfter;
 
@@ -53,6 +56,7 @@ struct TablePlan {
 // what was worked out for a line of one holds for a line of the other.
 inline bool narrowsAsPageBefore(const TablePlan& page, const TablePlan& next) {
   return next.continues && next.mode == page.mode && next.taken == page.taken && next.padding == page.padding &&
+         next.shift == page.shift &&
          next.extentBefore.left == page.extentBefore.left && next.extentBefore.right == page.extentBefore.right &&
          next.extentAfter.left == page.extentAfter.left && next.extentAfter.right == page.extentAfter.right;
 }

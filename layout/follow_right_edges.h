@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "layout/table_analysis.h"
+#include "layout/table_plan.h"
+
+namespace narrowtab {
+
+// A table that stands at the right margin above the next table, its right
+// edge flush with that table's (within a column) and its left edge right of
+// that table's (the box of codes a form puts beside its heading), moves left
+// with that edge as a whole: each of its lines also loses as many of the
+// blank columns that every one of them begins with as it takes for its right
+// edge to stay as far from the next table's as it was, as far as those
+// columns go. A table left as it is moves so too (by a floor that takes
+// nothing else); one with a tab, a table `held` (when given) and a page of a
+// table of several do not, nor do tables above a next table left as it is.
+// Returns whether some table's shift changed; each such table is marked in
+// `marked` (when given), to be checked.
+bool followRightEdges(std::vector<TablePlan>& plans, const std::vector<TableOptions>& options,
+                      std::vector<uint8_t>* marked, const std::vector<uint8_t>* held = nullptr);
+
+}  // namespace narrowtab
