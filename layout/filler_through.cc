@@ -25,15 +25,11 @@ void markStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBe
   });
 }
 
-void stayingRuns(const DecodedLine& before, const std::vector<FillerRun>& runsBefore,
-                 std::vector<std::pair<uint32_t, uint32_t>>& out) {
+void stayingBits(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint64_t>& out) {
   out.clear();
   forEachStaying(before, runsBefore, [&](uint32_t first, uint32_t last) {
-    if (!out.empty() && out.back().second + 1 >= first && out.back().first <= first) {
-      out.back().second = std::max(out.back().second, last);
-    } else {
-      out.emplace_back(first, last);
-    }
+    if (out.size() <= last / 64) out.resize(last / 64 + 1, 0);
+    for (uint32_t c = first; c <= last; ++c) out[c / 64] |= uint64_t{1} << (c % 64);
   });
 }
 

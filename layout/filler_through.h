@@ -23,9 +23,9 @@ struct TableThrough {
 // glyphs that are not filler, and the runs of filler that must keep each of
 // their columns. The line's columns must be within `removable`.
 void markStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint8_t>& removable);
-// The same columns as runs, first and last, to be marked later.
-void stayingRuns(const DecodedLine& before, const std::vector<FillerRun>& runsBefore,
-                 std::vector<std::pair<uint32_t, uint32_t>>& out);
+// The same columns as bits (column c is bit c % 64 of word c / 64), to be
+// marked later.
+void stayingBits(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint64_t>& out);
 
 // Property 3 over a table's pages, narrowed as one (PageJoiner): with a
 // width (not 0), pages no wider than it stay as they are; without one, pages

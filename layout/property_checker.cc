@@ -1,6 +1,7 @@
 #include "layout/property_checker.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -91,8 +92,10 @@ Violation TableChecker::addMarks(const PageMarks& m, uint64_t line) {
     dataLeft_[d.first] = d.firstAfter;
     dataRight_[d.end] = d.endAfter;
   }
-  for (const auto& [first, last] : m.staying) {
-    for (uint32_t c = first; c <= last; ++c) removable_[c] = 0;
+  for (size_t w = 0; w < m.staying.size(); ++w) {
+    for (uint64_t bits = m.staying[w]; bits != 0; bits &= bits - 1) {
+      removable_[w * 64 + static_cast<size_t>(std::countr_zero(bits))] = 0;
+    }
   }
   return {};
 }
@@ -278,6 +281,8 @@ bool TableChecker::piecesOf(const LinePair& p, std::vector<SameBytes>& pieces) {
   return true;
 }
 
+static_assert(LayoutMemo::MaxColumns < INT16_MAX, "an EdgeAt holds the columns of a line the memo fits");
+
 // After the whole check passed a pair: what a pair of the same layout
 // before must show to pass the same way.
 void TableChecker::learn(const LinePair& p) {
@@ -290,8 +295,8 @@ void TableChecker::learn(const LinePair& p) {
   r.lost = r.afterSize != p.before->classes().size();
   r.edges.clear();
   for (uint32_t c : previous_.touched) {
-    r.edges.push_back({c, static_cast<int32_t>(previous_.vertical[c]), static_cast<int32_t>(previous_.left[c]),
-                       static_cast<int32_t>(previous_.right[c])});
+    r.edges.push_back({static_cast<uint16_t>(c), static_cast<int16_t>(previous_.vertical[c]),
+                       static_cast<int16_t>(previous_.left[c]), static_cast<int16_t>(previous_.right[c])});
   }
   std::sort(r.edges.begin(), r.edges.end(), [](const EdgeAt& x, const EdgeAt& y) { return x.column < y.column; });
   r.edges.erase(std::unique(r.edges.begin(), r.edges.end(),
@@ -302,7 +307,7 @@ void TableChecker::learn(const LinePair& p) {
   // it agrees with every other pair that is so.
   r.agreesWithTable = true;
   for (const EdgeAt& e : r.edges) {
-    const int32_t values[3] = {e.vertical, e.left, e.right};
+    const int64_t values[3] = {e.vertical, e.left, e.right};
     std::vector<int64_t>* maps[3] = {&tableEdges_.vertical, &tableEdges_.left, &tableEdges_.right};
     for (int k = 0; k < 3; ++k) {
       if (values[k] < 0) continue;
@@ -315,7 +320,7 @@ void TableChecker::learn(const LinePair& p) {
     }
   }
   r.marks = lineMarks_;
-  stayingRuns(*p.before, pair_.runsBefore(), r.marks.staying);
+  stayingBits(*p.before, pair_.runsBefore(), r.marks.staying);
   r.page = page_;
   LayoutMemo::Stamp stamp = memo_.remember(context_, *p.before, 0);
   layoutAfter_ = stamp.number;

@@ -65,23 +65,24 @@ class TableChecker {
     std::vector<int64_t> vertical, left, right;  // after column by before column, -1 for none
     std::vector<uint32_t> touched;
   };
-  // One column's edges after, of a line remembered.
+  // One column's edges after, of a line remembered: a line that fits the
+  // memo has columns that fit 16 bits.
   struct EdgeAt {
-    uint32_t column;
-    int32_t vertical, left, right;
+    uint16_t column;
+    int16_t vertical, left, right;
   };
   // The edges of a piece of an unboxed line, before and after.
   struct DataEdge {
     uint32_t first, firstAfter, end, endAfter;
   };
   // What a line adds to its page's findings: measures, the columns that
-  // must stay (runs, first and last), the edges of its pieces if unboxed.
+  // must stay, the edges of its pieces if unboxed.
   struct PageMarks {
     uint32_t columns = 0;
     uint32_t widthBefore = 0, widthAfter = 0;
     uint32_t left = UINT32_MAX, leftAfter = UINT32_MAX, rightAfter = 0;  // of its verticals
     bool hasTab = false;
-    std::vector<std::pair<uint32_t, uint32_t>> staying;
+    std::vector<uint64_t> staying;  // stayingBits
     std::vector<DataEdge> data;
   };
   // `count` bytes from `before` of the line before, after its prefix, are
