@@ -337,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Golden,
                                            "boxed_heading_data", "spanning_heading", "column_numbers",
                                            "narrow_totals_box", "title_alignment", "printer_control", "indented_table",
                                            "box_art_cells", "table_with_tree", "three_pages", "signature_paragraph",
-                                           "right_edge", "title_block", "table_footer", "signature_lines", "code_box"),
+                                           "right_edge", "title_block", "table_footer", "signature_lines", "code_box",
+                                           "shell_table"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

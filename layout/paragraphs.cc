@@ -27,6 +27,18 @@ bool closesBox(const DecodedLine& line) {
   return !holdsText(line);
 }
 
+// A row of a table without a frame on its left (the rows a database shell
+// prints): its first glyph that is not blank is no box character.
+bool isOpenRow(const DecodedLine& line) {
+  if (line.hasTab() || line.oversized()) return false;
+  const size_t n = line.singleColumns() ? line.classes().size() : line.glyphs().size();
+  for (size_t i = 0; i < n; ++i) {
+    const CharClass c = classAt(line, i);
+    if (c != CharClass::Blank) return c == CharClass::Text;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ParagraphTracker::isFreeText(const DecodedLine& line) const {
@@ -40,6 +52,8 @@ bool ParagraphTracker::isFreeText(const DecodedLine& line) const {
   }
   if (!words) return false;
   const uint32_t first = firstPrinted(line), end = line.width();
+  // Under an open row: from left of its first vertical over one of them.
+  if (open_) return first < closing_.front() && end > closing_.front();
   if (end > closing_.back() + 1) return true;  // past the box's right edge
   return std::any_of(closing_.begin(), closing_.end(), [&](uint32_t c) { return first <= c && c < end; });
 }
@@ -54,7 +68,8 @@ LineRole ParagraphTracker::next(const DecodedLine& line, uint64_t number, uint64
   if (inCandidate_) {
     if (line.hasVertical()) {
       closing_.clear();
-      if (closesBox(line)) {
+      open_ = !closesBox(line) && isOpenRow(line);
+      if (open_ || closesBox(line)) {
         for (const Glyph& g : line.glyphs()) {
           if (g.cls == CharClass::Vertical) closing_.push_back(g.column);
         }

@@ -25,9 +25,12 @@ enum class LineRole {
 // whose arms go up only), a line of words (one piece of text, single-spaced,
 // no box character; or pieces of text of which one is a signature blank,
 // isSignatureLine) that runs over a column of that rule's verticals or past
-// its right end belongs to no column. It and the rest of its paragraph are
-// outside lines that follow the table above (followsTable); a later line
-// holding a vertical starts another candidate.
+// its right end belongs to no column; so does such a line under a row
+// without a frame on its left (a database shell's table, its footers
+// under the rows) that begins left of the row's first vertical and runs
+// over it. It and the rest of its paragraph are outside lines that follow
+// the table above (followsTable); a later line holding a vertical starts
+// another candidate.
 class ParagraphTracker {
  public:
   // For `tableAt`: every candidate is a table, or none is.
@@ -58,8 +61,9 @@ class ParagraphTracker {
   bool startsOutsideRun_ = false;
   bool followsTable_ = false;
   // The verticals of the candidate's last line holding one, where it is the
-  // bottom of a box; empty otherwise.
+  // bottom of a box or an open row (open_); empty otherwise.
   std::vector<uint32_t> closing_;
+  bool open_ = false;
 };
 
 }  // namespace narrowtab

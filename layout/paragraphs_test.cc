@@ -76,6 +76,20 @@ TEST(Paragraphs, FreeTextUnderTheBoxEndsTheTable) {
     lines.insert(lines.end(), c.after.begin(), c.after.end());
     EXPECT_EQ(roles(lines), c.roles) << c.what;
   }
+  // Under a row without a frame on its left, a line of words from left of
+  // its first vertical over it; not a line right of that vertical.
+  const std::vector<std::string> open = {" id │ name │ note", "────┼──────┼─────", "  1 │ Lee  │ x"};
+  const Case underOpen[] = {
+      {"a footer over the first vertical", {"  \"pkey\" btree (id)"}, "tTTf"},
+      {"a word within the first column", {"Indexes:"}, "tTTT"},
+      {"words right of the first vertical", {"      more of the name"}, "tTTT"},
+      {"under a rule between rows", {"────┼──────┼─────", "  \"pkey\" btree (id)"}, "tTTTT"},
+  };
+  for (const Case& c : underOpen) {
+    std::vector<std::string> lines = open;
+    lines.insert(lines.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(roles(lines), c.roles) << c.what;
+  }
   // Above the bottom of the box, words are a row of the table.
   EXPECT_EQ(roles({"┌────┬────┐", "│ a  │ b  │", "├────┼────┤", "  amounts in EUR", "│ c  │ d  │"}), "tTTTT");
   // A kept candidate ends the same way, its free text following no table.
