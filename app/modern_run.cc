@@ -52,39 +52,41 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     // plan made whole. Standard output cannot take bytes back.
     const bool drafted = !readOnly && command.width == 0 && command.padding == 0 && command.tabSize == 0 && !streamed;
     DraftPlan draft;
-    ReportPlan plan;
-    bool planned = !drafted;
+    ReportPlan planned;
+    const ReportPlan* plan = &planned;  // the draft's, while it stands: held once
+    bool made = !drafted;
     if (drafted) draft = draftPlan(source, options.encoding);
     if (drafted && draft.planned) {
-      plan = draft.plan;
+      plan = &draft.plan;
     } else {
-      planned = true;
-      plan = planReport(source, options);
-      outcome.summary = summarize(plan);
-      for (const TableSummary& t : plan.tables) {
+      made = true;
+      planned = planReport(source, options);
+      outcome.summary = summarize(planned);
+      for (const TableSummary& t : planned.tables) {
         if (command.width != 0 && t.widthAfter > command.width) outcome.tooWide.push_back(t);
       }
     }
-    outcome.changes = changesReport(plan);
+    outcome.changes = changesReport(*plan);
     if (command.diff && outcome.changes) {
       FileSource again(fs, path);
       const RewriteOutcome shown = writeToStandardOutput(fs, [&](ByteSink& out) {
-        writeDiff(source, again, plan, {report, command.color == ModernCommand::Color::Always}, out);
+        writeDiff(source, again, *plan, {report, command.color == ModernCommand::Color::Always}, out);
         return true;
       });
       outcome.error = shown.error;
     }
     if (readOnly) return outcome;
     const ResultWriter write = [&](ByteSink& out) {
-      if (!planned) {
-        planned = true;
+      if (!made) {
+        made = true;
         if (!writeDraft(source, draft, out)) {
-          plan = planReport(source, options);
+          draft = DraftPlan{};
+          planned = planReport(source, options);
+          plan = &planned;
           return false;
         }
-        plan = draft.plan;
       } else {
-        writeReport(source, plan, out);
+        writeReport(source, *plan, out);
       }
       source.close();
       return true;
@@ -94,7 +96,7 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
       done = writeToStandardOutput(fs, write);
     } else if (!inPlace) {
       done = writeReplacing(fs, *output, write);
-    } else if (changesReport(plan)) {
+    } else if (changesReport(*plan)) {
       // Whether the copy back could open the report, asked once it needs a
       // change: one that cannot be written (read-only, another user's) is
       // refused before a work file is made. Its reading handle is let go
@@ -116,7 +118,7 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
       done = rewriteInPlace(fs, path, write);
       if (command.backup && done.error && done.resultIn.empty()) fs.remove(backup.c_str());
     }
-    if (drafted) outcome.summary = summarize(plan);
+    if (drafted) outcome.summary = summarize(*plan);
     outcome.error = done.error;
     outcome.resultIn = done.resultIn;
     // The file at fault, where it is not the report.

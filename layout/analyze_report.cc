@@ -36,11 +36,10 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
       o.makings = nullptr;
     }
     for (size_t i = groupStart; i < a.tables.size(); ++i) {
-      a.options.push_back(o);
-      a.options.back().firstLine = a.tables[i].firstLine;
-      a.options.back().continues = i != groupStart;
+      a.optionsOf.push_back(static_cast<uint32_t>(a.options.size()));
       a.tables[i].widthBefore = o.widthBefore;
     }
+    a.options.push_back(std::move(o));
     groupStart = a.tables.size();
     spoilt = false;
   };
@@ -87,6 +86,10 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
   }
   if (inTable) close();
   finishGroup();
+  // Held till the report is written: no room to spare.
+  a.tables.shrink_to_fit();
+  a.optionsOf.shrink_to_fit();
+  a.options.shrink_to_fit();
   return a;
 }
 

@@ -11,12 +11,23 @@
 
 namespace narrowtab {
 
-// The tables of one reading of the report, and what each could become.
+// The tables of one reading of the report, and what each could become. A
+// table printed over pages is a table a page, the pages sharing their
+// options, held once: memory grows by a summary and a number a page.
 struct Analysis {
   TextKind kind = TextKind::Text;
   uint64_t longLine = 0;  // the first line over DecodedLine::MaxDecodedBytes, 0 for none
   std::vector<TableSummary> tables;
-  std::vector<TableOptions> options;
+  std::vector<TableOptions> options;  // by the first page of each table
+  std::vector<uint32_t> optionsOf;    // by table: its index in options
+
+  const TableOptions& of(size_t table) const { return options[optionsOf[table]]; }
+  // The table is the next page of the one before.
+  bool continues(size_t table) const { return table > 0 && optionsOf[table] == optionsOf[table - 1]; }
+  // Its plan in `mode`.
+  TablePlan planOf(size_t table, TableMode mode) const {
+    return planFor(of(table), mode, tables[table].firstLine, continues(table));
+  }
 };
 
 // The tables the first round found, for the rounds after it: their first

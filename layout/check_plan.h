@@ -15,8 +15,8 @@ namespace narrowtab {
 
 // What checking a table's planned result found.
 struct TableCheck {
-  bool failed = false;
   uint32_t widthAfter = 0;
+  bool failed = false;
   bool settled = true;  // another round would leave the result as it is
 };
 

@@ -159,11 +159,11 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
   std::vector<std::unique_ptr<Ladder>> ladders(n);
   for (size_t i = 0; i < n; ++i) {
     if (r.analysis.tables[i].widthBefore <= width) {
-      r.plans[i] = planFor(r.analysis.options[i], TableMode::AsIs);
+      r.plans[i] = r.analysis.planOf(i, TableMode::AsIs);
       r.widthAfter[i] = r.analysis.tables[i].widthBefore;
       r.settled[i] = 1;
     } else if (r.plans[i].mode != TableMode::AsIs && r.widthAfter[i] <= width) {
-      ladders[i] = std::make_unique<Ladder>(r.analysis.options[i], r.plans[i]);
+      ladders[i] = std::make_unique<Ladder>(r.analysis.of(i), r.plans[i]);
       r.settled[i] = 1;  // within the width, the next round leaves it
     }
   }
@@ -178,10 +178,10 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
       r.widthAfter[i] = found[i];
       continue;
     }
-    const TableOptions& o = r.analysis.options[i];
+    const TableOptions& o = r.analysis.of(i);
     if (r.plans[i].mode == TableMode::Goal && r.widthAfter[i] < width && o.floorWidth <= width &&
         !o.floorRemoved().empty()) {
-      floors[i] = std::make_unique<Ladder>(o, planFor(o, TableMode::Floor));
+      floors[i] = std::make_unique<Ladder>(o, r.analysis.planOf(i, TableMode::Floor));
     }
   }
   if (std::none_of(floors.begin(), floors.end(), [](const auto& l) { return l != nullptr; })) return;

@@ -4,16 +4,16 @@
 
 namespace narrowtab {
 
-bool followRightEdges(std::vector<TablePlan>& plans, const std::vector<TableOptions>& options,
-                      std::vector<uint8_t>* marked, const std::vector<uint8_t>* held) {
+bool followRightEdges(std::vector<TablePlan>& plans, const Analysis& analysis, std::vector<uint8_t>* marked,
+                      const std::vector<uint8_t>* held) {
   bool changed = false;
-  const size_t n = std::min(plans.size(), options.size());
+  const size_t n = std::min(plans.size(), analysis.optionsOf.size());
   // From the last table up, so that a table's own move is known before the
   // one above it follows it.
   for (size_t i = n < 2 ? 0 : n - 1; i-- > 0;) {
     TablePlan& p = plans[i];
     const TablePlan& next = plans[i + 1];
-    const TableOptions& o = options[i];
+    const TableOptions& o = analysis.of(i);
     uint32_t shift = 0;
     const int64_t offset = int64_t{p.extentBefore.right} - next.extentBefore.right;
     const bool movable = !o.hasTab && !o.spoilt && !(held && i < held->size() && (*held)[i]);

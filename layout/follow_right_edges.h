@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "layout/table_analysis.h"
+#include "layout/analyze_report.h"
 #include "layout/table_plan.h"
 
 namespace narrowtab {
@@ -19,7 +19,7 @@ namespace narrowtab {
 // table of several do not, nor do tables above a next table left as it is.
 // Returns whether some table's shift changed; each such table is marked in
 // `marked` (when given), to be checked.
-bool followRightEdges(std::vector<TablePlan>& plans, const std::vector<TableOptions>& options,
-                      std::vector<uint8_t>* marked, const std::vector<uint8_t>* held = nullptr);
+bool followRightEdges(std::vector<TablePlan>& plans, const Analysis& analysis, std::vector<uint8_t>* marked,
+                      const std::vector<uint8_t>* held = nullptr);
 
 }  // namespace narrowtab

@@ -16,10 +16,16 @@ TablePlan plan(TableMode mode, Extent before, Extent after, bool continues = fal
   return p;
 }
 
-TableOptions lead(uint32_t columns) {
-  TableOptions o;
-  o.lead = columns;
-  return o;
+// Tables of one page each, the blank columns each one's lines begin with.
+Analysis leads(const std::vector<uint32_t>& columns) {
+  Analysis a;
+  for (uint32_t c : columns) {
+    a.optionsOf.push_back(static_cast<uint32_t>(a.options.size()));
+    a.options.emplace_back();
+    a.options.back().lead = c;
+    a.tables.emplace_back();
+  }
+  return a;
 }
 
 // A box of codes (columns 65 to 79) above a table (0 to 79) that loses 36
@@ -56,7 +62,7 @@ TEST(FollowRightEdges, ABoxFlushWithTheTableBelowMovesWithItsRightEdge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<TablePlan> plans = {c.box, c.table};
-    const std::vector<TableOptions> options = {lead(c.lead), lead(0)};
+    const Analysis options = leads({c.lead, 0});
     std::vector<uint8_t> marked(2, 0);
     EXPECT_EQ(followRightEdges(plans, options, &marked), c.shift != 0);
     EXPECT_EQ(plans[0].shift, c.shift);
@@ -76,7 +82,7 @@ TEST(FollowRightEdges, ABoxFlushWithTheTableBelowMovesWithItsRightEdge) {
 TEST(FollowRightEdges, ABoxFollowsTheBoxBelowItAndAMoveIsTakenBack) {
   std::vector<TablePlan> plans = {plan(TableMode::Goal, {70, 79}, {70, 79}), plan(TableMode::Goal, {65, 79}, {65, 79}),
                                   plan(TableMode::Goal, {0, 79}, {0, 59})};
-  const std::vector<TableOptions> options = {lead(60), lead(40), lead(0)};
+  const Analysis options = leads({60, 40, 0});
   EXPECT_TRUE(followRightEdges(plans, options, nullptr));
   EXPECT_EQ(plans[1].shift, 20u);
   EXPECT_EQ(plans[0].shift, 20u);
@@ -97,7 +103,7 @@ TEST(FollowRightEdges, ABoxFollowsTheBoxBelowItAndAMoveIsTakenBack) {
 // A box left as it is that moved and no longer does is as it is again.
 TEST(FollowRightEdges, ABoxThatNoLongerMovesIsAsItIsAgain) {
   std::vector<TablePlan> plans = {plan(TableMode::AsIs, {65, 79}, {65, 79}), plan(TableMode::Goal, {0, 79}, {0, 59})};
-  const std::vector<TableOptions> options = {lead(60), lead(0)};
+  const Analysis options = leads({60, 0});
   EXPECT_TRUE(followRightEdges(plans, options, nullptr));
   EXPECT_EQ(plans[0].mode, TableMode::Floor);
   plans[1] = plan(TableMode::AsIs, {0, 79}, {0, 79});

@@ -162,12 +162,13 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
   }
   d.plan.kind = r.analysis.kind;
   d.plan.longLine = r.analysis.longLine;
-  d.plan.tables = r.analysis.tables;
-  for (TableSummary& t : d.plan.tables) t.widthAfter = t.widthBefore;
   for (const TableOptions& o : r.analysis.options) {
-    d.floorWidths.push_back(o.floorWidth);
     if (o.spoilt) d.planned = false;  // its pages are analysed apart by the plan
   }
+  d.floorWidths.reserve(r.analysis.tables.size());
+  for (size_t i = 0; i < r.analysis.tables.size(); ++i) d.floorWidths.push_back(r.analysis.of(i).floorWidth);
+  d.plan.tables = std::move(r.analysis.tables);
+  for (TableSummary& t : d.plan.tables) t.widthAfter = t.widthBefore;
   if (anyChanges(r.plans)) d.plan.rounds.push_back(std::move(r.plans));
   return d;
 }

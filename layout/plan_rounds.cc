@@ -29,18 +29,18 @@ bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<
   for (size_t i = 0; i < marked.size(); ++i) {
     if (!marked[i]) continue;
     marked[i] = 0;
-    const TableOptions& o = r.analysis.options[i];
+    const TableOptions& o = r.analysis.of(i);
     TablePlan& p = r.plans[i];
     bool ok = !results[i].failed;
     if (!ok && p.shift != 0) held[i] = 1;
     if (p.mode == TableMode::Goal && (!ok || results[i].widthAfter + p.shift > o.floorWidth)) {
-      p = planFor(o, TableMode::Floor);
+      p = r.analysis.planOf(i, TableMode::Floor);
       marked[i] = p.mode != TableMode::AsIs;
       again = again || marked[i];
       continue;
     }
     if (!ok) {
-      p = planFor(o, TableMode::AsIs);
+      p = r.analysis.planOf(i, TableMode::AsIs);
       continue;
     }
     r.widthAfter[i] = p.mode == TableMode::Floor && p.shift == 0 ? o.floorWidth : results[i].widthAfter;
@@ -57,7 +57,7 @@ bool splitFailedPages(const Round& r, uint32_t width, std::vector<uint8_t>& cont
   for (size_t first = 0; first < r.plans.size();) {
     size_t end = first + 1;
     while (end < r.plans.size() && continues[end]) ++end;
-    const TableOptions& o = r.analysis.options[first];
+    const TableOptions& o = r.analysis.of(first);
     const bool couldNarrow =
         o.spoilt || ((!o.floorRemoved().empty() || o.goalChanges) && (width == 0 || o.widthBefore > width));
     const bool asItIs = std::all_of(r.plans.begin() + static_cast<std::ptrdiff_t>(first),
@@ -80,7 +80,7 @@ void followFittedEdges(ByteSource& report, Encoding encoding, const Narrowing& n
   const std::vector<TablePlan> fitted = r.plans;
   std::vector<uint8_t> marked(r.plans.size(), 0), held(r.plans.size(), 0);
   for (int attempt = 0; attempt < MaxChecks; ++attempt) {
-    if (!followRightEdges(r.plans, r.analysis.options, &marked, &held)) return;
+    if (!followRightEdges(r.plans, r.analysis, &marked, &held)) return;
     const std::vector<TableCheck> results = checkPlan(report, encoding, r.plans, marked, narrowing.padding);
     for (size_t i = 0; i < marked.size(); ++i) {
       if (!marked[i]) continue;
@@ -103,11 +103,12 @@ Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowi
   r.analysis = analyzeReport(report, encoding, narrowing.width != 0, tables, narrowing.padding);
   size_t n = r.analysis.tables.size();
   marked.assign(n, 0);
+  r.plans.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    r.plans.push_back(planFor(r.analysis.options[i], TableMode::Goal));
+    r.plans.push_back(r.analysis.planOf(i, TableMode::Goal));
     marked[i] = r.plans[i].mode != TableMode::AsIs;
   }
-  if (narrowing.width == 0) followRightEdges(r.plans, r.analysis.options, &marked);
+  if (narrowing.width == 0) followRightEdges(r.plans, r.analysis, &marked);
   r.widthAfter.resize(n);
   r.settled.assign(n, 1);
   for (size_t i = 0; i < n; ++i) r.widthAfter[i] = r.analysis.tables[i].widthBefore;
@@ -125,10 +126,10 @@ Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowin
   for (int attempt = 0; attempt < MaxChecks && unchecked; ++attempt) {
     const std::vector<TableCheck> results = checkPlan(report, encoding, r.plans, marked, narrowing.padding);
     unchecked = settleChecks(r, results, marked, held);
-    if (narrowing.width == 0 && followRightEdges(r.plans, r.analysis.options, &marked, &held)) unchecked = true;
+    if (narrowing.width == 0 && followRightEdges(r.plans, r.analysis, &marked, &held)) unchecked = true;
   }
   for (size_t i = 0; unchecked && i < marked.size(); ++i) {
-    if (marked[i]) r.plans[i] = planFor(r.analysis.options[i], TableMode::AsIs);
+    if (marked[i]) r.plans[i] = r.analysis.planOf(i, TableMode::AsIs);
   }
   r.changes = anyChanges(r.plans);
   if (narrowing.width != 0) {
@@ -150,7 +151,7 @@ ReportPlan planRounds(ByteSource& report, Encoding encoding, const Narrowing& na
     Round r = planRound(*source, plan.encoding, narrowing, round == 0 ? nullptr : &known);
     if (round == 0) {
       for (const TableSummary& t : r.analysis.tables) known.firstLines.push_back(t.firstLine);
-      for (const TableOptions& o : r.analysis.options) known.continues.push_back(o.continues ? 1 : 0);
+      for (size_t i = 0; i < r.analysis.tables.size(); ++i) known.continues.push_back(r.analysis.continues(i) ? 1 : 0);
     }
     // Pages that cannot be narrowed as one (their boxes differ after all)
     // are planned again as tables of their own, in this round and after it.

@@ -41,12 +41,9 @@ struct GoalMakings {
   std::vector<std::vector<uint32_t>> orders;  // by the index of rooms
 };
 
-// The two ways a table can be narrowed, before either is checked.
+// The two ways a table can be narrowed, before either is checked; the same
+// for every page of it.
 struct TableOptions {
-  uint64_t firstLine = 0;  // the table's first line, 1 for the report's first
-  // The table is the next page of the one before, analysed with it as one:
-  // both have these options but for their first lines.
-  bool continues = false;
   // A page analysed with it drew no table after all: the options leave the
   // table as it is, and its pages are to be analysed apart.
   bool spoilt = false;

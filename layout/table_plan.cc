@@ -2,10 +2,10 @@
 
 namespace narrowtab {
 
-TablePlan planFor(const TableOptions& o, TableMode mode) {
+TablePlan planFor(const TableOptions& o, TableMode mode, uint64_t firstLine, bool continues) {
   TablePlan p;
-  p.firstLine = o.firstLine;
-  p.continues = o.continues;
+  p.firstLine = firstLine;
+  p.continues = continues;
   p.padding = o.padding;
   p.extentBefore = p.extentAfter = o.extentBefore;
   if (mode == TableMode::Goal && o.goalChanges) {

@@ -20,33 +20,35 @@ struct Narrowing {
 };
 
 // How a table is narrowed.
-enum class TableMode {
+enum class TableMode : uint8_t {
   AsIs,   // left as it is
   Floor,  // every line loses the same columns
   Goal,   // one shift per vertical column; each cell loses its share
 };
 
 // What happens to one table in one round.
+// A report holds one a page of a table in each round: its members are
+// ordered so that it takes no more room than they need.
 struct TablePlan {
   // The table's first line (1 for the report's first): the walk takes the
   // candidate that starts there for this table. 0 takes the next candidate,
   // whatever its line.
   uint64_t firstLine = 0;
-  // The table is the next page of the one before: both have the same plan
-  // but for their first lines, each checked as the other.
-  bool continues = false;
-  TableMode mode = TableMode::AsIs;
   // Floor: `removed` holds the display columns every line loses. Goal:
   // `cuts` what each cell loses, by span, and `removed` the columns the
   // outside lines following the table may lose. Shared with the table's
   // options, its other pages and the other rounds that take the same.
   SharedCuts taken;
-  uint8_t padding = 0;        // Goal: the blanks centred text keeps beside a divider (centreInCells)
-  // Goal: the leading columns, blank on every line, that each line loses
-  // besides its cut: the whole table moves left (followRightEdges).
-  uint32_t shift = 0;
-  Extent extentBefore;        // the columns its verticals span
+  Extent extentBefore;  // the columns its verticals span
   Extent extentAfter;
+  // The leading columns, blank on every line, that each line loses besides
+  // its cut: the whole table moves left (followRightEdges).
+  uint32_t shift = 0;
+  TableMode mode = TableMode::AsIs;
+  // The table is the next page of the one before: both have the same plan
+  // but for their first lines, each checked as the other.
+  bool continues = false;
+  uint8_t padding = 0;  // Goal: the blanks centred text keeps beside a divider (centreInCells)
 
   const std::vector<uint32_t>& removed() const { return cutsOf(taken).removed; }
   const std::vector<BandCut>& cuts() const { return cutsOf(taken).cuts; }
@@ -61,9 +63,11 @@ inline bool narrowsAsPageBefore(const TablePlan& page, const TablePlan& next) {
          next.extentAfter.left == page.extentAfter.left && next.extentAfter.right == page.extentAfter.right;
 }
 
-// The plan of a table in `mode` from its options: the goal where it changes
-// something, the floor where it removes a column, else the table as it is.
-TablePlan planFor(const TableOptions& o, TableMode mode);
+// The plan of a table (of its page that starts at `firstLine`, and
+// `continues` the page before) in `mode` from its options: the goal where it
+// changes something, the floor where it removes a column, else the table as
+// it is.
+TablePlan planFor(const TableOptions& o, TableMode mode, uint64_t firstLine, bool continues);
 
 // One table of the report, first and last.
 struct TableSummary {
