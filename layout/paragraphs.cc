@@ -76,9 +76,10 @@ LineRole ParagraphTracker::next(const DecodedLine& line, uint64_t number, uint64
       }
     } else if (isFreeText(line)) {
       // The candidate ends: the rest of its paragraph is outside lines that
-      // follow its table.
+      // follow its table, or under a kept candidate stay as they are (a line
+      // moved by a table further down could become its row).
       followsTable_ = !kept_;
-      inCandidate_ = kept_ = false;
+      inCandidate_ = false;
       startsOutsideRun_ = true;
       return LineRole::Outside;
     }
@@ -92,6 +93,7 @@ LineRole ParagraphTracker::next(const DecodedLine& line, uint64_t number, uint64
     closing_.clear();
     if (tableAt == AnyLine || tableAt == number) {
       startsTable_ = true;
+      kept_ = false;
       return LineRole::Table;
     }
     kept_ = startsOutsideRun_ = true;

@@ -29,8 +29,8 @@ enum class LineRole {
 // without a frame on its left (a database shell's table, its footers
 // under the rows) that begins left of the row's first vertical and runs
 // over it. It and the rest of its paragraph are outside lines that follow
-// the table above (followsTable); a later line holding a vertical starts
-// another candidate.
+// the table above (followsTable), or, under a kept candidate, are kept with
+// it; a later line holding a vertical starts another candidate.
 class ParagraphTracker {
  public:
   // For `tableAt`: every candidate is a table, or none is.

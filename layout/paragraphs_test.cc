@@ -92,14 +92,14 @@ TEST(Paragraphs, FreeTextUnderTheBoxEndsTheTable) {
   }
   // Above the bottom of the box, words are a row of the table.
   EXPECT_EQ(roles({"┌────┬────┐", "│ a  │ b  │", "├────┼────┤", "  amounts in EUR", "│ c  │ d  │"}), "tTTTT");
-  // A kept candidate ends the same way, its free text following no table.
+  // A kept candidate ends the same way, its free text kept with it.
   ParagraphTracker tracker;
   std::string kept;
   for (const std::string& l : {box[0], box[1], box[2], std::string("  amounts in EUR")}) {
     LineRole role = tracker.next(testing::decodeUtf8Line(l), 7, 99);
     kept += role == LineRole::Outside ? (tracker.kept() ? 'k' : tracker.followsTable() ? 'f' : 'o') : 'T';
   }
-  EXPECT_EQ(kept, "kkko");
+  EXPECT_EQ(kept, "kkkk");
 }
 
 TEST(Paragraphs, AsciiLookalikesMakeNoTable) { EXPECT_EQ(roles({"+---+", "| a |", "+---+"}), "oOO"); }
