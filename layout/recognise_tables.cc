@@ -13,6 +13,24 @@ bool armsByColumn(const DecodedLine& line, std::vector<uint8_t>& cols) {
   cols.assign(line.width(), 0);
   bool onlyBox = true;
   bool horizontal = false;
+  if (line.singleColumns()) {
+    // A glyph a column: told from the classes, its glyphs not made.
+    const std::vector<CharClass>& cls = line.classes();
+    const size_t n = std::min(cls.size(), cols.size());
+    for (size_t c = 0; c < n; ++c) {
+      if (cls[c] == CharClass::Blank) continue;
+      if (cls[c] != CharClass::Vertical && cls[c] != CharClass::Horizontal) {
+        onlyBox = false;
+        cols[c] = Printed;
+        continue;
+      }
+      horizontal = horizontal || cls[c] == CharClass::Horizontal;
+      uint8_t arms = boxArms(line.codePointAt(c));
+      if (arms == (BoxArmUp | BoxArmDown)) arms |= PureVertical;
+      cols[c] = arms | Printed;
+    }
+    return onlyBox && horizontal;
+  }
   for (const Glyph& g : line.glyphs()) {
     switch (g.cls) {
       case CharClass::Blank:

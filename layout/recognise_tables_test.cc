@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "testing/decode_text.h"
+#include "testing/recode.h"
 
 namespace narrowtab {
 namespace {
@@ -14,6 +17,25 @@ bool drawsTable(const std::vector<std::string>& lines) {
   TableRecogniser r;
   r.reset();
   for (const std::string& l : lines) r.addLine(testing::decodeUtf8Line(l));
+  return r.isTable();
+}
+
+// The same lines in CP866, a glyph a byte (their glyphs not made); none
+// where CP866 lacks a character of theirs.
+std::optional<bool> drawsTableInCp866(const std::vector<std::string>& lines) {
+  TableRecogniser r;
+  r.reset();
+  DecodedLine d;
+  for (const std::string& l : lines) {
+    std::string bytes;
+    try {
+      bytes = testing::utf8ToCp866(l);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    d.decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), Encoding::Cp866, false);
+    r.addLine(d);
+  }
   return r.isTable();
 }
 
@@ -53,7 +75,12 @@ TEST(RecogniseTables, ByTheirJoints) {
       {"boxes side by side", {"┌──┐ ┌──┐", "│a │ │b │", "└──┘ └──┘"}, true},
       {"verticals only", {"│ a │ b │", "│ 1 │ 2 │"}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(drawsTable(c.lines), c.table) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(drawsTable(c.lines), c.table) << c.name;
+    if (const std::optional<bool> cp866 = drawsTableInCp866(c.lines)) {
+      EXPECT_EQ(*cp866, c.table) << c.name << " in CP866";
+    }
+  }
 }
 
 }  // namespace
