@@ -25,6 +25,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/line_pair_checker.cc
   layout/narrow_report.cc
   layout/outside_lines.cc
+  layout/page_findings.cc
   layout/pages.cc
   layout/paragraphs.cc
   layout/plan_rounds.cc
@@ -68,6 +69,7 @@ if(BUILD_TESTING)
     layout/memory_test.cc
     layout/narrow_report_test.cc
     layout/outside_lines_test.cc
+    layout/page_findings_test.cc
     layout/pages_test.cc
     layout/paragraphs_test.cc
     layout/plan_rounds_test.cc

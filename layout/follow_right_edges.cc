@@ -21,7 +21,8 @@ bool followRightEdges(std::vector<TablePlan>& plans, const Analysis& analysis, s
         p.extentBefore.left > next.extentBefore.left) {
       const int64_t right = int64_t{p.extentAfter.right} + p.shift;  // where the cut alone leaves it
       const int64_t wanted = int64_t{next.extentAfter.right} + offset;
-      shift = static_cast<uint32_t>(std::clamp<int64_t>(right - wanted, 0, std::min(o.lead, p.extentAfter.left + p.shift)));
+      shift =
+          static_cast<uint32_t>(std::clamp<int64_t>(right - wanted, 0, std::min(o.lead, p.extentAfter.left + p.shift)));
     }
     if (shift == p.shift) continue;
     p.extentAfter.left = p.extentAfter.left + p.shift - shift;

@@ -1,7 +1,6 @@
 #include "layout/property_checker.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -59,45 +58,10 @@ void TableChecker::startPage() {
   aboveStamp_.reset();
   clear(previous_);
   clear(current_);
-  dataLeft_.clear();
-  dataRight_.clear();
   boxedBefore_.clear();
   boxedAfter_.clear();
-  removable_.clear();
-  left_ = UINT32_MAX;
-  leftAfter_ = UINT32_MAX;
-  rightAfter_ = 0;
-  widthBefore_ = widthAfter_ = 0;
-  hasTab_ = false;
+  findings_.reset();
   first_ = true;
-  changed_ = false;
-}
-
-// A remembered pair's line, first met on this page, adds to the page's
-// findings what its whole check added where it was learnt; the edges of its
-// pieces are held to the page's as that check held them.
-Violation TableChecker::addMarks(const PageMarks& m, uint64_t line) {
-  grow(m.columns);
-  widthBefore_ = std::max(widthBefore_, m.widthBefore);
-  widthAfter_ = std::max(widthAfter_, m.widthAfter);
-  hasTab_ = hasTab_ || m.hasTab;
-  left_ = std::min(left_, m.left);
-  leftAfter_ = std::min(leftAfter_, m.leftAfter);
-  rightAfter_ = std::max(rightAfter_, m.rightAfter);
-  for (const DataEdge& d : m.data) {
-    if ((dataLeft_[d.first] >= 0 && dataLeft_[d.first] != d.firstAfter) ||
-        (dataRight_[d.end] >= 0 && dataRight_[d.end] != d.endAfter)) {
-      return {2, line, "aligned text of the table's rows no longer aligns"};
-    }
-    dataLeft_[d.first] = d.firstAfter;
-    dataRight_[d.end] = d.endAfter;
-  }
-  for (size_t w = 0; w < m.staying.size(); ++w) {
-    for (uint64_t bits = m.staying[w]; bits != 0; bits &= bits - 1) {
-      removable_[w * 64 + static_cast<size_t>(std::countr_zero(bits))] = 0;
-    }
-  }
-  return {};
 }
 
 void TableChecker::clear(Edges& e) {
@@ -120,11 +84,6 @@ void TableChecker::grow(size_t columns) {
       e->right.resize(columns, -1);
     }
   }
-  if (dataLeft_.size() < columns) {
-    dataLeft_.resize(columns, -1);
-    dataRight_.resize(columns, -1);
-  }
-  if (removable_.size() < columns) removable_.resize(columns, 1);
 }
 
 void TableChecker::forget() {
@@ -201,8 +160,9 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
       if (std::memcmp(b + s.before, a + s.after, s.count) != 0) return false;
     }
   }
+  // A pair first met on this page adds what it adds to the page's findings.
   if (r.page != page_) {
-    v = addMarks(r.marks, p.number);
+    v = findings_.add(r.marks, p.number);
     if (v) return true;
     r.page = page_;
   }
@@ -243,7 +203,7 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   }
   // The line above is now this one, remembered: previous_ is made from it
   // when a line is checked whole.
-  if (r.lost) changed_ = true;
+  if (r.lost) findings_.lostAColumn();
   layoutAfter_ = stamp.number;
   first_ = false;
   aboveStamp_ = stamp;
@@ -352,7 +312,7 @@ bool TableChecker::addUndecoded(const LinePair& p, Violation& v) { return rememb
 
 Violation TableChecker::addLine(const LinePair& p) {
   layoutAfter_ = 0;
-  if (lostAGlyph(p)) changed_ = true;
+  if (lostAGlyph(p)) findings_.lostAColumn();
   bool keyed = remember_ && layoutKey(p);
   if (keyed) {
     Violation v;
@@ -376,9 +336,6 @@ Violation TableChecker::check(const LinePair& p) {
   if (Violation v = pair_.check(p)) return v;
   const DecodedLine& b = *p.before;
   const DecodedLine& a = *p.after;
-  widthBefore_ = std::max(widthBefore_, b.width());
-  widthAfter_ = std::max(widthAfter_, a.width());
-  if (b.hasTab()) hasTab_ = true;
   size_t columns = b.glyphs().empty() ? 1 : b.glyphs().back().column + b.glyphs().back().width + 1;
   grow(columns);
   PageMarks& marks = lineMarks_;
@@ -418,19 +375,12 @@ Violation TableChecker::check(const LinePair& p) {
       v = {2, p.number, "text left the cell it stood under"};
       return;
     }
-    if ((dataLeft_[first] >= 0 && dataLeft_[first] != firstAfter) ||
-        (dataRight_[end] >= 0 && dataRight_[end] != endAfter)) {
-      v = {2, p.number, "aligned text of the table's rows no longer aligns"};
-      return;
-    }
-    dataLeft_[first] = firstAfter;
-    dataRight_[end] = endAfter;
     marks.data.push_back({first, firstAfter, end, endAfter});
   });
-  left_ = std::min(left_, marks.left);
-  leftAfter_ = std::min(leftAfter_, marks.leftAfter);
-  rightAfter_ = std::max(rightAfter_, marks.rightAfter);
   if (v) return v;
+  // The line's findings go with the page's: its pieces' edges held to the
+  // page's rows.
+  if (Violation d = findings_.add(marks, p.number)) return d;
   if (!first_) {
     for (uint32_t c : current_.touched) {
       if (c >= previous_.vertical.size()) continue;
@@ -455,11 +405,9 @@ Violation TableChecker::check(const LinePair& p) {
     }
     boxedId_ = boxedSetOf();
   }
-  markStaying(b, pair_.runsBefore(), removable_);
+  findings_.markStaying(b, pair_.runsBefore());
   return {};
 }
-
-TableThrough TableChecker::through() const { return {left_, widthBefore_, widthAfter_, changed_, hasTab_, removable_}; }
 
 Violation TableChecker::finish(uint64_t firstLine, uint32_t width) const {
   return finishPages({through()}, firstLine, width);

@@ -10,6 +10,7 @@
 #include "layout/layout_memo.h"
 #include "layout/line_pair_checker.h"
 #include "layout/outside_lines.h"
+#include "layout/page_findings.h"
 #include "text/decoded_line.h"
 #include "text/encoding.h"
 
@@ -54,11 +55,11 @@ class TableChecker {
   // Property 3, once every line is in, as finishPages decides it for a
   // table of one page.
   Violation finish(uint64_t firstLine, uint32_t width = 0) const;
-  TableThrough through() const;
+  TableThrough through() const { return findings_.through(); }
   // The extent of the table's verticals after (the result's extent).
-  Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
+  Extent extentAfter() const { return findings_.extentAfter(); }
   // The widest line after, to its last glyph that is not blank.
-  uint32_t widthAfter() const { return widthAfter_; }
+  uint32_t widthAfter() const { return findings_.widthAfter(); }
 
  private:
   struct Edges {
@@ -70,20 +71,6 @@ class TableChecker {
   struct EdgeAt {
     uint16_t column;
     int16_t vertical, left, right;
-  };
-  // The edges of a piece of an unboxed line, before and after.
-  struct DataEdge {
-    uint32_t first, firstAfter, end, endAfter;
-  };
-  // What a line adds to its page's findings: measures, the columns that
-  // must stay, the edges of its pieces if unboxed.
-  struct PageMarks {
-    uint32_t columns = 0;
-    uint32_t widthBefore = 0, widthAfter = 0;
-    uint32_t left = UINT32_MAX, leftAfter = UINT32_MAX, rightAfter = 0;  // of its verticals
-    bool hasTab = false;
-    std::vector<uint64_t> staying;  // stayingBits
-    std::vector<DataEdge> data;
   };
   // `count` bytes from `before` of the line before, after its prefix, are
   // those from `after` of the line after.
@@ -136,7 +123,6 @@ class TableChecker {
   uint32_t boxedSetOf();
   void forget();
   void startPage();
-  Violation addMarks(const PageMarks& m, uint64_t line);
 
   bool remember_;
   LayoutMemo memo_;
@@ -154,21 +140,15 @@ class TableChecker {
   // previous_ then does not hold; none when previous_ holds them.
   std::optional<LayoutMemo::Stamp> aboveStamp_;
   uint64_t layoutAfter_ = 0;
-  uint64_t page_ = 0;       // numbers the pages checked, each table's first too
-  PageMarks lineMarks_;     // of the line checked whole last
+  uint64_t page_ = 0;    // numbers the pages checked, each table's first too
+  PageMarks lineMarks_;  // of the line checked whole last
 
   Edges previous_, current_;
   Edges tableEdges_;                                // the first edges after of each column, of the pairs remembered
-  std::vector<int64_t> dataLeft_, dataRight_;       // edges of pieces on unboxed lines, the whole table
   std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
-  std::vector<uint8_t> removable_;                  // per column: filler that could go alone on every line so far
   LinePairChecker pair_;
-  uint32_t left_ = UINT32_MAX;
-  uint32_t leftAfter_ = UINT32_MAX, rightAfter_ = 0;
-  uint32_t widthBefore_ = 0, widthAfter_ = 0;
-  bool hasTab_ = false;
+  PageFindings findings_;
   bool first_ = true;
-  bool changed_ = false;  // some line lost a column
 };
 
 }  // namespace narrowtab

@@ -230,8 +230,7 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
 // the whole check finds against the table's rows before the line above,
 // whichever of the two comes first on the page.
 TEST(TableChecker, ARowLearntOnThePageBeforeHoldsTheNextPagesRows) {
-  const std::pair<std::string, std::string> first{"  12    34", "  12   34"},
-      second{"  12     5", " 12     5"};
+  const std::pair<std::string, std::string> first{"  12    34", "  12   34"}, second{"  12     5", " 12     5"};
   DecodedLine b, a;
   auto add = [&](TableChecker& checker, const std::pair<std::string, std::string>& pair, uint64_t number) {
     b.decode(reinterpret_cast<const uint8_t*>(pair.first.data()), pair.first.size(), Encoding::Cp866, false);

@@ -58,9 +58,9 @@ struct TablePlan {
 // what was worked out for a line of one holds for a line of the other.
 inline bool narrowsAsPageBefore(const TablePlan& page, const TablePlan& next) {
   return next.continues && next.mode == page.mode && next.taken == page.taken && next.padding == page.padding &&
-         next.shift == page.shift &&
-         next.extentBefore.left == page.extentBefore.left && next.extentBefore.right == page.extentBefore.right &&
-         next.extentAfter.left == page.extentAfter.left && next.extentAfter.right == page.extentAfter.right;
+         next.shift == page.shift && next.extentBefore.left == page.extentBefore.left &&
+         next.extentBefore.right == page.extentBefore.right && next.extentAfter.left == page.extentAfter.left &&
+         next.extentAfter.right == page.extentAfter.right;
 }
 
 // The plan of a table (of its page that starts at `firstLine`, and
