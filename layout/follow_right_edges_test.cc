@@ -100,6 +100,20 @@ TEST(FollowRightEdges, ABoxFollowsTheBoxBelowItAndAMoveIsTakenBack) {
   EXPECT_EQ(plans[0].shift, 0u);
 }
 
+// A box of totals under a table, flush with its right edge, follows the
+// table above it; one flush with the tables above and below follows the one
+// below.
+TEST(FollowRightEdges, ABoxUnderATableFollowsTheTableAbove) {
+  std::vector<TablePlan> plans = {plan(TableMode::Goal, {0, 79}, {0, 59}), plan(TableMode::Goal, {50, 79}, {50, 75})};
+  EXPECT_TRUE(followRightEdges(plans, leads({0, 50}), nullptr));
+  EXPECT_EQ(plans[1].shift, 16u);
+  EXPECT_EQ(plans[1].extentAfter.right, 59u);
+  std::vector<TablePlan> between = {plan(TableMode::Goal, {0, 79}, {0, 59}), plan(TableMode::Goal, {50, 79}, {50, 79}),
+                                    plan(TableMode::Goal, {0, 79}, {0, 69})};
+  EXPECT_TRUE(followRightEdges(between, leads({0, 50, 0}), nullptr));
+  EXPECT_EQ(between[1].shift, 10u);
+}
+
 // A box left as it is that moved and no longer does is as it is again.
 TEST(FollowRightEdges, ABoxThatNoLongerMovesIsAsItIsAgain) {
   std::vector<TablePlan> plans = {plan(TableMode::AsIs, {65, 79}, {65, 79}), plan(TableMode::Goal, {0, 79}, {0, 59})};

@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Golden,
                                            "narrow_totals_box", "title_alignment", "printer_control", "indented_table",
                                            "box_art_cells", "table_with_tree", "three_pages", "signature_paragraph",
                                            "right_edge", "title_block", "table_footer", "signature_lines", "code_box",
-                                           "shell_table"),
+                                           "shell_table", "totals_box"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
