@@ -47,15 +47,16 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     options.width = command.width;
     options.padding = command.padding;
     options.tabSize = command.tabSize;
-    // Without a width the first round's draft is written while it is checked,
-    // in one reading; a draft that does not check out is taken back and the
-    // plan made whole. Standard output cannot take bytes back.
-    const bool drafted = !readOnly && command.width == 0 && command.padding == 0 && command.tabSize == 0 && !streamed;
+    // The first round's draft (with a width, each table's first try at it)
+    // is written while it is checked, in one reading; a draft that does not
+    // check out is taken back and the plan made whole. Standard output cannot
+    // take bytes back.
+    const bool drafted = !readOnly && command.padding == 0 && command.tabSize == 0 && !streamed;
     DraftPlan draft;
     ReportPlan planned;
     const ReportPlan* plan = &planned;  // the draft's, while it stands: held once
     bool made = !drafted;
-    if (drafted) draft = draftPlan(source, options.encoding);
+    if (drafted) draft = draftPlan(source, options.encoding, command.width);
     if (drafted && draft.planned) {
       plan = &draft.plan;
     } else {
@@ -118,7 +119,13 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
       done = rewriteInPlace(fs, path, write);
       if (command.backup && done.error && done.resultIn.empty()) fs.remove(backup.c_str());
     }
-    if (drafted) outcome.summary = summarize(*plan);
+    if (drafted) {
+      outcome.summary = summarize(*plan);
+      outcome.tooWide.clear();
+      for (const TableSummary& t : plan->tables) {
+        if (command.width != 0 && t.widthAfter > command.width) outcome.tooWide.push_back(t);
+      }
+    }
     outcome.error = done.error;
     outcome.resultIn = done.resultIn;
     // The file at fault, where it is not the report.

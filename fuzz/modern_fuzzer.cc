@@ -70,6 +70,26 @@ std::string run(const std::string& report, narrowtab::Encoding encoding, size_t 
   return sink.text;
 }
 
+// A draft (with a width, or not) that checks out as it is written gives
+// the result and plan that planning gives.
+void expectDraftAgrees(const std::string& report, narrowtab::Encoding encoding, size_t piece, uint32_t width,
+                       const std::string& result, const narrowtab::ReportPlan& plan) {
+  Source source(report, piece);
+  narrowtab::DraftPlan draft = narrowtab::draftPlan(source, encoding, width);
+  Sink drafted;
+  if (!narrowtab::writeDraft(source, draft, drafted)) return;
+  bool same = drafted.text == result && draft.plan.tables.size() == plan.tables.size() &&
+              draft.plan.rounds.size() == plan.rounds.size();
+  for (size_t i = 0; same && i < plan.tables.size(); ++i) {
+    same = draft.plan.tables[i].widthAfter == plan.tables[i].widthAfter &&
+           draft.plan.tables[i].widthBefore == plan.tables[i].widthBefore;
+  }
+  if (!same) {
+    std::fprintf(stderr, "a draft that checked out differs from the plan (width %u)\n", width);
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -85,24 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   narrowtab::ReportPlan plan;
   std::string once = run(report, encoding, piece, plan);
   if (narrowtab::Violation v = narrowtab::checkReport(report, once, plan.encoding)) broken("first run", v);
-  // A draft that checks out as it is written gives that result and plan.
-  {
-    Source source(report, piece);
-    narrowtab::DraftPlan draft = narrowtab::draftPlan(source, encoding);
-    Sink drafted;
-    if (narrowtab::writeDraft(source, draft, drafted)) {
-      bool same = drafted.text == once && draft.plan.tables.size() == plan.tables.size() &&
-                  draft.plan.rounds.size() == plan.rounds.size();
-      for (size_t i = 0; same && i < plan.tables.size(); ++i) {
-        same = draft.plan.tables[i].widthAfter == plan.tables[i].widthAfter &&
-               draft.plan.tables[i].widthBefore == plan.tables[i].widthBefore;
-      }
-      if (!same) {
-        std::fprintf(stderr, "a draft that checked out differs from the plan\n");
-        std::abort();
-      }
-    }
-  }
+  expectDraftAgrees(report, encoding, piece, 0, once, plan);
   // A UTF-8 report narrowed through a single-byte encoding gives what
   // narrowing it as UTF-8 gives.
   if (plan.through != narrowtab::Encoding::Auto) {
@@ -172,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (narrowtab::Violation v = narrowtab::checkReport(report, within, fitted.encoding, width)) {
     broken("with a width", v);
   }
+  expectDraftAgrees(report, encoding, piece, width, within, fitted);
   for (size_t i = 0; i < fitted.tables.size() && i < plan.tables.size(); ++i) {
     uint32_t w = fitted.tables[i].widthAfter;
     if (w > width && w != plan.tables[i].widthAfter) {

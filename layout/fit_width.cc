@@ -151,13 +151,20 @@ void searchLadders(ByteSource& report, Encoding encoding, const Narrowing& narro
 // check, so that only its top rung (narrower than the width) is left, the
 // floor's ladder is tried too, when the floor reaches the width: a floor
 // loses the same columns on every line, so its rungs rarely fail.
-void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, Round& r) {
+TablePlan firstRung(const TableOptions& o, const TablePlan& goal, uint32_t widthBefore, uint32_t width) {
+  const Ladder ladder(o, goal);
+  return ladder.rung(std::max<size_t>(1, widthBefore > width ? widthBefore - width : 1));
+}
+
+void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, Round& r,
+              const std::vector<uint8_t>* fixed) {
   const uint32_t width = narrowing.width;
   size_t n = r.plans.size();
   std::vector<uint32_t> before(n);
   for (size_t i = 0; i < n; ++i) before[i] = r.analysis.tables[i].widthBefore;
   std::vector<std::unique_ptr<Ladder>> ladders(n);
   for (size_t i = 0; i < n; ++i) {
+    if (fixed && i < fixed->size() && (*fixed)[i]) continue;
     if (r.analysis.tables[i].widthBefore <= width) {
       r.plans[i] = r.analysis.planOf(i, TableMode::AsIs);
       r.widthAfter[i] = r.analysis.tables[i].widthBefore;

@@ -198,9 +198,11 @@ TEST_P(Golden, EveryWidth) {
     high = std::max(high, t.widthBefore);
   }
   ASSERT_LT(low, high);
+  int held = 0;
   for (uint32_t width = low - 1; width <= high + 1; ++width) {
     SCOPED_TRACE("width " + std::to_string(width));
     Narrowed run = narrow(report, Encoding::Auto, width);
+    held += run.draftHeld ? 1 : 0;
     Violation v = checkReport(report, run.bytes, Encoding::Cp866, width);
     EXPECT_FALSE(v) << describe(v);
     ASSERT_EQ(run.plan.tables.size(), narrowest.plan.tables.size());
@@ -214,10 +216,13 @@ TEST_P(Golden, EveryWidth) {
         EXPECT_EQ(t.widthAfter, narrowest.plan.tables[i].widthAfter) << "table " << i;
       }
     }
+    expectDraftAgrees(run);
     Narrowed again = narrow(run.bytes, Encoding::Auto, width);
     EXPECT_FALSE(changesReport(again.plan));
     EXPECT_EQ(again.bytes, run.bytes);
   }
+  // The draft of a width holds at some width, and gives the plan's result there.
+  EXPECT_GT(held, 0);
 }
 
 std::string narrowedWith(const std::string& report, uint32_t width, bool transcode) {

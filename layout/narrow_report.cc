@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "layout/check_plan.h"
+#include "layout/follow_right_edges.h"
 #include "layout/plan_rounds.h"
 #include "layout/planned_source.h"
 #include "layout/tab_expansion.h"
@@ -135,15 +136,17 @@ ReportPlan planReport(ByteSource& report, const NarrowOptions& options) {
 // report's first piece where that guess holds for the whole report (the
 // reading tells): a UTF-8 report then needs no reading of its own to find
 // the encoding. Where it does not hold, the encoding is found first.
-DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
+DraftPlan draftPlan(ByteSource& report, Encoding encoding, uint32_t width) {
   DraftPlan d;
+  d.width = width;
+  const Narrowing narrowing{width, 0};
   std::vector<uint8_t> marked;
   Round r;
   bool drafted = false;
   if (encoding == Encoding::Auto || encoding == Encoding::Utf8) {
     if (const Encoding guess = guessSingleByte(report); guess != Encoding::Auto) {
       SingleByteSource single(report, guess, true);
-      r = draftRound(single, guess, Narrowing{}, marked, nullptr);
+      r = draftRound(single, guess, narrowing, marked, nullptr);
       if (single.readWhole()) {
         d.plan.encoding = Encoding::Utf8;
         d.plan.through = guess;
@@ -157,7 +160,7 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
     d.plan.encoding = choice.encoding;
     d.plan.through = choice.through;
     Through through(report, nullptr, d.plan);
-    r = draftRound(*through.source, engineEncoding(d.plan), Narrowing{}, marked, nullptr);
+    r = draftRound(*through.source, engineEncoding(d.plan), narrowing, marked, nullptr);
     if (through.single) d.plan.byteOrderMark = through.single->byteOrderMark();
   }
   d.plan.kind = r.analysis.kind;
@@ -167,6 +170,21 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding) {
   }
   d.floorWidths.reserve(r.analysis.tables.size());
   for (size_t i = 0; i < r.analysis.tables.size(); ++i) d.floorWidths.push_back(r.analysis.of(i).floorWidth);
+  if (width != 0) {
+    // Planning takes each table's first try, and nothing else, where every
+    // table wider than the width is narrowed by its goal or not at all, and
+    // no box moves with a table's edge (followRightEdges).
+    std::vector<uint8_t> tried;
+    std::vector<TablePlan> trial = firstFitTrial(r, width, tried);
+    for (size_t i = 0; i < trial.size(); ++i) {
+      const bool wider = r.analysis.tables[i].widthBefore > width;
+      if (wider && r.plans[i].mode != TableMode::Goal && r.plans[i].mode != TableMode::AsIs) d.planned = false;
+      d.atGoal.push_back(trial[i].taken == r.plans[i].taken && trial[i].mode == r.plans[i].mode ? 1 : 0);
+    }
+    std::vector<TablePlan> moved = trial;
+    if (followRightEdges(moved, r.analysis, nullptr)) d.planned = false;
+    r.plans = std::move(trial);
+  }
   d.plan.tables = std::move(r.analysis.tables);
   for (TableSummary& t : d.plan.tables) t.widthAfter = t.widthBefore;
   if (anyChanges(r.plans)) d.plan.rounds.push_back(std::move(r.plans));
@@ -195,7 +213,11 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
     if (!marked[i]) continue;
     const TableCheck& c = results[i];
     const TablePlan& p = plans[i];
-    if (c.failed || !c.settled || (p.mode == TableMode::Goal && c.widthAfter + p.shift > draft.floorWidths[i])) {
+    if (draft.width != 0) {
+      if (!firstFitHolds(c, draft.atGoal[i] != 0, draft.width, draft.floorWidths[i])) return false;
+      if (c.widthAfter != draft.width && !c.settled) return false;  // another round would narrow it
+    } else if (c.failed || !c.settled ||
+               (p.mode == TableMode::Goal && c.widthAfter + p.shift > draft.floorWidths[i])) {
       return false;
     }
     plan.tables[i].widthAfter = p.mode == TableMode::Floor && p.shift == 0 ? draft.floorWidths[i] : c.widthAfter;

@@ -63,14 +63,20 @@ struct DraftPlan {
   // False where one reading cannot make the plan (a table's pages must be
   // analysed apart): writeDraft then writes nothing and gives false.
   bool planned = true;
+  // With a width: it, and per table whether its first try is its goal.
+  uint32_t width = 0;
+  std::vector<uint8_t> atGoal;
 };
 
-// The draft of a report (no width: a width's search needs the checks).
-DraftPlan draftPlan(ByteSource& report, Encoding encoding);
+// The draft of a report. With a width (not 0), each table's first try at
+// it (firstFitTrial), where planning would take no other step first: it
+// holds where every table's try stands (firstFitHolds).
+DraftPlan draftPlan(ByteSource& report, Encoding encoding, uint32_t width = 0);
 
 // Writes the draft's result to out, checking it on the way, in one reading.
 // True when every table's result checks out, is no wider than its floor and
-// would stay as it is in another round: the draft is then the plan
+// would stay as it is in another round (with a width: when every table's
+// first try stands): the draft is then the plan
 // planReport makes (the tables' widths after filled in), and what was
 // written is its result. False when it is not: what was written is to be
 // thrown away, and the plan made by planReport.

@@ -115,10 +115,45 @@ Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowi
   return r;
 }
 
+std::vector<TablePlan> firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tried) {
+  std::vector<TablePlan> trial = r.plans;
+  tried.assign(trial.size(), 0);
+  for (size_t i = 0; i < trial.size(); ++i) {
+    const uint32_t before = r.analysis.tables[i].widthBefore;
+    if (before <= width) {
+      trial[i] = r.analysis.planOf(i, TableMode::AsIs);
+    } else if (trial[i].mode == TableMode::Goal) {
+      trial[i] = firstRung(r.analysis.of(i), r.plans[i], before, width);
+      tried[i] = trial[i].mode != TableMode::AsIs;
+    }
+  }
+  return trial;
+}
+
 Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, const KnownTables* tables) {
   std::vector<uint8_t> marked;
   Round r = draftRound(report, encoding, narrowing, marked, tables);
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
+
+  // With a width, most tables reach it at their first rung: those stand.
+  std::vector<uint8_t> fixed(marked.size(), 0);
+  if (narrowing.width != 0) {
+    std::vector<uint8_t> tried;
+    const std::vector<TablePlan> trial = firstFitTrial(r, narrowing.width, tried);
+    if (std::any_of(tried.begin(), tried.end(), [](uint8_t t) { return t != 0; })) {
+      const std::vector<TableCheck> results = checkPlan(report, encoding, trial, tried, narrowing.padding);
+      for (size_t i = 0; i < tried.size(); ++i) {
+        const bool atGoal = trial[i].taken == r.plans[i].taken && trial[i].mode == r.plans[i].mode;
+        if (!tried[i] || !firstFitHolds(results[i], atGoal, narrowing.width, r.analysis.of(i).floorWidth)) continue;
+        r.plans[i] = trial[i];
+        r.widthAfter[i] = results[i].widthAfter;
+        // Within the width the next round leaves it; the goal, as its check says.
+        r.settled[i] = results[i].widthAfter == narrowing.width || results[i].settled ? 1 : 0;
+        fixed[i] = 1;
+        marked[i] = 0;
+      }
+    }
+  }
 
   // Every plan the round keeps has been checked, or leaves its table as it is.
   bool unchecked = true;
@@ -133,7 +168,7 @@ Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowin
   }
   r.changes = anyChanges(r.plans);
   if (narrowing.width != 0) {
-    fitRound(report, encoding, narrowing, r);
+    fitRound(report, encoding, narrowing, r, &fixed);
     followFittedEdges(report, encoding, narrowing, r);
     r.changes = anyChanges(r.plans);
   }

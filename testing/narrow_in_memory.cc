@@ -16,8 +16,8 @@ NarrowedReport narrowInMemory(const std::string& report, Encoding encoding, uint
   StringSink sink;
   writeReport(source, run.plan, sink);
   run.bytes = sink.bytes();
-  if (width == 0 && padding == 0) {
-    DraftPlan draft = draftPlan(source, encoding);
+  if (padding == 0) {
+    DraftPlan draft = draftPlan(source, encoding, width);
     StringSink drafted;
     run.draftHeld = writeDraft(source, draft, drafted);
     run.draftBytes = drafted.bytes();
