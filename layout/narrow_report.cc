@@ -216,8 +216,7 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
     if (draft.width != 0) {
       if (!firstFitHolds(c, draft.atGoal[i] != 0, draft.width, draft.floorWidths[i])) return false;
       if (c.widthAfter != draft.width && !c.settled) return false;  // another round would narrow it
-    } else if (c.failed || !c.settled ||
-               (p.mode == TableMode::Goal && c.widthAfter + p.shift > draft.floorWidths[i])) {
+    } else if (c.failed || !c.settled || (p.mode == TableMode::Goal && c.widthAfter + p.shift > draft.floorWidths[i])) {
       return false;
     }
     plan.tables[i].widthAfter = p.mode == TableMode::Floor && p.shift == 0 ? draft.floorWidths[i] : c.widthAfter;
