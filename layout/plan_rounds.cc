@@ -156,7 +156,7 @@ Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowin
   }
 
   // Every plan the round keeps has been checked, or leaves its table as it is.
-  bool unchecked = true;
+  bool unchecked = std::any_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; });
   std::vector<uint8_t> held(marked.size(), 0);
   for (int attempt = 0; attempt < MaxChecks && unchecked; ++attempt) {
     const std::vector<TableCheck> results = checkPlan(report, encoding, r.plans, marked, narrowing.padding);
