@@ -175,11 +175,10 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding, uint32_t width) {
     // table wider than the width is narrowed by its goal or not at all, and
     // no box moves with a table's edge (followRightEdges).
     std::vector<uint8_t> tried;
-    std::vector<TablePlan> trial = firstFitTrial(r, width, tried);
+    std::vector<TablePlan> trial = firstFitTrial(r, width, tried, d.atGoal);
     for (size_t i = 0; i < trial.size(); ++i) {
       const bool wider = r.analysis.tables[i].widthBefore > width;
       if (wider && r.plans[i].mode != TableMode::Goal && r.plans[i].mode != TableMode::AsIs) d.planned = false;
-      d.atGoal.push_back(trial[i].taken == r.plans[i].taken && trial[i].mode == r.plans[i].mode ? 1 : 0);
     }
     std::vector<TablePlan> moved = trial;
     if (followRightEdges(moved, r.analysis, nullptr)) d.planned = false;

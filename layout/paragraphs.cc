@@ -68,8 +68,9 @@ LineRole ParagraphTracker::next(const DecodedLine& line, uint64_t number, uint64
   if (inCandidate_) {
     if (line.hasVertical()) {
       closing_.clear();
-      open_ = !closesBox(line) && isOpenRow(line);
-      if (open_ || closesBox(line)) {
+      const bool bottom = closesBox(line);
+      open_ = !bottom && isOpenRow(line);
+      if (open_ || bottom) {
         for (const Glyph& g : line.glyphs()) {
           if (g.cls == CharClass::Vertical) closing_.push_back(g.column);
         }

@@ -115,9 +115,11 @@ Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowi
   return r;
 }
 
-std::vector<TablePlan> firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tried) {
+std::vector<TablePlan> firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tried,
+                                     std::vector<uint8_t>& atGoal) {
   std::vector<TablePlan> trial = r.plans;
   tried.assign(trial.size(), 0);
+  atGoal.assign(trial.size(), 0);
   for (size_t i = 0; i < trial.size(); ++i) {
     const uint32_t before = r.analysis.tables[i].widthBefore;
     if (before <= width) {
@@ -125,6 +127,7 @@ std::vector<TablePlan> firstFitTrial(const Round& r, uint32_t width, std::vector
     } else if (trial[i].mode == TableMode::Goal) {
       trial[i] = firstRung(r.analysis.of(i), r.plans[i], before, width);
       tried[i] = trial[i].mode != TableMode::AsIs;
+      atGoal[i] = trial[i].taken == r.plans[i].taken && trial[i].mode == r.plans[i].mode;
     }
   }
   return trial;
@@ -138,13 +141,14 @@ Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowin
   // With a width, most tables reach it at their first rung: those stand.
   std::vector<uint8_t> fixed(marked.size(), 0);
   if (narrowing.width != 0) {
-    std::vector<uint8_t> tried;
-    const std::vector<TablePlan> trial = firstFitTrial(r, narrowing.width, tried);
+    std::vector<uint8_t> tried, atGoal;
+    const std::vector<TablePlan> trial = firstFitTrial(r, narrowing.width, tried, atGoal);
     if (std::any_of(tried.begin(), tried.end(), [](uint8_t t) { return t != 0; })) {
       const std::vector<TableCheck> results = checkPlan(report, encoding, trial, tried, narrowing.padding);
       for (size_t i = 0; i < tried.size(); ++i) {
-        const bool atGoal = trial[i].taken == r.plans[i].taken && trial[i].mode == r.plans[i].mode;
-        if (!tried[i] || !firstFitHolds(results[i], atGoal, narrowing.width, r.analysis.of(i).floorWidth)) continue;
+        if (!tried[i] || !firstFitHolds(results[i], atGoal[i] != 0, narrowing.width, r.analysis.of(i).floorWidth)) {
+          continue;
+        }
         r.plans[i] = trial[i];
         r.widthAfter[i] = results[i].widthAfter;
         // Within the width the next round leaves it; the goal, as its check says.

@@ -19,8 +19,10 @@ Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowi
 
 // With a width: the first try at it of a drafted round's tables, every
 // table wider than it narrowed by its goal taken to its first rung
-// (firstRung), `tried` marked; a table within the width as it is.
-std::vector<TablePlan> firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tried);
+// (firstRung), `tried` marked, `atGoal` where that rung is the goal itself;
+// a table within the width as it is.
+std::vector<TablePlan> firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tried,
+                                     std::vector<uint8_t>& atGoal);
 
 // Whether a table's first try, checked (`c`), stands as the round's result
 // for it: it checks out and comes to the width itself, or it is the goal

@@ -83,9 +83,7 @@ class ReportWalker::Impl {
           cellsMask_[col] = 1;
         }
       }
-      const uint32_t shift = tables_[current_].shift;
-      if (shift > cellsMask_.size()) cellsMask_.resize(shift, 0);
-      std::fill(cellsMask_.begin(), cellsMask_.begin() + shift, 1);
+      maskLeading(cellsMask_, tables_[current_].shift);
       cellsMasked_ = cells_;
     }
     // A heading centred anew is not remembered: a row of its layout below
@@ -229,9 +227,14 @@ class ReportWalker::Impl {
       return;
     }
     fillMask(tableMask_, tables_[current_].removed());
-    const uint32_t shift = tables_[current_].shift;
-    if (shift > tableMask_.size()) tableMask_.resize(shift, 0);
-    std::fill(tableMask_.begin(), tableMask_.begin() + shift, 1);
+    maskLeading(tableMask_, tables_[current_].shift);
+  }
+
+  // The leading columns a table's move takes (TablePlan::shift), blank on
+  // every line of it.
+  static void maskLeading(std::vector<uint8_t>& mask, uint32_t shift) {
+    if (shift > mask.size()) mask.resize(shift, 0);
+    std::fill(mask.begin(), mask.begin() + shift, 1);
   }
 
   // The line without the blanks and horizontals of the masked columns.

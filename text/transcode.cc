@@ -12,10 +12,21 @@ namespace narrowtab {
 namespace {
 
 constexpr uint8_t FirstNonAscii = 0x80;
-constexpr uint64_t AsciiHighBits = 0x8080808080808080ULL;  // the high bit of each of eight bytes
 constexpr uint8_t CtrlZ = 0x1A;                 // ends the lines: the tail follows
 constexpr uint8_t Mark[] = {0xEF, 0xBB, 0xBF};  // U+FEFF, the byte-order mark
 constexpr size_t MarkSize = sizeof Mark;
+constexpr size_t AsciiWord = sizeof(uint64_t);
+
+// Copies the AsciiWord bytes at `from` to `to` where all of them are ASCII:
+// runs of blanks and digits go a word at a time.
+bool copyAsciiWord(const uint8_t* from, uint8_t* to) {
+  constexpr uint64_t HighBits = 0x8080808080808080ULL;  // the high bit of each byte
+  uint64_t word;
+  std::memcpy(&word, from, sizeof word);
+  if ((word & HighBits) != 0) return false;
+  std::memcpy(to, &word, sizeof word);
+  return true;
+}
 constexpr size_t LongestSequence = 4;
 // Every code point CP866 and CP437 have lies below this.
 constexpr char32_t TableEnd = 0x2600;
@@ -252,16 +263,10 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
     while (p < safe && o < cap) {
       const uint8_t b0 = *p;
       if (b0 < FirstNonAscii) {
-        // Eight bytes at a time through a run of ASCII (blanks, digits).
-        uint64_t word;
-        if (p + sizeof word <= safe && o + sizeof word <= cap) {
-          std::memcpy(&word, p, sizeof word);
-          if ((word & AsciiHighBits) == 0) {
-            std::memcpy(out + o, &word, sizeof word);
-            o += sizeof word;
-            p += sizeof word;
-            continue;
-          }
+        if (p + AsciiWord <= safe && o + AsciiWord <= cap && copyAsciiWord(p, out + o)) {
+          o += AsciiWord;
+          p += AsciiWord;
+          continue;
         }
         out[o++] = b0;
         ++p;
@@ -332,16 +337,10 @@ void Utf8Sink::write(const uint8_t* bytes, size_t n) {
     for (size_t k = i; k < i + take; ++k) {
       const uint8_t b = bytes[k];
       if (b < FirstNonAscii) {
-        // Eight bytes at a time through a run of ASCII.
-        uint64_t word;
-        if (k + sizeof word <= i + take) {
-          std::memcpy(&word, bytes + k, sizeof word);
-          if ((word & AsciiHighBits) == 0) {
-            std::memcpy(buf + o, &word, sizeof word);
-            o += sizeof word;
-            k += sizeof word - 1;
-            continue;
-          }
+        if (k + AsciiWord <= i + take && copyAsciiWord(bytes + k, buf + o)) {
+          o += AsciiWord;
+          k += AsciiWord - 1;
+          continue;
         }
         buf[o++] = b;
         continue;
