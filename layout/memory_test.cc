@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "layout/analyze_report.h"
 #include "layout/narrow_report.h"
+#include "testing/string_streams.h"
 
 namespace narrowtab {
 namespace {
@@ -90,6 +92,29 @@ TEST(Memory, PlanOfHalfAMillionLinesIsAsSmallAsOfTen) {
   EXPECT_EQ(out.bytes, 500'004u * (b.tables[0].widthAfter + 2));
   // Encoding, tables, checking the result, writing it.
   EXPECT_LE(large.passes, 4);
+}
+
+// A table printed over many pages: the pages share one set of options, and
+// every page's plan in every round the same cuts, held once.
+TEST(Memory, ThePagesOfATableHoldItsOptionsAndCutsOnce) {
+  std::string report;
+  for (int page = 0; page < 200; ++page) {
+    report += page == 0 ? "" : "\f";
+    report += "\xda\xc4\xc4\xc4\xc4\xc2\xc4\xc4\xc4\xc4\xc4\xc4\xbf\r\n";
+    for (int row = 0; row < 3; ++row) report += "\xb3 " + std::to_string(row) + "  \xb3 ab   \xb3\r\n";
+    report += "\xc0\xc4\xc4\xc4\xc4\xc1\xc4\xc4\xc4\xc4\xc4\xc4\xd9\r\n";
+  }
+  testing::StringSource source(report);
+  const Analysis a = analyzeReport(source, Encoding::Cp866, false, nullptr);
+  ASSERT_EQ(a.tables.size(), 200u);
+  EXPECT_EQ(a.options.size(), 1u);
+  const ReportPlan plan = planReport(source, NarrowOptions{Encoding::Cp866});
+  ASSERT_FALSE(plan.rounds.empty());
+  for (const std::vector<TablePlan>& round : plan.rounds) {
+    ASSERT_EQ(round.size(), 200u);
+    ASSERT_NE(round[0].taken, nullptr);
+    for (const TablePlan& p : round) EXPECT_EQ(p.taken, round[0].taken);
+  }
 }
 
 }  // namespace
