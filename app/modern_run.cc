@@ -193,8 +193,8 @@ std::string widthWarnings(const std::string& report, const std::vector<TableSumm
   for (const TableSummary& t : tooWide) {
     text += "narrowtab: " + report + ": table at line " + std::to_string(t.firstLine) + ": " +
             std::to_string(t.widthAfter) + " columns, wider than " + std::to_string(width);
-    if (t.tabLine != 0)
-      text += " (a tab at line " + std::to_string(t.tabLine) +
+    if (t.tabAt != 0)
+      text += " (a tab at line " + std::to_string(t.tabLine()) +
               (tabsTried ? ": left as it is)" : ": left as it is; try --expand-tabs)");
     text += "\n";
   }

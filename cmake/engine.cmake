@@ -38,6 +38,7 @@ set(NARROWTAB_ENGINE_SOURCES
   layout/report_walk.cc
   layout/tab_expansion.cc
   layout/table_analysis.cc
+  layout/page_plans.cc
   layout/table_plan.cc
   layout/width_steps.cc
   layout/write_result.cc
@@ -70,6 +71,7 @@ if(BUILD_TESTING)
     layout/narrow_report_test.cc
     layout/outside_lines_test.cc
     layout/page_findings_test.cc
+    layout/page_plans_test.cc
     layout/pages_test.cc
     layout/paragraphs_test.cc
     layout/plan_rounds_test.cc

@@ -79,16 +79,15 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
       recogniser.reset();
       inTable = true;
     }
-    ++a.tables.back().lineCount;
-    if (line.hasTab() && a.tables.back().tabLine == 0) a.tables.back().tabLine = v.number;
+    TableSummary& t = a.tables.back();
+    if (t.lineCount < UINT32_MAX) ++t.lineCount;
+    if (line.hasTab() && t.tabAt == 0) t.tabAt = t.lineCount;
     if (!known) recogniser.addLine(line);
     analyzer.addLine(line);
   }
   if (inTable) close();
   finishGroup();
   // Held till the report is written: no room to spare.
-  a.tables.shrink_to_fit();
-  a.optionsOf.shrink_to_fit();
   a.options.shrink_to_fit();
   return a;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "layout/report_plan.h"
 #include "layout/table_analysis.h"
 #include "layout/table_plan.h"
 #include "streams/byte_stream.h"
@@ -25,9 +26,7 @@ struct Analysis {
   // The table is the next page of the one before.
   bool continues(size_t table) const { return table > 0 && optionsOf[table] == optionsOf[table - 1]; }
   // Its plan in `mode`.
-  TablePlan planOf(size_t table, TableMode mode) const {
-    return planFor(of(table), mode, tables[table].firstLine, continues(table));
-  }
+  TablePlan planOf(size_t table, TableMode mode) const { return planFor(of(table), mode, continues(table)); }
 };
 
 // The tables the first round found, for the rounds after it: their first

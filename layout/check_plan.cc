@@ -77,7 +77,7 @@ void PlanChecker::closeTable() {
   current_ = None;
 }
 
-void joinPages(const std::vector<TablePlan>& plans, std::vector<TableCheck>& results) {
+void joinPages(const PagePlans& plans, std::vector<TableCheck>& results) {
   for (size_t first = 0; first < plans.size();) {
     size_t end = first + 1;
     while (end < plans.size() && plans[end].continues) ++end;
@@ -92,7 +92,7 @@ void joinPages(const std::vector<TablePlan>& plans, std::vector<TableCheck>& res
   }
 }
 
-std::vector<TableCheck> checkPlan(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& plans,
+std::vector<TableCheck> checkPlan(ByteSource& report, Encoding encoding, const PagePlans& plans,
                                   const std::vector<uint8_t>& marked, uint8_t padding) {
   std::vector<TableCheck> results(plans.size());
   PlanChecker checker(encoding, plans, marked, results, padding);

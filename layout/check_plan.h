@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "layout/page_plans.h"
 #include "layout/property_checker.h"
 #include "layout/repeat_analysis.h"
 #include "layout/report_walk.h"
@@ -26,7 +27,7 @@ class PlanChecker : public LineConsumer {
  public:
   static constexpr size_t None = SIZE_MAX;
 
-  PlanChecker(Encoding encoding, const std::vector<TablePlan>& tables, const std::vector<uint8_t>& marked,
+  PlanChecker(Encoding encoding, const PagePlans& tables, const std::vector<uint8_t>& marked,
               std::vector<TableCheck>& results, uint8_t padding = 0)
       : encoding_(encoding),
         tables_(tables),
@@ -46,7 +47,7 @@ class PlanChecker : public LineConsumer {
   void closeTable();
 
   Encoding encoding_;
-  const std::vector<TablePlan>& tables_;
+  const PagePlans& tables_;
   const std::vector<uint8_t>& marked_;
   std::vector<TableCheck>& results_;
   size_t current_ = None;
@@ -59,10 +60,10 @@ class PlanChecker : public LineConsumer {
 
 // The pages of a table check out together: one that fails fails them all,
 // and each is as wide as the widest.
-void joinPages(const std::vector<TablePlan>& plans, std::vector<TableCheck>& results);
+void joinPages(const PagePlans& plans, std::vector<TableCheck>& results);
 
 // Checks the marked tables' results under `trial`, in one reading.
-std::vector<TableCheck> checkPlan(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& plans,
+std::vector<TableCheck> checkPlan(ByteSource& report, Encoding encoding, const PagePlans& plans,
                                   const std::vector<uint8_t>& marked, uint8_t padding = 0);
 
 }  // namespace narrowtab

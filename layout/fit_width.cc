@@ -33,7 +33,6 @@ class Ladder {
   TablePlan rung(size_t k) const {
     if (k >= rungs()) return full_;
     TablePlan p;
-    p.firstLine = full_.firstLine;
     p.continues = full_.continues;
     p.padding = full_.padding;
     p.extentBefore = p.extentAfter = full_.extentBefore;
@@ -73,10 +72,9 @@ class Ladder {
 // the rest is searched by halving. The top rung is taken as checked, so the
 // search ends on a checked result; `found` gets the rung and its width, the
 // top rung with the width given for it.
-void searchLadders(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
-                   const std::vector<TablePlan>& plans, const std::vector<uint32_t>& widthsBefore,
-                   const std::vector<std::unique_ptr<Ladder>>& ladders, std::vector<size_t>& rung,
-                   std::vector<uint32_t>& found) {
+void searchLadders(ByteSource& report, Encoding encoding, const Narrowing& narrowing, const PagePlans& plans,
+                   const std::vector<uint32_t>& widthsBefore, const std::vector<std::unique_ptr<Ladder>>& ladders,
+                   std::vector<size_t>& rung, std::vector<uint32_t>& found) {
   const uint32_t width = narrowing.width;
   size_t n = plans.size();
   std::vector<size_t> low(n, 1);
@@ -90,13 +88,13 @@ void searchLadders(ByteSource& report, Encoding encoding, const Narrowing& narro
     const bool oneByOne = step < OneByOne;
     bool searching = false;
     std::vector<uint8_t> marked(n, 0);
-    std::vector<TablePlan> trial = plans;
+    PagePlans trial = plans;
     std::vector<size_t> tried(n, 0);
     for (size_t i = 0; i < n; ++i) {
       if (!ladders[i] || low[i] >= rung[i]) continue;
       searching = true;
       tried[i] = oneByOne ? low[i] : low[i] + (rung[i] - low[i]) / 2;
-      trial[i] = ladders[i]->rung(tried[i]);
+      trial.set(i, ladders[i]->rung(tried[i]));
       marked[i] = trial[i].mode != TableMode::AsIs;
       if (!marked[i]) low[i] = tried[i] + 1;
     }
@@ -122,12 +120,12 @@ void searchLadders(ByteSource& report, Encoding encoding, const Narrowing& narro
   std::vector<uint8_t> done(n, 0);
   for (int retry = 0; retry < MaxRetries; ++retry) {
     std::vector<uint8_t> marked(n, 0);
-    std::vector<TablePlan> trial = plans;
+    PagePlans trial = plans;
     std::vector<size_t> lower(n, 0);
     for (size_t i = 0; i < n; ++i) {
       if (!ladders[i] || done[i] || found[i] >= width || rung[i] <= 1) continue;
       lower[i] = rung[i] - std::min<size_t>(rung[i] - 1, width - found[i]);
-      trial[i] = ladders[i]->rung(lower[i]);
+      trial.set(i, ladders[i]->rung(lower[i]));
       marked[i] = trial[i].mode != TableMode::AsIs;
     }
     if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) break;
@@ -166,7 +164,7 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
   for (size_t i = 0; i < n; ++i) {
     if (fixed && i < fixed->size() && (*fixed)[i]) continue;
     if (r.analysis.tables[i].widthBefore <= width) {
-      r.plans[i] = r.analysis.planOf(i, TableMode::AsIs);
+      r.plans.set(i, r.analysis.planOf(i, TableMode::AsIs));
       r.widthAfter[i] = r.analysis.tables[i].widthBefore;
       r.settled[i] = 1;
     } else if (r.plans[i].mode != TableMode::AsIs && r.widthAfter[i] <= width) {
@@ -181,7 +179,7 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
   for (size_t i = 0; i < n; ++i) {
     if (!ladders[i]) continue;
     if (rung[i] < ladders[i]->rungs()) {
-      r.plans[i] = ladders[i]->rung(rung[i]);
+      r.plans.set(i, ladders[i]->rung(rung[i]));
       r.widthAfter[i] = found[i];
       continue;
     }
@@ -194,10 +192,10 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
   if (std::none_of(floors.begin(), floors.end(), [](const auto& l) { return l != nullptr; })) return;
   // The floor's top rung has not been checked: a try of its own first.
   std::vector<uint8_t> marked(n, 0);
-  std::vector<TablePlan> trial = r.plans;
+  PagePlans trial = r.plans;
   for (size_t i = 0; i < n; ++i) {
     if (!floors[i]) continue;
-    trial[i] = floors[i]->rung(floors[i]->rungs());
+    trial.set(i, floors[i]->rung(floors[i]->rungs()));
     marked[i] = 1;
   }
   const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked, narrowing.padding);
@@ -208,7 +206,7 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
   searchLadders(report, encoding, narrowing, r.plans, before, floors, rung, found);
   for (size_t i = 0; i < n; ++i) {
     if (!floors[i]) continue;
-    r.plans[i] = floors[i]->rung(rung[i]);
+    r.plans.set(i, floors[i]->rung(rung[i]));
     r.widthAfter[i] = found[i];
   }
 }

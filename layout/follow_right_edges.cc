@@ -19,14 +19,14 @@ bool standsBeside(const TablePlan& p, const TablePlan& ref) {
 
 }  // namespace
 
-bool followRightEdges(std::vector<TablePlan>& plans, const Analysis& analysis, std::vector<uint8_t>* marked,
+bool followRightEdges(PagePlans& plans, const Analysis& analysis, std::vector<uint8_t>* marked,
                       const std::vector<uint8_t>* held) {
   bool changed = false;
   const size_t n = std::min(plans.size(), analysis.optionsOf.size());
   for (int pass = 0; pass < MaxPasses; ++pass) {
     bool moved = false;
     for (size_t i = 0; i < n; ++i) {
-      TablePlan& p = plans[i];
+      TablePlan p = plans[i];
       const TableOptions& o = analysis.of(i);
       const bool paged = p.continues || (i + 1 < n && plans[i + 1].continues);
       const bool movable = !paged && !o.hasTab && !o.spoilt && !(held && i < held->size() && (*held)[i]);
@@ -55,6 +55,7 @@ bool followRightEdges(std::vector<TablePlan>& plans, const Analysis& analysis, s
       if (p.mode == TableMode::Floor && shift == 0 && p.removed().empty()) p.mode = TableMode::AsIs;
       moved = changed = true;
       if (marked && i < marked->size()) (*marked)[i] = 1;
+      plans.set(i, p);
     }
     if (!moved) break;
   }

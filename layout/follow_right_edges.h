@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "layout/analyze_report.h"
+#include "layout/page_plans.h"
 #include "layout/table_plan.h"
 
 namespace narrowtab {
@@ -20,7 +21,7 @@ namespace narrowtab {
 // one beside a table left as it is do not. Returns whether some table's
 // shift changed; each such table is marked in `marked` (when given), to be
 // checked.
-bool followRightEdges(std::vector<TablePlan>& plans, const Analysis& analysis, std::vector<uint8_t>* marked,
+bool followRightEdges(PagePlans& plans, const Analysis& analysis, std::vector<uint8_t>* marked,
                       const std::vector<uint8_t>* held = nullptr);
 
 }  // namespace narrowtab

@@ -61,7 +61,7 @@ TEST(FollowRightEdges, ABoxFlushWithTheTableBelowMovesWithItsRightEdge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<TablePlan> plans = {c.box, c.table};
+    PagePlans plans = {c.box, c.table};
     const Analysis options = leads({c.lead, 0});
     std::vector<uint8_t> marked(2, 0);
     EXPECT_EQ(followRightEdges(plans, options, &marked), c.shift != 0);
@@ -80,21 +80,21 @@ TEST(FollowRightEdges, ABoxFlushWithTheTableBelowMovesWithItsRightEdge) {
 // Two boxes one above the other, each flush with the next: the upper one
 // follows the lower one's move. A move no longer wanted is taken back.
 TEST(FollowRightEdges, ABoxFollowsTheBoxBelowItAndAMoveIsTakenBack) {
-  std::vector<TablePlan> plans = {plan(TableMode::Goal, {70, 79}, {70, 79}), plan(TableMode::Goal, {65, 79}, {65, 79}),
-                                  plan(TableMode::Goal, {0, 79}, {0, 59})};
+  PagePlans plans = {plan(TableMode::Goal, {70, 79}, {70, 79}), plan(TableMode::Goal, {65, 79}, {65, 79}),
+                     plan(TableMode::Goal, {0, 79}, {0, 59})};
   const Analysis options = leads({60, 40, 0});
   EXPECT_TRUE(followRightEdges(plans, options, nullptr));
   EXPECT_EQ(plans[1].shift, 20u);
   EXPECT_EQ(plans[0].shift, 20u);
   EXPECT_EQ(plans[0].mode, TableMode::Goal);
-  plans[2] = plan(TableMode::AsIs, {0, 79}, {0, 79});
+  plans.set(2, plan(TableMode::AsIs, {0, 79}, {0, 79}));
   EXPECT_TRUE(followRightEdges(plans, options, nullptr));
   EXPECT_EQ(plans[1].shift, 0u);
   EXPECT_EQ(plans[1].extentAfter.right, 79u);
   EXPECT_EQ(plans[0].shift, 0u);
   // Held where it is, a box does not move.
   const std::vector<uint8_t> held = {0, 1, 0};
-  plans[2] = plan(TableMode::Goal, {0, 79}, {0, 59});
+  plans.set(2, plan(TableMode::Goal, {0, 79}, {0, 59}));
   EXPECT_FALSE(followRightEdges(plans, options, nullptr, &held));
   EXPECT_EQ(plans[1].shift, 0u);
   EXPECT_EQ(plans[0].shift, 0u);
@@ -104,23 +104,23 @@ TEST(FollowRightEdges, ABoxFollowsTheBoxBelowItAndAMoveIsTakenBack) {
 // table above it; one flush with the tables above and below follows the one
 // below.
 TEST(FollowRightEdges, ABoxUnderATableFollowsTheTableAbove) {
-  std::vector<TablePlan> plans = {plan(TableMode::Goal, {0, 79}, {0, 59}), plan(TableMode::Goal, {50, 79}, {50, 75})};
+  PagePlans plans = {plan(TableMode::Goal, {0, 79}, {0, 59}), plan(TableMode::Goal, {50, 79}, {50, 75})};
   EXPECT_TRUE(followRightEdges(plans, leads({0, 50}), nullptr));
   EXPECT_EQ(plans[1].shift, 16u);
   EXPECT_EQ(plans[1].extentAfter.right, 59u);
-  std::vector<TablePlan> between = {plan(TableMode::Goal, {0, 79}, {0, 59}), plan(TableMode::Goal, {50, 79}, {50, 79}),
-                                    plan(TableMode::Goal, {0, 79}, {0, 69})};
+  PagePlans between = {plan(TableMode::Goal, {0, 79}, {0, 59}), plan(TableMode::Goal, {50, 79}, {50, 79}),
+                       plan(TableMode::Goal, {0, 79}, {0, 69})};
   EXPECT_TRUE(followRightEdges(between, leads({0, 50, 0}), nullptr));
   EXPECT_EQ(between[1].shift, 10u);
 }
 
 // A box left as it is that moved and no longer does is as it is again.
 TEST(FollowRightEdges, ABoxThatNoLongerMovesIsAsItIsAgain) {
-  std::vector<TablePlan> plans = {plan(TableMode::AsIs, {65, 79}, {65, 79}), plan(TableMode::Goal, {0, 79}, {0, 59})};
+  PagePlans plans = {plan(TableMode::AsIs, {65, 79}, {65, 79}), plan(TableMode::Goal, {0, 79}, {0, 59})};
   const Analysis options = leads({60, 0});
   EXPECT_TRUE(followRightEdges(plans, options, nullptr));
   EXPECT_EQ(plans[0].mode, TableMode::Floor);
-  plans[1] = plan(TableMode::AsIs, {0, 79}, {0, 79});
+  plans.set(1, plan(TableMode::AsIs, {0, 79}, {0, 79}));
   EXPECT_TRUE(followRightEdges(plans, options, nullptr));
   EXPECT_EQ(plans[0].mode, TableMode::AsIs);
   EXPECT_EQ(plans[0].shift, 0u);

@@ -67,8 +67,9 @@ class CountingSink : public ByteSink {
 
 size_t planSize(const ReportPlan& plan) {
   size_t s = sizeof plan + plan.tables.size() * sizeof(TableSummary);
-  for (const std::vector<TablePlan>& round : plan.rounds) {
-    for (const TablePlan& t : round) {
+  for (const PagePlans& round : plan.rounds) {
+    for (size_t i = 0; i < round.size(); ++i) {
+      const TablePlan& t = round[i];
       s += sizeof t + t.removed().size() * sizeof(uint32_t);
       for (const BandCut& c : t.cuts()) s += sizeof c + c.columns.size() * sizeof(uint32_t);
     }
@@ -110,10 +111,12 @@ TEST(Memory, ThePagesOfATableHoldItsOptionsAndCutsOnce) {
   EXPECT_EQ(a.options.size(), 1u);
   const ReportPlan plan = planReport(source, NarrowOptions{Encoding::Cp866});
   ASSERT_FALSE(plan.rounds.empty());
-  for (const std::vector<TablePlan>& round : plan.rounds) {
+  for (const PagePlans& round : plan.rounds) {
     ASSERT_EQ(round.size(), 200u);
     ASSERT_NE(round[0].taken, nullptr);
-    for (const TablePlan& p : round) EXPECT_EQ(p.taken, round[0].taken);
+    for (size_t i = 0; i < round.size(); ++i) EXPECT_EQ(round[i].taken, round[0].taken);
+    // Its first page's plan and its next pages' plan.
+    EXPECT_LE(round.heldPlans(), 2u);
   }
 }
 

@@ -20,9 +20,8 @@ std::vector<uint64_t> narrowedAmong(const ReportPlan& plan, const std::vector<ui
   std::vector<uint64_t> narrowed;
   for (size_t i = 0; i < plan.tables.size(); ++i) {
     const uint64_t first = plan.tables[i].firstLine;
-    const bool narrows = std::any_of(plan.rounds.begin(), plan.rounds.end(), [i](const std::vector<TablePlan>& r) {
-      return i < r.size() && r[i].mode != TableMode::AsIs;
-    });
+    const bool narrows = std::any_of(plan.rounds.begin(), plan.rounds.end(),
+                                     [i](const PagePlans& r) { return i < r.size() && r[i].mode != TableMode::AsIs; });
     if (narrows && std::binary_search(among.begin(), among.end(), first)) narrowed.push_back(first);
   }
   return narrowed;
@@ -175,12 +174,12 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding, uint32_t width) {
     // table wider than the width is narrowed by its goal or not at all, and
     // no box moves with a table's edge (followRightEdges).
     std::vector<uint8_t> tried;
-    std::vector<TablePlan> trial = firstFitTrial(r, width, tried, d.atGoal);
+    PagePlans trial = firstFitTrial(r, width, tried, d.atGoal);
     for (size_t i = 0; i < trial.size(); ++i) {
       const bool wider = r.analysis.tables[i].widthBefore > width;
       if (wider && r.plans[i].mode != TableMode::Goal && r.plans[i].mode != TableMode::AsIs) d.planned = false;
     }
-    std::vector<TablePlan> moved = trial;
+    PagePlans moved = trial;
     if (followRightEdges(moved, r.analysis, nullptr)) d.planned = false;
     r.plans = std::move(trial);
   }
@@ -197,7 +196,7 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
     writeReport(report, plan, out);
     return true;
   }
-  const std::vector<TablePlan>& plans = plan.rounds[0];
+  const PagePlans& plans = plan.rounds[0];
   size_t n = plans.size();
   std::vector<uint8_t> marked(n, 0);
   for (size_t i = 0; i < n; ++i) marked[i] = plans[i].mode != TableMode::AsIs;
@@ -270,9 +269,9 @@ ReportSummary summarize(const ReportPlan& plan) {
   s.kind = plan.kind;
   s.longLine = plan.longLine;
   for (const TableSummary& t : plan.tables) {
-    if (t.tabLine != 0 && s.tabTable == 0) {
+    if (t.tabAt != 0 && s.tabTable == 0) {
       s.tabTable = t.firstLine;
-      s.tabLine = t.tabLine;
+      s.tabLine = t.tabLine();
     }
   }
   s.tables = plan.tables.size();

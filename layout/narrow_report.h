@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "layout/report_plan.h"
 #include "layout/table_plan.h"
 #include "streams/byte_stream.h"
 #include "text/detect_encoding.h"

@@ -7,6 +7,7 @@
 #include "layout/floor.h"
 #include "layout/line_consumer.h"
 #include "layout/outside_lines.h"
+#include "layout/page_plans.h"
 #include "layout/table_plan.h"
 #include "text/decoded_line.h"
 #include "text/encoding.h"
@@ -26,7 +27,7 @@ class OutsidePlacer {
   static constexpr size_t WindowLines = 64;
   static constexpr size_t WindowBytes = 1 << 18;
 
-  OutsidePlacer(Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out)
+  OutsidePlacer(Encoding encoding, const PagePlans& tables, LineConsumer& out)
       : encoding_(encoding), tables_(tables), out_(out) {}
 
   // A new run: the window emptied.
@@ -68,7 +69,7 @@ class OutsidePlacer {
   void emit(size_t ref, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask);
 
   Encoding encoding_;
-  const std::vector<TablePlan>& tables_;
+  const PagePlans& tables_;
   LineConsumer& out_;
   DecodedLine held_;
   std::vector<HeldLine> window_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layout/analyze_report.h"
+#include "layout/page_plans.h"
 #include "layout/table_plan.h"
 
 namespace narrowtab {
@@ -13,15 +14,11 @@ namespace narrowtab {
 // plan, its width after and whether another round would leave it.
 struct Round {
   Analysis analysis;
-  std::vector<TablePlan> plans;
+  PagePlans plans;
   std::vector<uint32_t> widthAfter;
   std::vector<uint8_t> settled;  // per table: another round would leave its result as it is
   bool changes = false;
 };
-
-inline bool anyChanges(const std::vector<TablePlan>& plans) {
-  return std::any_of(plans.begin(), plans.end(), [](const TablePlan& p) { return p.mode != TableMode::AsIs; });
-}
 
 inline bool allSettled(const Round& r) {
   return std::all_of(r.settled.begin(), r.settled.end(), [](uint8_t s) { return s != 0; });

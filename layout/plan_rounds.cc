@@ -30,17 +30,17 @@ bool settleChecks(Round& r, const std::vector<TableCheck>& results, std::vector<
     if (!marked[i]) continue;
     marked[i] = 0;
     const TableOptions& o = r.analysis.of(i);
-    TablePlan& p = r.plans[i];
+    const TablePlan& p = r.plans[i];
     bool ok = !results[i].failed;
     if (!ok && p.shift != 0) held[i] = 1;
     if (p.mode == TableMode::Goal && (!ok || results[i].widthAfter + p.shift > o.floorWidth)) {
-      p = r.analysis.planOf(i, TableMode::Floor);
-      marked[i] = p.mode != TableMode::AsIs;
+      r.plans.set(i, r.analysis.planOf(i, TableMode::Floor));
+      marked[i] = r.plans[i].mode != TableMode::AsIs;
       again = again || marked[i];
       continue;
     }
     if (!ok) {
-      p = r.analysis.planOf(i, TableMode::AsIs);
+      r.plans.set(i, r.analysis.planOf(i, TableMode::AsIs));
       continue;
     }
     r.widthAfter[i] = p.mode == TableMode::Floor && p.shift == 0 ? o.floorWidth : results[i].widthAfter;
@@ -60,9 +60,8 @@ bool splitFailedPages(const Round& r, uint32_t width, std::vector<uint8_t>& cont
     const TableOptions& o = r.analysis.of(first);
     const bool couldNarrow =
         o.spoilt || ((!o.floorRemoved().empty() || o.goalChanges) && (width == 0 || o.widthBefore > width));
-    const bool asItIs = std::all_of(r.plans.begin() + static_cast<std::ptrdiff_t>(first),
-                                    r.plans.begin() + static_cast<std::ptrdiff_t>(end),
-                                    [](const TablePlan& p) { return p.mode == TableMode::AsIs; });
+    bool asItIs = true;
+    for (size_t i = first; i < end; ++i) asItIs = asItIs && r.plans[i].mode == TableMode::AsIs;
     if ((end - first > 1 || o.spoilt) && couldNarrow && asItIs) {
       std::fill(continues.begin() + static_cast<std::ptrdiff_t>(first),
                 continues.begin() + static_cast<std::ptrdiff_t>(end), 0);
@@ -77,7 +76,7 @@ bool splitFailedPages(const Round& r, uint32_t width, std::vector<uint8_t>& cont
 // table move with its fitted edge (followRightEdges), each move checked; a
 // table whose move fails its check stays where its fitted plan puts it.
 void followFittedEdges(ByteSource& report, Encoding encoding, const Narrowing& narrowing, Round& r) {
-  const std::vector<TablePlan> fitted = r.plans;
+  const PagePlans fitted = r.plans;
   std::vector<uint8_t> marked(r.plans.size(), 0), held(r.plans.size(), 0);
   for (int attempt = 0; attempt < MaxChecks; ++attempt) {
     if (!followRightEdges(r.plans, r.analysis, &marked, &held)) return;
@@ -86,7 +85,7 @@ void followFittedEdges(ByteSource& report, Encoding encoding, const Narrowing& n
       if (!marked[i]) continue;
       marked[i] = 0;
       if (results[i].failed) {
-        r.plans[i] = fitted[i];
+        r.plans.set(i, fitted[i]);
         held[i] = 1;
       } else {
         r.widthAfter[i] = results[i].widthAfter;
@@ -105,7 +104,7 @@ Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowi
   marked.assign(n, 0);
   r.plans.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    r.plans.push_back(r.analysis.planOf(i, TableMode::Goal));
+    r.plans.push_back(r.analysis.tables[i].firstLine, r.analysis.planOf(i, TableMode::Goal));
     marked[i] = r.plans[i].mode != TableMode::AsIs;
   }
   if (narrowing.width == 0) followRightEdges(r.plans, r.analysis, &marked);
@@ -115,17 +114,16 @@ Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowi
   return r;
 }
 
-std::vector<TablePlan> firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tried,
-                                     std::vector<uint8_t>& atGoal) {
-  std::vector<TablePlan> trial = r.plans;
+PagePlans firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tried, std::vector<uint8_t>& atGoal) {
+  PagePlans trial = r.plans;
   tried.assign(trial.size(), 0);
   atGoal.assign(trial.size(), 0);
   for (size_t i = 0; i < trial.size(); ++i) {
     const uint32_t before = r.analysis.tables[i].widthBefore;
     if (before <= width) {
-      trial[i] = r.analysis.planOf(i, TableMode::AsIs);
+      trial.set(i, r.analysis.planOf(i, TableMode::AsIs));
     } else if (trial[i].mode == TableMode::Goal) {
-      trial[i] = firstRung(r.analysis.of(i), r.plans[i], before, width);
+      trial.set(i, firstRung(r.analysis.of(i), r.plans[i], before, width));
       tried[i] = trial[i].mode != TableMode::AsIs;
       atGoal[i] = trial[i].taken == r.plans[i].taken && trial[i].mode == r.plans[i].mode;
     }
@@ -142,14 +140,14 @@ Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowin
   std::vector<uint8_t> fixed(marked.size(), 0);
   if (narrowing.width != 0) {
     std::vector<uint8_t> tried, atGoal;
-    const std::vector<TablePlan> trial = firstFitTrial(r, narrowing.width, tried, atGoal);
+    const PagePlans trial = firstFitTrial(r, narrowing.width, tried, atGoal);
     if (std::any_of(tried.begin(), tried.end(), [](uint8_t t) { return t != 0; })) {
       const std::vector<TableCheck> results = checkPlan(report, encoding, trial, tried, narrowing.padding);
       for (size_t i = 0; i < tried.size(); ++i) {
         if (!tried[i] || !firstFitHolds(results[i], atGoal[i] != 0, narrowing.width, r.analysis.of(i).floorWidth)) {
           continue;
         }
-        r.plans[i] = trial[i];
+        r.plans.set(i, trial[i]);
         r.widthAfter[i] = results[i].widthAfter;
         // Within the width the next round leaves it; the goal, as its check says.
         r.settled[i] = results[i].widthAfter == narrowing.width || results[i].settled ? 1 : 0;
@@ -168,7 +166,7 @@ Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowin
     if (narrowing.width == 0 && followRightEdges(r.plans, r.analysis, &marked, &held)) unchecked = true;
   }
   for (size_t i = 0; unchecked && i < marked.size(); ++i) {
-    if (marked[i]) r.plans[i] = r.analysis.planOf(i, TableMode::AsIs);
+    if (marked[i]) r.plans.set(i, r.analysis.planOf(i, TableMode::AsIs));
   }
   r.changes = anyChanges(r.plans);
   if (narrowing.width != 0) {

@@ -5,7 +5,9 @@
 
 #include "layout/analyze_report.h"
 #include "layout/check_plan.h"
+#include "layout/page_plans.h"
 #include "layout/plan_round.h"
+#include "layout/report_plan.h"
 #include "layout/table_plan.h"
 #include "streams/byte_stream.h"
 #include "text/encoding.h"
@@ -21,8 +23,7 @@ Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowi
 // table wider than it narrowed by its goal taken to its first rung
 // (firstRung), `tried` marked, `atGoal` where that rung is the goal itself;
 // a table within the width as it is.
-std::vector<TablePlan> firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tried,
-                                     std::vector<uint8_t>& atGoal);
+PagePlans firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tried, std::vector<uint8_t>& atGoal);
 
 // Whether a table's first try, checked (`c`), stands as the round's result
 // for it: it checks out and comes to the width itself, or it is the goal

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "layout/page_plans.h"
+#include "layout/report_plan.h"
 #include "layout/report_walk.h"
 #include "layout/table_plan.h"
 #include "streams/byte_stream.h"
@@ -15,7 +17,7 @@ namespace narrowtab {
 // A report as one round of a plan makes it, read as it is made.
 class PlannedSource : public ByteSource, public LineConsumer {
  public:
-  PlannedSource(ByteSource& inner, Encoding encoding, const std::vector<TablePlan>& tables)
+  PlannedSource(ByteSource& inner, Encoding encoding, const PagePlans& tables)
       : inner_(inner), encoding_(encoding), tables_(tables) {}
 
   void rewind() override {
@@ -50,7 +52,7 @@ class PlannedSource : public ByteSource, public LineConsumer {
 
   ByteSource& inner_;
   Encoding encoding_;
-  const std::vector<TablePlan>& tables_;
+  const PagePlans& tables_;
   std::unique_ptr<ReportWalker> walker_;
   std::vector<uint8_t> buf_;
   size_t pos_ = 0;

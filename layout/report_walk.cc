@@ -22,8 +22,7 @@ constexpr size_t None = SIZE_MAX;
 
 class ReportWalker::Impl {
  public:
-  Impl(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out,
-       bool rememberLayouts)
+  Impl(ByteSource& report, Encoding encoding, const PagePlans& tables, LineConsumer& out, bool rememberLayouts)
       : reader_(report),
         encoding_(encoding),
         tables_(tables),
@@ -181,7 +180,7 @@ class ReportWalker::Impl {
   bool readNext() {
     if (!reader_.next(view_)) return false;
     line_.decode(view_.body, view_.bodySize, encoding_, view_.number == 1);
-    uint64_t tableAt = nextTable_ < tables_.size() ? tables_[nextTable_].firstLine : ParagraphTracker::NoLine;
+    uint64_t tableAt = nextTable_ < tables_.size() ? tables_.firstLine(nextTable_) : ParagraphTracker::NoLine;
     role_ = tracker_.next(line_, view_.number, tableAt);
     startsTable_ = tracker_.startsTable();
     startsRun_ = tracker_.startsOutsideRun();
@@ -285,7 +284,7 @@ class ReportWalker::Impl {
 
   LineReader reader_;
   Encoding encoding_;
-  const std::vector<TablePlan>& tables_;
+  const PagePlans& tables_;
   LineConsumer& out_;
   bool remember_;
   LayoutDrops drops_;
@@ -312,8 +311,8 @@ class ReportWalker::Impl {
   bool pendingStartsTable_ = false, pendingStartsRun_ = false, pendingKept_ = false, pendingFollows_ = false;
 };
 
-ReportWalker::ReportWalker(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables,
-                           LineConsumer& out, bool rememberLayouts)
+ReportWalker::ReportWalker(ByteSource& report, Encoding encoding, const PagePlans& tables, LineConsumer& out,
+                           bool rememberLayouts)
     : impl_(std::make_unique<Impl>(report, encoding, tables, out, rememberLayouts)) {}
 
 ReportWalker::~ReportWalker() = default;
@@ -322,7 +321,7 @@ bool ReportWalker::step() { return impl_->step(); }
 
 LineReader& ReportWalker::reader() { return impl_->reader(); }
 
-void walkReport(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out,
+void walkReport(ByteSource& report, Encoding encoding, const PagePlans& tables, LineConsumer& out,
                 bool rememberLayouts) {
   ReportWalker walker(report, encoding, tables, out, rememberLayouts);
   while (walker.step()) {

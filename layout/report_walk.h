@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layout/line_consumer.h"
+#include "layout/page_plans.h"
 #include "layout/paragraphs.h"
 #include "layout/table_plan.h"
 #include "streams/byte_stream.h"
@@ -27,7 +28,7 @@ namespace narrowtab {
 // out, for tests.
 class ReportWalker {
  public:
-  ReportWalker(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out,
+  ReportWalker(ByteSource& report, Encoding encoding, const PagePlans& tables, LineConsumer& out,
                bool rememberLayouts = true);
   ~ReportWalker();
   ReportWalker(const ReportWalker&) = delete;
@@ -43,7 +44,7 @@ class ReportWalker {
 };
 
 // Every step, then the consumer's end.
-void walkReport(ByteSource& report, Encoding encoding, const std::vector<TablePlan>& tables, LineConsumer& out,
+void walkReport(ByteSource& report, Encoding encoding, const PagePlans& tables, LineConsumer& out,
                 bool rememberLayouts = true);
 
 }  // namespace narrowtab

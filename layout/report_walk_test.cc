@@ -125,7 +125,7 @@ std::string randomReport(std::mt19937& rng) {
   return r;
 }
 
-std::string walk(const std::string& report, const std::vector<TablePlan>& plan, bool remember, int* numbered = nullptr,
+std::string walk(const std::string& report, const PagePlans& plan, bool remember, int* numbered = nullptr,
                  bool lends = false) {
   testing::StringSource source(report, 1 + report.size() / 3);
   Collector c;
@@ -148,22 +148,26 @@ TEST(ReportWalk, RememberedLayoutsLoseWhatTheirLinesLose) {
     std::string report = randomReport(rng);
     testing::StringSource source(report);
     ReportPlan plan = planReport(source, NarrowOptions{Encoding::Cp866});
-    for (const std::vector<TablePlan>& round : plan.rounds) {
+    for (const PagePlans& round : plan.rounds) {
       ++planned;
       for (size_t i = 1; i < round.size(); ++i) paged += narrowsAsPageBefore(round[i - 1], round[i]) ? 1 : 0;
       const std::string worked = walk(report, round, false);
       ASSERT_EQ(walk(report, round, true, &numbered), worked) << ::testing::PrintToString(report);
       ASSERT_EQ(walk(report, round, true, nullptr, true), worked) << ::testing::PrintToString(report);
       // The same columns as the floor of every line.
-      std::vector<TablePlan> floors = round;
-      for (TablePlan& t : floors) {
+      PagePlans floors = round;
+      for (size_t i = 0; i < floors.size(); ++i) {
+        TablePlan t = floors[i];
         if (t.mode == TableMode::Goal) t.mode = TableMode::Floor;
+        floors.set(i, t);
       }
       ASSERT_EQ(walk(report, floors, true, &numbered), walk(report, floors, false)) << ::testing::PrintToString(report);
       // Pages of a table narrowed differently: one as the floor, the next by its goal.
-      std::vector<TablePlan> mixed = round;
+      PagePlans mixed = round;
       for (size_t i = 0; i < mixed.size(); i += 2) {
-        if (mixed[i].mode == TableMode::Goal) mixed[i].mode = TableMode::Floor;
+        TablePlan t = mixed[i];
+        if (t.mode == TableMode::Goal) t.mode = TableMode::Floor;
+        mixed.set(i, t);
       }
       ASSERT_EQ(walk(report, mixed, true), walk(report, mixed, false)) << ::testing::PrintToString(report);
     }

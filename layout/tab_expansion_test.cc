@@ -94,7 +94,7 @@ TEST(TabExpansion, ANarrowedTableLosesItsTabsAndNothingElseDoes) {
     options.width = width;
     const ReportPlan plain = planReport(*std::make_unique<testing::StringSource>(report), options);
     EXPECT_FALSE(changesReport(plain));
-    EXPECT_EQ(plain.tables.at(0).tabLine, 3u);
+    EXPECT_EQ(plain.tables.at(0).tabLine(), 3u);
 
     options.tabSize = 8;
     testing::StringSource in(report);

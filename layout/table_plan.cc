@@ -2,9 +2,8 @@
 
 namespace narrowtab {
 
-TablePlan planFor(const TableOptions& o, TableMode mode, uint64_t firstLine, bool continues) {
+TablePlan planFor(const TableOptions& o, TableMode mode, bool continues) {
   TablePlan p;
-  p.firstLine = firstLine;
   p.continues = continues;
   p.padding = o.padding;
   p.extentBefore = p.extentAfter = o.extentBefore;

@@ -5,8 +5,6 @@
 
 #include "layout/outside_lines.h"
 #include "layout/table_analysis.h"
-#include "text/detect_encoding.h"
-#include "text/encoding.h"
 
 namespace narrowtab {
 
@@ -26,14 +24,9 @@ enum class TableMode : uint8_t {
   Goal,   // one shift per vertical column; each cell loses its share
 };
 
-// What happens to one table in one round.
-// A report holds one a page of a table in each round: its members are
-// ordered so that it takes no more room than they need.
+// What happens to one table in one round, but for where it starts (held
+// beside it, PagePlans). The pages of a table mostly share one.
 struct TablePlan {
-  // The table's first line (1 for the report's first): the walk takes the
-  // candidate that starts there for this table. 0 takes the next candidate,
-  // whatever its line.
-  uint64_t firstLine = 0;
   // Floor: `removed` holds the display columns every line loses. Goal:
   // `cuts` what each cell loses, by span, and `removed` the columns the
   // outside lines following the table may lose. Shared with the table's
@@ -56,55 +49,18 @@ struct TablePlan {
 
 // `next` is the next page of `page`'s table and is narrowed the same way:
 // what was worked out for a line of one holds for a line of the other.
+inline bool narrowsAs(const TablePlan& a, const TablePlan& b) {
+  return a.mode == b.mode && a.taken == b.taken && a.padding == b.padding && a.shift == b.shift &&
+         a.extentBefore.left == b.extentBefore.left && a.extentBefore.right == b.extentBefore.right &&
+         a.extentAfter.left == b.extentAfter.left && a.extentAfter.right == b.extentAfter.right;
+}
 inline bool narrowsAsPageBefore(const TablePlan& page, const TablePlan& next) {
-  return next.continues && next.mode == page.mode && next.taken == page.taken && next.padding == page.padding &&
-         next.shift == page.shift && next.extentBefore.left == page.extentBefore.left &&
-         next.extentBefore.right == page.extentBefore.right && next.extentAfter.left == page.extentAfter.left &&
-         next.extentAfter.right == page.extentAfter.right;
+  return next.continues && narrowsAs(page, next);
 }
 
-// The plan of a table (of its page that starts at `firstLine`, and
-// `continues` the page before) in `mode` from its options: the goal where it
-// changes something, the floor where it removes a column, else the table as
-// it is.
-TablePlan planFor(const TableOptions& o, TableMode mode, uint64_t firstLine, bool continues);
-
-// One table of the report, first and last.
-struct TableSummary {
-  uint64_t firstLine = 0;  // 1 for the report's first line
-  uint64_t lineCount = 0;
-  uint32_t widthBefore = 0;  // display columns of its widest line, to its last glyph that is not blank
-  uint32_t widthAfter = 0;
-  uint64_t tabLine = 0;  // its first line holding a tab, 0 for none: the table is then left as it is
-};
-
-// Everything decided about a report. Each round narrows the result of the
-// one before, until a round would change nothing (a second run of the tool
-// changes nothing). Its size grows with the tables' widths and their number,
-// never with the report's lines.
-struct ReportPlan {
-  Encoding encoding = Encoding::Cp866;  // the one the report is read and written in
-  TextKind kind = TextKind::Text;
-  // The first line longer than DecodedLine::MaxDecodedBytes, 0 for none: it
-  // and its paragraph's table, if any, are left as they are.
-  uint64_t longLine = 0;
-  std::vector<TableSummary> tables;
-  std::vector<std::vector<TablePlan>> rounds;  // each with one plan per table
-  // With tabs expanded: the tab size, and the first lines of the tables
-  // whose tabs are; the rounds narrow the report as TabExpandedSource makes it.
-  uint32_t tabSize = 0;
-  std::vector<uint64_t> expandedTables;
-  bool tabsTried = false;  // tabs were to be expanded: a table that keeps its tab is not lined up without it
-  // Not Auto: the report is UTF-8 whose every character this single-byte
-  // encoding has (SingleByteSource); the rounds narrow it transcoded, and
-  // `byteOrderMark` says whether it starts with one.
-  Encoding through = Encoding::Auto;
-  bool byteOrderMark = false;
-};
-
-// The encoding the rounds of a plan read the report in.
-inline Encoding engineEncoding(const ReportPlan& plan) {
-  return plan.through != Encoding::Auto ? plan.through : plan.encoding;
-}
+// The plan of a table (of its page that `continues` the page before) in
+// `mode` from its options: the goal where it changes something, the floor
+// where it removes a column, else the table as it is.
+TablePlan planFor(const TableOptions& o, TableMode mode, bool continues);
 
 }  // namespace narrowtab

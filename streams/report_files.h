@@ -47,7 +47,7 @@ class FileSource final : public ByteSource {
 class FileSink final : public ByteSink {
  public:
   static constexpr size_t TransferSize = size_t{64} * 1024;
-  static constexpr size_t BackgroundBlock = size_t{256} * 1024;
+  static constexpr size_t BackgroundBlock = size_t{128} * 1024;
 
   FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite);
   void write(const uint8_t* bytes, size_t n) override;

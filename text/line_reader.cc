@@ -9,7 +9,7 @@ namespace {
 constexpr uint8_t Lf = 0x0A;
 constexpr uint8_t Cr = 0x0D;
 constexpr uint8_t CtrlZ = 0x1A;  // the end of DOS text
-constexpr size_t ReadSize = 1 << 18;
+constexpr size_t ReadSize = 1 << 16;
 
 // The first LF, CR or Ctrl-Z in bytes [i, n), or n. Thirty-two bytes a
 // step where SSE2 is there: most lines are longer than that.
