@@ -19,6 +19,7 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
   RepeatAwareAnalyzer analyzer(padding);
   TableRecogniser recogniser;
   bool inTable = false;
+  TableSummary open;      // the page being read, while inTable
   size_t groupStart = 0;  // the first table of the pages being analysed
   bool spoilt = false;    // a page of theirs draws no table
   LineView v;
@@ -37,7 +38,9 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
     }
     for (size_t i = groupStart; i < a.tables.size(); ++i) {
       a.optionsOf.push_back(static_cast<uint32_t>(a.options.size()));
-      a.tables[i].widthBefore = o.widthBefore;
+      TableSummary t = a.tables[i];
+      t.widthBefore = o.widthBefore;
+      a.tables.set(i, t);
     }
     a.options.push_back(std::move(o));
     groupStart = a.tables.size();
@@ -47,8 +50,9 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
     inTable = false;
     if (!known && !recogniser.isTable()) {  // kept as it is, as the walk keeps it
       pages.notATable();
-      a.tables.pop_back();
       if (groupStart < a.tables.size()) spoilt = true;  // its lines are in the pages' analysis
+    } else {
+      a.tables.push_back(open);
     }
   };
   while (reader.next(v)) {
@@ -59,7 +63,7 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
     }
     line.decode(v.body, v.bodySize, encoding, v.number == 1);
     if (line.oversized() && a.longLine == 0) a.longLine = v.number;
-    const size_t next = a.tables.size();
+    const size_t next = a.tables.size() + (inTable ? 1 : 0);
     uint64_t tableAt = !known                            ? ParagraphTracker::AnyLine
                        : next < known->firstLines.size() ? known->firstLines[next]
                                                          : ParagraphTracker::NoLine;
@@ -75,13 +79,12 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
         finishGroup();
         analyzer.reset();
       }
-      a.tables.push_back({v.number, 0, 0, 0, 0});
+      open = {v.number, 0, 0, 0, 0};
       recogniser.reset();
       inTable = true;
     }
-    TableSummary& t = a.tables.back();
-    if (t.lineCount < UINT32_MAX) ++t.lineCount;
-    if (line.hasTab() && t.tabAt == 0) t.tabAt = t.lineCount;
+    if (open.lineCount < UINT32_MAX) ++open.lineCount;
+    if (line.hasTab() && open.tabAt == 0) open.tabAt = open.lineCount;
     if (!known) recogniser.addLine(line);
     analyzer.addLine(line);
   }

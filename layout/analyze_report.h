@@ -18,7 +18,7 @@ namespace narrowtab {
 struct Analysis {
   TextKind kind = TextKind::Text;
   uint64_t longLine = 0;  // the first line over DecodedLine::MaxDecodedBytes, 0 for none
-  std::vector<TableSummary> tables;
+  PageSummaries tables;
   std::vector<TableOptions> options;  // by the first page of each table
   std::vector<uint32_t> optionsOf;    // by table: its index in options
 

@@ -66,7 +66,9 @@ void PlanChecker::closeTable() {
   const TablePlan& t = tables_[current_];
   Extent after = checker_.extentAfter();
   if (checker_.finish(0) || after.left != t.extentAfter.left || after.right != t.extentAfter.right) r.failed = true;
-  r.widthAfter = checker_.widthAfter();
+  // Wider than a check holds: the table is left as it is.
+  if (checker_.widthAfter() >= uint32_t{1} << 30) r.failed = true;
+  r.widthAfter = checker_.widthAfter() & ((uint32_t{1} << 30) - 1);
   // A table's pages are settled or not together, as the last of them finds.
   if (current_ + 1 >= tables_.size() || !tables_[current_ + 1].continues) {
     TableOptions again;

@@ -15,10 +15,12 @@
 namespace narrowtab {
 
 // What checking a table's planned result found.
+// One a page of every table: 4 bytes. No table the checker takes is near
+// 2^30 columns wide (its lines are at most DecodedLine::MaxDecodedBytes).
 struct TableCheck {
-  uint32_t widthAfter = 0;
-  bool failed = false;
-  bool settled = true;  // another round would leave the result as it is
+  uint32_t widthAfter : 30 = 0;
+  uint32_t failed : 1 = 0;
+  uint32_t settled : 1 = 1;  // another round would leave the result as it is
 };
 
 // Checks the planned result of the tables marked, with the outside lines

@@ -35,6 +35,7 @@ class Ladder {
     TablePlan p;
     p.continues = full_.continues;
     p.padding = full_.padding;
+    p.floorWidth = full_.floorWidth;
     p.extentBefore = p.extentAfter = full_.extentBefore;
     if (full_.mode == TableMode::Goal) {
       const GoalMakings& m = *options_.makings;

@@ -23,7 +23,7 @@ Analysis leads(const std::vector<uint32_t>& columns) {
     a.optionsOf.push_back(static_cast<uint32_t>(a.options.size()));
     a.options.emplace_back();
     a.options.back().lead = c;
-    a.tables.emplace_back();
+    a.tables.push_back({});
   }
   return a;
 }

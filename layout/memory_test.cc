@@ -116,7 +116,7 @@ TEST(Memory, ThePagesOfATableHoldItsOptionsAndCutsOnce) {
     ASSERT_NE(round[0].taken, nullptr);
     for (size_t i = 0; i < round.size(); ++i) EXPECT_EQ(round[i].taken, round[0].taken);
     // Its first page's plan and its next pages' plan.
-    EXPECT_LE(round.heldPlans(), 2u);
+    EXPECT_LE(round.held(), 2u);
   }
 }
 

@@ -167,8 +167,6 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding, uint32_t width) {
   for (const TableOptions& o : r.analysis.options) {
     if (o.spoilt) d.planned = false;  // its pages are analysed apart by the plan
   }
-  d.floorWidths.reserve(r.analysis.tables.size());
-  for (size_t i = 0; i < r.analysis.tables.size(); ++i) d.floorWidths.push_back(r.analysis.of(i).floorWidth);
   if (width != 0) {
     // Planning takes each table's first try, and nothing else, where every
     // table wider than the width is narrowed by its goal or not at all, and
@@ -184,7 +182,7 @@ DraftPlan draftPlan(ByteSource& report, Encoding encoding, uint32_t width) {
     r.plans = std::move(trial);
   }
   d.plan.tables = std::move(r.analysis.tables);
-  for (TableSummary& t : d.plan.tables) t.widthAfter = t.widthBefore;
+  for (size_t i = 0; i < d.plan.tables.size(); ++i) d.plan.tables.setWidthAfter(i, d.plan.tables[i].widthBefore);
   if (anyChanges(r.plans)) d.plan.rounds.push_back(std::move(r.plans));
   return d;
 }
@@ -212,12 +210,12 @@ bool writeDraft(ByteSource& report, DraftPlan& draft, ByteSink& out) {
     const TableCheck& c = results[i];
     const TablePlan& p = plans[i];
     if (draft.width != 0) {
-      if (!firstFitHolds(c, draft.atGoal[i] != 0, draft.width, draft.floorWidths[i])) return false;
+      if (!firstFitHolds(c, draft.atGoal[i] != 0, draft.width, p.floorWidth)) return false;
       if (c.widthAfter != draft.width && !c.settled) return false;  // another round would narrow it
-    } else if (c.failed || !c.settled || (p.mode == TableMode::Goal && c.widthAfter + p.shift > draft.floorWidths[i])) {
+    } else if (c.failed || !c.settled || (p.mode == TableMode::Goal && c.widthAfter + p.shift > p.floorWidth)) {
       return false;
     }
-    plan.tables[i].widthAfter = p.mode == TableMode::Floor && p.shift == 0 ? draft.floorWidths[i] : c.widthAfter;
+    plan.tables.setWidthAfter(i, p.mode == TableMode::Floor && p.shift == 0 ? p.floorWidth : c.widthAfter);
   }
   return true;
 }

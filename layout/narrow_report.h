@@ -60,7 +60,6 @@ void writeReport(ByteSource& report, const ReportPlan& plan, ByteSink& out);
 // which saves a reading.
 struct DraftPlan {
   ReportPlan plan;
-  std::vector<uint32_t> floorWidths;  // per table: how wide its floor result is
   // False where one reading cannot make the plan (a table's pages must be
   // analysed apart): writeDraft then writes nothing and gives false.
   bool planned = true;

@@ -197,11 +197,11 @@ ReportPlan planRounds(ByteSource& report, Encoding encoding, const Narrowing& na
       plan.kind = r.analysis.kind;
       plan.longLine = r.analysis.longLine;
       plan.tables = r.analysis.tables;
-      for (TableSummary& t : plan.tables) t.widthAfter = t.widthBefore;
+      for (size_t i = 0; i < plan.tables.size(); ++i) plan.tables.setWidthAfter(i, plan.tables[i].widthBefore);
     }
     if (!r.changes) break;
     for (size_t i = 0; i < plan.tables.size() && i < r.widthAfter.size(); ++i)
-      plan.tables[i].widthAfter = r.widthAfter[i];
+      plan.tables.setWidthAfter(i, r.widthAfter[i]);
     plan.rounds.push_back(std::move(r.plans));
     if (allSettled(r)) break;
     stack.push_back(std::make_unique<PlannedSource>(*source, plan.encoding, plan.rounds.back()));

@@ -4,24 +4,11 @@
 #include <vector>
 
 #include "layout/page_plans.h"
+#include "layout/table_summary.h"
 #include "text/detect_encoding.h"
 #include "text/encoding.h"
 
 namespace narrowtab {
-
-// One table of the report, first and last.
-// A report holds one a page of a table: 24 bytes. A table of more than
-// 2^32 - 1 lines counts that many, and a tab past them is told at its last.
-struct TableSummary {
-  uint64_t firstLine = 0;  // 1 for the report's first line
-  uint32_t lineCount = 0;
-  uint32_t widthBefore = 0;  // display columns of its widest line, to its last glyph that is not blank
-  uint32_t widthAfter = 0;
-  uint32_t tabAt = 0;  // 1 + its first line holding a tab less its first line, 0 for none
-
-  // Its first line holding a tab, 0 for none: the table is then left as it is.
-  uint64_t tabLine() const { return tabAt == 0 ? 0 : firstLine + tabAt - 1; }
-};
 
 // Everything decided about a report. Each round narrows the result of the
 // one before, until a round would change nothing (a second run of the tool
@@ -33,7 +20,7 @@ struct ReportPlan {
   // The first line longer than DecodedLine::MaxDecodedBytes, 0 for none: it
   // and its paragraph's table, if any, are left as they are.
   uint64_t longLine = 0;
-  std::vector<TableSummary> tables;
+  PageSummaries tables;
   std::vector<PagePlans> rounds;  // each with one plan per table
   // With tabs expanded: the tab size, and the first lines of the tables
   // whose tabs are; the rounds narrow the report as TabExpandedSource makes it.

@@ -6,6 +6,7 @@ TablePlan planFor(const TableOptions& o, TableMode mode, bool continues) {
   TablePlan p;
   p.continues = continues;
   p.padding = o.padding;
+  p.floorWidth = o.floorWidth;
   p.extentBefore = p.extentAfter = o.extentBefore;
   if (mode == TableMode::Goal && o.goalChanges) {
     p.mode = mode;

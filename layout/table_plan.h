@@ -37,6 +37,9 @@ struct TablePlan {
   // The leading columns, blank on every line, that each line loses besides
   // its cut: the whole table moves left (followRightEdges).
   uint32_t shift = 0;
+  // How wide its floor result is (TableOptions::floorWidth): a goal wider
+  // than that is not taken.
+  uint32_t floorWidth = 0;
   TableMode mode = TableMode::AsIs;
   // The table is the next page of the one before: both have the same plan
   // but for their first lines, each checked as the other.
