@@ -72,6 +72,7 @@ if(BUILD_TESTING)
     layout/outside_lines_test.cc
     layout/page_findings_test.cc
     layout/page_plans_test.cc
+    layout/page_store_test.cc
     layout/pages_test.cc
     layout/paragraphs_test.cc
     layout/plan_rounds_test.cc

@@ -36,8 +36,8 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
     if (!keepMakings) {
       o.makings = nullptr;
     }
+    a.firstPages.push_back(groupStart);
     for (size_t i = groupStart; i < a.tables.size(); ++i) {
-      a.optionsOf.push_back(static_cast<uint32_t>(a.options.size()));
       TableSummary t = a.tables[i];
       t.widthBefore = o.widthBefore;
       a.tables.set(i, t);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,17 +16,21 @@ namespace narrowtab {
 
 // The tables of one reading of the report, and what each could become. A
 // table printed over pages is a table a page, the pages sharing their
-// options, held once: memory grows by a summary and a number a page.
+// options, held once: memory grows with the tables, and with their pages
+// only where those are not alike (PageSummaries).
 struct Analysis {
   TextKind kind = TextKind::Text;
   uint64_t longLine = 0;  // the first line over DecodedLine::MaxDecodedBytes, 0 for none
   PageSummaries tables;
-  std::vector<TableOptions> options;  // by the first page of each table
-  std::vector<uint32_t> optionsOf;    // by table: its index in options
+  std::vector<TableOptions> options;  // by table, for all its pages
+  std::vector<size_t> firstPages;     // by table: the index in `tables` of its first page
 
-  const TableOptions& of(size_t table) const { return options[optionsOf[table]]; }
-  // The table is the next page of the one before.
-  bool continues(size_t table) const { return table > 0 && optionsOf[table] == optionsOf[table - 1]; }
+  const TableOptions& of(size_t page) const { return options[tableOf(page)]; }
+  // The page is the next page of the one before.
+  bool continues(size_t page) const { return page > 0 && firstPages[tableOf(page)] != page; }
+  size_t tableOf(size_t page) const {
+    return static_cast<size_t>(std::upper_bound(firstPages.begin(), firstPages.end(), page) - firstPages.begin()) - 1;
+  }
   // Its plan in `mode`.
   TablePlan planOf(size_t table, TableMode mode) const { return planFor(of(table), mode, continues(table)); }
 };

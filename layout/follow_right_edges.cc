@@ -22,7 +22,7 @@ bool standsBeside(const TablePlan& p, const TablePlan& ref) {
 bool followRightEdges(PagePlans& plans, const Analysis& analysis, std::vector<uint8_t>* marked,
                       const std::vector<uint8_t>* held) {
   bool changed = false;
-  const size_t n = std::min(plans.size(), analysis.optionsOf.size());
+  const size_t n = std::min(plans.size(), analysis.tables.size());
   for (int pass = 0; pass < MaxPasses; ++pass) {
     bool moved = false;
     for (size_t i = 0; i < n; ++i) {

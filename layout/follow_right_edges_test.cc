@@ -20,7 +20,7 @@ TablePlan plan(TableMode mode, Extent before, Extent after, bool continues = fal
 Analysis leads(const std::vector<uint32_t>& columns) {
   Analysis a;
   for (uint32_t c : columns) {
-    a.optionsOf.push_back(static_cast<uint32_t>(a.options.size()));
+    a.firstPages.push_back(a.tables.size());
     a.options.emplace_back();
     a.options.back().lead = c;
     a.tables.push_back({});

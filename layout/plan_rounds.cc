@@ -102,15 +102,11 @@ Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowi
   r.analysis = analyzeReport(report, encoding, narrowing.width != 0, tables, narrowing.padding);
   size_t n = r.analysis.tables.size();
   marked.assign(n, 0);
-  r.plans.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     r.plans.push_back(r.analysis.tables[i].firstLine, r.analysis.planOf(i, TableMode::Goal));
     marked[i] = r.plans[i].mode != TableMode::AsIs;
   }
   if (narrowing.width == 0) followRightEdges(r.plans, r.analysis, &marked);
-  r.widthAfter.resize(n);
-  r.settled.assign(n, 1);
-  for (size_t i = 0; i < n; ++i) r.widthAfter[i] = r.analysis.tables[i].widthBefore;
   return r;
 }
 
@@ -118,12 +114,21 @@ PagePlans firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tr
   PagePlans trial = r.plans;
   tried.assign(trial.size(), 0);
   atGoal.assign(trial.size(), 0);
+  size_t made = SIZE_MAX;  // the page whose rung the next page of its table takes, if it narrows alike
   for (size_t i = 0; i < trial.size(); ++i) {
     const uint32_t before = r.analysis.tables[i].widthBefore;
     if (before <= width) {
       trial.set(i, r.analysis.planOf(i, TableMode::AsIs));
     } else if (trial[i].mode == TableMode::Goal) {
-      trial.set(i, firstRung(r.analysis.of(i), r.plans[i], before, width));
+      if (made != SIZE_MAX && made + 1 == i && r.analysis.continues(i) && narrowsAs(r.plans[made], r.plans[i]) &&
+          r.analysis.tables[made].widthBefore == before) {
+        TablePlan same = trial[made];
+        same.continues = r.plans[i].continues;
+        trial.set(i, same);
+      } else {
+        trial.set(i, firstRung(r.analysis.of(i), r.plans[i], before, width));
+      }
+      made = i;
       tried[i] = trial[i].mode != TableMode::AsIs;
       atGoal[i] = trial[i].taken == r.plans[i].taken && trial[i].mode == r.plans[i].mode;
     }
@@ -134,6 +139,10 @@ PagePlans firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tr
 Round planRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, const KnownTables* tables) {
   std::vector<uint8_t> marked;
   Round r = draftRound(report, encoding, narrowing, marked, tables);
+  const size_t n = r.plans.size();
+  r.widthAfter.resize(n);
+  r.settled.assign(n, 1);
+  for (size_t i = 0; i < n; ++i) r.widthAfter[i] = r.analysis.tables[i].widthBefore;
   if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) return r;
 
   // With a width, most tables reach it at their first rung: those stand.

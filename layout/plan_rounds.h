@@ -16,6 +16,7 @@ namespace narrowtab {
 
 // A round's plans as the analysis makes them, before any check: the goal
 // where it changes something, else the floor; `marked` the tables to check.
+// Its widths after and `settled` are left empty.
 Round draftRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing, std::vector<uint8_t>& marked,
                  const KnownTables* tables);
 

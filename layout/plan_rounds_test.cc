@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "layout/check_plan.h"
+#include "layout/fit_width.h"
 #include "layout/narrow_report.h"
 #include "testing/check_report.h"
 #include "testing/narrow_in_memory.h"
@@ -60,6 +62,58 @@ TEST(PlanRounds, RoundsGoOnUntilNothingChanges) {
   const std::string once = testing::writtenResult(report, plan);
   testing::StringSource again(once);
   EXPECT_TRUE(planRounds(again, encoding, Narrowing{}).rounds.empty());
+}
+
+// A box of CP866 rules: the widths of its cells, its rows of cells.
+std::string box(const std::vector<int>& widths, const std::vector<std::vector<std::string>>& rows) {
+  auto rule = [&](const char* l, const char* m, const char* r) {
+    std::string s = l;
+    for (size_t i = 0; i < widths.size(); ++i)
+      s += std::string(static_cast<size_t>(widths[i]), '\xc4') + (i + 1 < widths.size() ? m : r);
+    return s + "\r\n";
+  };
+  std::string s = rule("\xda", "\xc2", "\xbf");
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (k == 1) s += rule("\xc3", "\xc5", "\xb4");
+    s += "\xb3";
+    for (size_t i = 0; i < widths.size(); ++i) {
+      std::string cell = " " + rows[k][i];
+      s += cell + std::string(static_cast<size_t>(widths[i]) - cell.size(), ' ') + "\xb3";
+    }
+    s += "\r\n";
+  }
+  return s + rule("\xc0", "\xc1", "\xd9");
+}
+
+// Each page's first try at a width is its own, made from its table's
+// options, whatever the table before it; the next pages of a table take
+// the same cuts as its first page.
+TEST(PlanRounds, EachPageGetsItsOwnFirstTry) {
+  const std::vector<std::vector<std::string>> rows = {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}};
+  const std::string second = box({9, 3, 5}, rows);
+  const std::string report = box({5, 7, 5}, rows) + "\r\nTitle\r\n\r\n" + second + "\r\n\f" + second;
+  testing::StringSource source(report);
+  std::vector<uint8_t> marked;
+  const uint32_t width = 16;
+  const Round r = draftRound(source, Encoding::Cp866, Narrowing{width, 0}, marked, nullptr);
+  ASSERT_EQ(r.plans.size(), 3u);
+  ASSERT_FALSE(r.analysis.continues(1));
+  ASSERT_TRUE(r.analysis.continues(2)) << "the last two boxes are not pages of one table";
+  std::vector<uint8_t> tried, atGoal;
+  const PagePlans trial = firstFitTrial(r, width, tried, atGoal);
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_GT(r.analysis.tables[i].widthBefore, width);
+    ASSERT_EQ(r.plans[i].mode, TableMode::Goal) << i;
+    const TablePlan own = firstRung(r.analysis.of(i), r.plans[i], r.analysis.tables[i].widthBefore, width);
+    EXPECT_EQ(trial[i].mode, own.mode) << i;
+    EXPECT_EQ(trial[i].continues, r.plans[i].continues) << i;
+    EXPECT_EQ(trial[i].extentAfter.right, own.extentAfter.right) << i;
+    EXPECT_EQ(trial[i].removed(), own.removed()) << i;
+    ASSERT_EQ(trial[i].cuts().size(), own.cuts().size()) << i;
+    for (size_t c = 0; c < own.cuts().size(); ++c) EXPECT_EQ(trial[i].cuts()[c].columns, own.cuts()[c].columns) << i;
+  }
+  EXPECT_NE(trial[0].removed(), trial[1].removed());
+  EXPECT_EQ(trial[2].taken, trial[1].taken);
 }
 
 }  // namespace
