@@ -36,11 +36,16 @@ struct ByteGlyph {
   CharClass cls;
 };
 
+}  // namespace
+
+// What each byte of a single-byte encoding is.
 struct ByteTables {
   std::array<ByteGlyph, 256> glyphs;
   std::array<CharClass, 256> cls;
   std::array<uint8_t, 256> flags;
 };
+
+namespace {
 
 ByteTables makeTables(Encoding encoding) {
   ByteTables t{};
@@ -60,20 +65,19 @@ ByteTables makeTables(Encoding encoding) {
 
 // The tables of a single-byte encoding; CP866's for UTF-8, whose ASCII is
 // the same.
+// Made once, together: a line asks for them glyph by glyph.
 const ByteTables& tablesFor(Encoding encoding) {
-  static const ByteTables cp866 = makeTables(Encoding::Cp866);
-  static const ByteTables cp437 = makeTables(Encoding::Cp437);
-  static const ByteTables cp850 = makeTables(Encoding::Cp850);
-  static const ByteTables koi8r = makeTables(Encoding::Koi8r);
+  static const std::array<ByteTables, 4> all = {makeTables(Encoding::Cp866), makeTables(Encoding::Cp437),
+                                                makeTables(Encoding::Cp850), makeTables(Encoding::Koi8r)};
   switch (encoding) {
     case Encoding::Cp437:
-      return cp437;
+      return all[1];
     case Encoding::Cp850:
-      return cp850;
+      return all[2];
     case Encoding::Koi8r:
-      return koi8r;
+      return all[3];
     default:
-      return cp866;
+      return all[0];
   }
 }
 
@@ -143,7 +147,7 @@ uint64_t finishHash(uint64_t h) {
 }  // namespace
 
 bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
-  const ByteTables& t = tablesFor(encoding_);
+  const ByteTables& t = *tables_;
   size_t n = size - from;
   // The bytes are kept with blanks after them to a whole number of vectors.
   size_t padded = (n + 15) / 16 * 16;
@@ -239,11 +243,11 @@ void DecodedLine::lookThrough(const uint8_t* body, size_t from, size_t size) {
 
 char32_t DecodedLine::codePointAt(size_t i) const {
   if (glyphsMade_) return glyphs_[i].cp;
-  return tablesFor(encoding_).glyphs[bytes_[i]].cp;
+  return tables_->glyphs[bytes_[i]].cp;
 }
 
 void DecodedLine::makeGlyphs() const {
-  const auto& table = tablesFor(encoding_).glyphs;
+  const auto& table = tables_->glyphs;
   size_t n = classes_.size();
   glyphs_.resize(n);
   const uint8_t* p = bytes_.data();
@@ -282,6 +286,7 @@ void DecodedLine::decode(const uint8_t* body, size_t size, Encoding encoding, bo
   empty_ = true;
   width_ = 0;
   size_t i = 0;
+  if (tables_ == nullptr || encoding != encoding_) tables_ = &tablesFor(encoding);
   encoding_ = encoding;
   oversized_ = false;
   bool utf8 = encoding == Encoding::Utf8;

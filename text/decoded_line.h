@@ -34,6 +34,8 @@ struct Glyph {
 // A line of a single-byte encoding whose bytes after the prefix are each one glyph of one column
 // (no tab, no control) is only classified when decoded, and its bytes kept:
 // its glyphs are made when first asked for.
+struct ByteTables;
+
 class DecodedLine {
  public:
   // The longest body decoded glyph by glyph. A longer one is only looked
@@ -80,6 +82,7 @@ class DecodedLine {
   void makeHash() const;
 
   Encoding encoding_ = Encoding::Cp866;
+  const ByteTables* tables_ = nullptr;  // of encoding_, once a line is decoded
   mutable std::vector<Glyph> glyphs_;
   std::vector<CharClass> classes_;
   std::vector<uint8_t> bytes_;  // with singleColumns(): the body after the prefix
