@@ -1,13 +1,28 @@
 #include "layout/bands.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "layout/floor.h"
 
 namespace narrowtab {
 
+// A line of one-column glyphs is read from its classes, its glyphs not made.
 void verticalColumns(const DecodedLine& line, std::vector<uint32_t>& out) {
   out.clear();
+  if (line.singleColumns()) {
+    static_assert(sizeof(CharClass) == 1);
+    const auto* c = reinterpret_cast<const uint8_t*>(line.classes().data());
+    const size_t n = line.classes().size();
+    const auto vertical = static_cast<uint8_t>(CharClass::Vertical);
+    for (size_t i = 0; i < n; ++i) {
+      const void* at = std::memchr(c + i, vertical, n - i);
+      if (at == nullptr) break;
+      i = static_cast<size_t>(static_cast<const uint8_t*>(at) - c);
+      out.push_back(static_cast<uint32_t>(i));
+    }
+    return;
+  }
   for (const Glyph& g : line.glyphs()) {
     if (g.cls == CharClass::Vertical) out.push_back(g.column);
   }
@@ -49,15 +64,27 @@ BandBuilder::BandBuilder(CellSpan span)
 void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
   if (filler_.empty()) return;                    // two dividers side by side
   uint32_t end = static_cast<uint32_t>(span_.b);  // one past the cell's last column
-  const std::vector<Glyph>& glyphs = line.glyphs();
-  auto it = std::lower_bound(glyphs.begin(), glyphs.end(), first_,
-                             [](const Glyph& g, uint32_t c) { return g.column + g.width <= c; });
-  for (; it != glyphs.end() && it->column < end; ++it) {
-    if (isFiller(it->cls)) continue;
-    uint32_t from = std::max(it->column, first_), to = std::min(it->column + it->width, end);
-    for (uint32_t c = from; c < to; ++c) filler_[c - first_] = 0;
-    inkFirst_ = std::min(inkFirst_, from);
-    inkEnd_ = std::max(inkEnd_, to);
+  if (line.singleColumns()) {
+    // Glyph c is at column c: its glyphs are not made.
+    const std::vector<CharClass>& cls = line.classes();
+    const auto stop = static_cast<uint32_t>(std::min<size_t>(end, cls.size()));
+    for (uint32_t c = first_; c < stop; ++c) {
+      if (isFiller(cls[c])) continue;
+      filler_[c - first_] = 0;
+      inkFirst_ = std::min(inkFirst_, c);
+      inkEnd_ = std::max(inkEnd_, c + 1);
+    }
+  } else {
+    const std::vector<Glyph>& glyphs = line.glyphs();
+    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), first_,
+                               [](const Glyph& g, uint32_t c) { return g.column + g.width <= c; });
+    for (; it != glyphs.end() && it->column < end; ++it) {
+      if (isFiller(it->cls)) continue;
+      uint32_t from = std::max(it->column, first_), to = std::min(it->column + it->width, end);
+      for (uint32_t c = from; c < to; ++c) filler_[c - first_] = 0;
+      inkFirst_ = std::min(inkFirst_, from);
+      inkEnd_ = std::max(inkEnd_, to);
+    }
   }
   auto r =
       std::lower_bound(runs.begin(), runs.end(), first_, [](const FillerRun& x, uint32_t c) { return x.last < c; });

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "layout/filler_runs.h"
+#include "layout/floor.h"
 #include "testing/decode_text.h"
+#include "testing/recode.h"
+#include "text/decoded_line.h"
 
 namespace narrowtab {
 namespace {
@@ -53,6 +58,62 @@ TEST(Bands, MarginWithMoreRoomGivesFirst) {
 // keeps two blanks.
 TEST(Bands, AmountsKeepTheirRightEdgeAndGapsKeepTwo) {
   EXPECT_EQ(orderOf({0, 12}, {"│  a    12.5│", "│  b   103.0│"}), (std::vector<uint32_t>{2, 1, 4}));
+}
+
+// Lines of one-column glyphs are read from their classes, their glyphs not
+// made: their filler runs, verticals, floor and cells' bands are those their
+// glyphs give, the same text decoded from UTF-8 glyph by glyph.
+TEST(Bands, ClassesGiveWhatGlyphsGive) {
+  const std::string alphabet = " a1.\xb3\xc4\xc5\xcd\xba\xa0\x8f\xda\xb4";
+  std::mt19937 rng(866);
+  auto sameRuns = [](const std::vector<FillerRun>& a, const std::vector<FillerRun>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i].first != b[i].first || a[i].last != b[i].last || a[i].keep != b[i].keep ||
+          a[i].horizontal != b[i].horizontal)
+        return false;
+    }
+    return true;
+  };
+  for (int table = 0; table < 300; ++table) {
+    FloorBuilder floorOfBytes, floorOfGlyphs;
+    const CellSpan span{static_cast<int32_t>(rng() % 8) - 1, static_cast<int32_t>(8 + rng() % 30)};
+    BandBuilder bandOfBytes(span), bandOfGlyphs(span);
+    const uint8_t padding = static_cast<uint8_t>(rng() % 3);
+    for (int row = 0; row < 6; ++row) {
+      std::string text;
+      const size_t length = rng() % 50;
+      while (text.size() < length) text += std::string(1 + rng() % 4, alphabet[rng() % alphabet.size()]);
+      DecodedLine bytes, glyphs;
+      bytes.decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), Encoding::Cp866, false);
+      const std::string utf8 = testing::cp866ToUtf8(text);
+      glyphs.decode(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), Encoding::Utf8, false);
+      ASSERT_TRUE(bytes.singleColumns());
+      ASSERT_FALSE(glyphs.singleColumns());
+      std::vector<FillerRun> a, b;
+      fillerRuns(bytes, a, padding);
+      fillerRuns(glyphs, b, padding);
+      ASSERT_TRUE(sameRuns(a, b)) << ::testing::PrintToString(text);
+      std::vector<uint32_t> va, vb;
+      verticalColumns(bytes, va);
+      verticalColumns(glyphs, vb);
+      ASSERT_EQ(va, vb) << ::testing::PrintToString(text);
+      floorOfBytes.addLine(bytes, a);
+      floorOfGlyphs.addLine(glyphs, b);
+      bandOfBytes.addLine(bytes, a);
+      bandOfGlyphs.addLine(glyphs, b);
+    }
+    std::vector<uint32_t> ra, rb;
+    floorOfBytes.finish(0, nullptr, ra);
+    floorOfGlyphs.finish(0, nullptr, rb);
+    EXPECT_EQ(ra, rb);
+    EXPECT_EQ(floorOfBytes.hasVertical(), floorOfGlyphs.hasVertical());
+    EXPECT_EQ(floorOfBytes.leftVertical(), floorOfGlyphs.leftVertical());
+    EXPECT_EQ(floorOfBytes.rightVertical(), floorOfGlyphs.rightVertical());
+    bandOfBytes.finish(0, ra);
+    bandOfGlyphs.finish(0, rb);
+    EXPECT_EQ(ra, rb);
+  }
 }
 
 }  // namespace

@@ -72,11 +72,26 @@ void FloorBuilder::addLine(const DecodedLine& line) {
   addLine(line, runs_);
 }
 
+// A line of one-column glyphs is read from its classes, its glyphs not made.
 void FloorBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
-  const std::vector<Glyph>& glyphs = line.glyphs();
-  if (!glyphs.empty()) grow(glyphs.back().column + glyphs.back().width);
   width_ = std::max(width_, line.width());
   if (line.hasTab()) hasTab_ = true;
+  if (line.singleColumns()) {
+    const std::vector<CharClass>& cls = line.classes();
+    grow(cls.size());
+    for (uint32_t c = 0; c < cls.size(); ++c) {
+      if (isFiller(cls[c])) continue;
+      filler_[c] = 0;
+      if (cls[c] == CharClass::Vertical) {
+        left_ = std::min(left_, c);
+        right_ = std::max(right_, c);
+      }
+    }
+    for (const FillerRun& r : runs) keeps_.add(r.first, r.last, r.keep);
+    return;
+  }
+  const std::vector<Glyph>& glyphs = line.glyphs();
+  if (!glyphs.empty()) grow(glyphs.back().column + glyphs.back().width);
   for (const Glyph& g : glyphs) {
     if (isFiller(g.cls)) continue;
     for (uint32_t c = g.column; c < g.column + g.width; ++c) filler_[c] = 0;
