@@ -67,6 +67,7 @@ if(BUILD_TESTING)
     layout/golden_test.cc
     layout/layout_drops_test.cc
     layout/layout_memo_test.cc
+    layout/line_pair_checker_test.cc
     layout/memory_test.cc
     layout/narrow_report_test.cc
     layout/outside_lines_test.cc

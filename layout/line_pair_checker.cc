@@ -10,6 +10,13 @@ void LinePairChecker::segmentRuns(const DecodedLine& line, const std::vector<uin
   fillerRuns(line, runs, padding_);
   out.clear();
   uint32_t segment = 0;
+  if (line.singleColumns()) {  // glyph i is at column i
+    for (const FillerRun& r : runs) {
+      while (segment < kept.size() && kept[segment] < r.first) ++segment;
+      out.push_back({segment, r});
+    }
+    return;
+  }
   const std::vector<Glyph>& g = line.glyphs();
   for (const FillerRun& r : runs) {
     while (segment < kept.size() && g[kept[segment]].column < r.first) ++segment;
@@ -17,26 +24,51 @@ void LinePairChecker::segmentRuns(const DecodedLine& line, const std::vector<uin
   }
 }
 
+namespace {
+
+// The glyphs of a line that are not filler, by index.
+void keptOf(const DecodedLine& line, std::vector<uint32_t>& kept) {
+  kept.clear();
+  if (line.singleColumns()) {
+    const std::vector<CharClass>& c = line.classes();
+    for (uint32_t i = 0; i < c.size(); ++i) {
+      if (!isFiller(c[i])) kept.push_back(i);
+    }
+    return;
+  }
+  const std::vector<Glyph>& g = line.glyphs();
+  for (uint32_t i = 0; i < g.size(); ++i) {
+    if (!isFiller(g[i].cls)) kept.push_back(i);
+  }
+}
+
+}  // namespace
+
 Violation LinePairChecker::check(const LinePair& p) {
   const DecodedLine& b = *p.before;
   const DecodedLine& a = *p.after;
   if (b.prefixSize() != a.prefixSize() || std::memcmp(p.beforeBody, p.afterBody, b.prefixSize()) != 0) {
     return {1, p.number, "the printer-control prefix changed"};
   }
-  keptBefore_.clear();
-  keptAfter_.clear();
-  for (uint32_t i = 0; i < b.glyphs().size(); ++i) {
-    if (!isFiller(b.glyphs()[i].cls)) keptBefore_.push_back(i);
-  }
-  for (uint32_t i = 0; i < a.glyphs().size(); ++i) {
-    if (!isFiller(a.glyphs()[i].cls)) keptAfter_.push_back(i);
-  }
+  keptOf(b, keptBefore_);
+  keptOf(a, keptAfter_);
   if (keptBefore_.size() != keptAfter_.size()) return {1, p.number, "characters were lost or added"};
-  for (size_t k = 0; k < keptBefore_.size(); ++k) {
-    const Glyph& gb = b.glyphs()[keptBefore_[k]];
-    const Glyph& ga = a.glyphs()[keptAfter_[k]];
-    if (gb.size != ga.size || std::memcmp(p.beforeBody + gb.byte, p.afterBody + ga.byte, gb.size) != 0) {
-      return {1, p.number, "a character changed"};
+  if (b.singleColumns() && a.singleColumns()) {
+    // Glyph i is the byte at prefixSize() + i: its glyphs are not made.
+    const uint8_t* before = p.beforeBody + b.prefixSize();
+    const uint8_t* after = p.afterBody + a.prefixSize();
+    for (size_t k = 0; k < keptBefore_.size(); ++k) {
+      if (before[keptBefore_[k]] != after[keptAfter_[k]]) return {1, p.number, "a character changed"};
+    }
+  } else {
+    const std::vector<Glyph>& gbs = b.glyphs();
+    const std::vector<Glyph>& gas = a.glyphs();
+    for (size_t k = 0; k < keptBefore_.size(); ++k) {
+      const Glyph& gb = gbs[keptBefore_[k]];
+      const Glyph& ga = gas[keptAfter_[k]];
+      if (gb.size != ga.size || std::memcmp(p.beforeBody + gb.byte, p.afterBody + ga.byte, gb.size) != 0) {
+        return {1, p.number, "a character changed"};
+      }
     }
   }
   segmentRuns(b, keptBefore_, runsBefore_, before_);
