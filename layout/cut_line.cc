@@ -1,5 +1,6 @@
 #include "layout/cut_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace narrowtab {
@@ -22,12 +23,25 @@ bool cutMasked(const uint8_t* body, size_t size, const DecodedLine& line, const 
   if (mask.empty()) return false;
   out.resize(size);
   size_t made = 0, from = 0;  // bytes [from, g.byte) are still to copy
-  for (const Glyph& g : line.glyphs()) {
-    if (g.column >= mask.size()) break;
-    if (!mask[g.column] || !isFillerWidthOne(g)) continue;
-    std::memcpy(out.data() + made, body + from, g.byte - from);
-    made += g.byte - from;
-    from = g.byte + g.size;
+  if (line.singleColumns()) {
+    // Glyph c is the byte at prefixSize() + c: its glyphs are not made.
+    const std::vector<CharClass>& cls = line.classes();
+    const size_t n = std::min(cls.size(), mask.size());
+    for (size_t c = 0; c < n; ++c) {
+      if (!mask[c] || (cls[c] != CharClass::Blank && cls[c] != CharClass::Horizontal)) continue;
+      const size_t byte = line.prefixSize() + c;
+      std::memcpy(out.data() + made, body + from, byte - from);
+      made += byte - from;
+      from = byte + 1;
+    }
+  } else {
+    for (const Glyph& g : line.glyphs()) {
+      if (g.column >= mask.size()) break;
+      if (!mask[g.column] || !isFillerWidthOne(g)) continue;
+      std::memcpy(out.data() + made, body + from, g.byte - from);
+      made += g.byte - from;
+      from = g.byte + g.size;
+    }
   }
   if (from == 0) return false;
   std::memcpy(out.data() + made, body + from, size - from);

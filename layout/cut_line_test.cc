@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "testing/recode.h"
 
 namespace narrowtab {
 namespace {
@@ -40,6 +43,33 @@ TEST(CutLine, RunsOfOneColumnGlyphs) {
   const size_t n =
       cutRuns(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 1, {{1, 2}, {5, 3}}, made.data());
   EXPECT_EQ(std::string(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(n)), "\f|ab|");
+}
+
+// A line of one-column glyphs is cut from its classes, its glyphs not made:
+// as the same text in UTF-8 is cut glyph by glyph.
+TEST(CutLine, ClassesCutAsGlyphsCut) {
+  const std::string alphabet = " a1\xb3\xc4\xc5\xcd\xa0\x8f";
+  std::mt19937 rng(866);
+  for (int n = 0; n < 2000; ++n) {
+    std::string text = rng() % 4 == 0 ? "\x1b"
+                                        "E"
+                                      : "";
+    for (size_t length = rng() % 30; length > 0; --length) text += alphabet[rng() % alphabet.size()];
+    std::vector<uint8_t> mask(rng() % 35);
+    for (uint8_t& m : mask) m = rng() % 2;
+    DecodedLine bytes, glyphs;
+    bytes.decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), Encoding::Cp866, false);
+    const std::string utf8 = testing::cp866ToUtf8(text);
+    glyphs.decode(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), Encoding::Utf8, false);
+    ASSERT_TRUE(bytes.singleColumns());
+    std::vector<uint8_t> a, b;
+    const bool cutBytes = cutMasked(reinterpret_cast<const uint8_t*>(text.data()), text.size(), bytes, mask, a);
+    const bool cutGlyphs = cutMasked(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), glyphs, mask, b);
+    ASSERT_EQ(cutBytes, cutGlyphs) << ::testing::PrintToString(text);
+    if (cutBytes) {
+      ASSERT_EQ(testing::cp866ToUtf8(std::string(a.begin(), a.end())), std::string(b.begin(), b.end()));
+    }
+  }
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 // Each run of columns, first and last, of a line before that cannot go.
 template <typename Visit>
 void forEachStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, Visit visit) {
-  for (const Glyph& g : before.glyphs()) {
-    if (!isFiller(g.cls)) visit(g.column, g.column + g.width - 1);
+  for (size_t i = 0, n = before.glyphCount(); i < n; ++i) {
+    if (!isFiller(before.classOf(i))) visit(before.columnOf(i), before.columnOf(i) + before.widthOf(i) - 1);
   }
   for (const FillerRun& r : runsBefore) {
     if (r.last - r.first < r.keep) visit(r.first, r.last);

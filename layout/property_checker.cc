@@ -14,20 +14,19 @@ bool isPrinted(CharClass c) { return c == CharClass::Text || c == CharClass::Tab
 // with at most one blank between neighbours.
 template <typename Visit>
 void forEachPiece(const DecodedLine& line, const std::vector<uint32_t>& kept, Visit visit) {
-  const std::vector<Glyph>& g = line.glyphs();
   size_t k = 0;
   while (k < kept.size()) {
-    if (!isPrinted(g[kept[k]].cls)) {
+    if (!isPrinted(line.classOf(kept[k]))) {
       ++k;
       continue;
     }
     size_t end = k;
     while (end + 1 < kept.size()) {
-      const Glyph& a = g[kept[end]];
-      const Glyph& b = g[kept[end + 1]];
-      if (!isPrinted(b.cls) || b.column > a.column + a.width + 1) break;
+      const uint32_t a = kept[end], b = kept[end + 1];
+      const uint32_t aEnd = line.columnOf(a) + line.widthOf(a), bColumn = line.columnOf(b);
+      if (!isPrinted(line.classOf(b)) || bColumn > aEnd + 1) break;
       // One blank between is a space between words; a horizontal splits.
-      if (b.column == a.column + a.width + 1 && g[kept[end] + 1].cls != CharClass::Blank) break;
+      if (bColumn == aEnd + 1 && line.classOf(a + 1) != CharClass::Blank) break;
       ++end;
     }
     visit(k, end);
@@ -336,7 +335,8 @@ Violation TableChecker::check(const LinePair& p) {
   if (Violation v = pair_.check(p)) return v;
   const DecodedLine& b = *p.before;
   const DecodedLine& a = *p.after;
-  size_t columns = b.glyphs().empty() ? 1 : b.glyphs().back().column + b.glyphs().back().width + 1;
+  const size_t glyphsBefore = b.glyphCount();
+  size_t columns = glyphsBefore == 0 ? 1 : b.columnOf(glyphsBefore - 1) + b.widthOf(glyphsBefore - 1) + 1;
   grow(columns);
   PageMarks& marks = lineMarks_;
   marks.columns = static_cast<uint32_t>(columns);
@@ -349,24 +349,21 @@ Violation TableChecker::check(const LinePair& p) {
 
   const std::vector<uint32_t>& kb = pair_.keptBefore();
   const std::vector<uint32_t>& ka = pair_.keptAfter();
-  const std::vector<Glyph>& gb = b.glyphs();
-  const std::vector<Glyph>& ga = a.glyphs();
   clear(current_);
   bool boxed = b.hasVertical();
   for (size_t k = 0; k < kb.size(); ++k) {
-    const Glyph& x = gb[kb[k]];
-    if (x.cls != CharClass::Vertical) continue;
-    uint32_t after = ga[ka[k]].column;
-    set(current_.vertical, x.column, after, current_.touched);
-    marks.left = std::min(marks.left, x.column);
+    if (b.classOf(kb[k]) != CharClass::Vertical) continue;
+    const uint32_t column = b.columnOf(kb[k]), after = a.columnOf(ka[k]);
+    set(current_.vertical, column, after, current_.touched);
+    marks.left = std::min(marks.left, column);
     marks.leftAfter = std::min(marks.leftAfter, after);
     marks.rightAfter = std::max(marks.rightAfter, after);
   }
   Violation v;
   forEachPiece(b, kb, [&](size_t k0, size_t k1) {
     if (v) return;
-    uint32_t first = gb[kb[k0]].column, end = gb[kb[k1]].column + gb[kb[k1]].width;
-    uint32_t firstAfter = ga[ka[k0]].column, endAfter = ga[ka[k1]].column + ga[ka[k1]].width;
+    uint32_t first = b.columnOf(kb[k0]), end = b.columnOf(kb[k1]) + b.widthOf(kb[k1]);
+    uint32_t firstAfter = a.columnOf(ka[k0]), endAfter = a.columnOf(ka[k1]) + a.widthOf(ka[k1]);
     set(current_.left, first, firstAfter, current_.touched);
     set(current_.right, end, endAfter, current_.touched);
     if (boxed) return;
@@ -399,9 +396,9 @@ Violation TableChecker::check(const LinePair& p) {
     boxedBefore_.clear();
     boxedAfter_.clear();
     for (size_t k = 0; k < kb.size(); ++k) {
-      if (gb[kb[k]].cls != CharClass::Vertical) continue;
-      boxedBefore_.push_back(gb[kb[k]].column);
-      boxedAfter_.push_back(ga[ka[k]].column);
+      if (b.classOf(kb[k]) != CharClass::Vertical) continue;
+      boxedBefore_.push_back(b.columnOf(kb[k]));
+      boxedAfter_.push_back(a.columnOf(ka[k]));
     }
     boxedId_ = boxedSetOf();
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testing/check_report.h"
+#include "testing/recode.h"
 
 namespace narrowtab {
 namespace {
@@ -122,6 +123,10 @@ std::pair<std::string, std::string> randomPair(std::mt19937& rng, const std::vec
 TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   std::mt19937 rng(866);
   TableChecker remembering(true), whole(false), undecoded(true), byDrop(true);
+  // The same text in UTF-8, decoded glyph by glyph: lines of one-column
+  // glyphs checked from their classes give what their glyphs give.
+  TableChecker glyphs(false);
+  DecodedLine b8, a8;
   int checkedUndecoded = 0, checkedByDrop = 0;
   uint64_t walkDrops = 0;
   DecodedLine b, a;
@@ -136,11 +141,13 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
     if (!fresh) {
       remembering.nextPage();
       whole.nextPage();
+      glyphs.nextPage();
       undecoded.nextPage();
       byDrop.nextPage();
     } else {
       remembering.reset();
       whole.reset();
+      glyphs.reset();
       undecoded.reset();
       byDrop.reset();
       pool.clear();
@@ -174,6 +181,14 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
       vr = remembering.addLine(p);
       vw = whole.addLine(p);
       SCOPED_TRACE(::testing::PrintToString(before) + " -> " + ::testing::PrintToString(after));
+      const std::string before8 = testing::cp866ToUtf8(before), after8 = testing::cp866ToUtf8(after);
+      b8.decode(reinterpret_cast<const uint8_t*>(before8.data()), before8.size(), Encoding::Utf8, false);
+      a8.decode(reinterpret_cast<const uint8_t*>(after8.data()), after8.size(), Encoding::Utf8, false);
+      const LinePair p8{reinterpret_cast<const uint8_t*>(before8.data()), &b8,
+                        reinterpret_cast<const uint8_t*>(after8.data()), &a8, p.number};
+      const Violation vg = glyphs.addLine(p8);
+      ASSERT_EQ(vg.property, vw.property) << table << " " << vw.what;
+      ASSERT_STREQ(vg.what, vw.what);
       LinePair bare{p.beforeBody, &b, p.afterBody, nullptr, p.number, after.size()};
       Violation vu;
       if (undecoded.addUndecoded(bare, vu)) {
@@ -215,6 +230,10 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
     EXPECT_EQ(remembering.extentAfter().left, whole.extentAfter().left);
     EXPECT_EQ(remembering.extentAfter().right, whole.extentAfter().right);
     EXPECT_EQ(remembering.widthAfter(), whole.widthAfter());
+    EXPECT_EQ(glyphs.finish(1).property, whole.finish(1).property);
+    EXPECT_EQ(glyphs.extentAfter().left, whole.extentAfter().left);
+    EXPECT_EQ(glyphs.extentAfter().right, whole.extentAfter().right);
+    EXPECT_EQ(glyphs.widthAfter(), whole.widthAfter());
   }
   // Both kinds of table came up, and lines checked without their line after.
   EXPECT_GT(checkedUndecoded, 10000);

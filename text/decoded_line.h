@@ -69,6 +69,12 @@ class DecodedLine {
   const std::vector<CharClass>& classes() const { return classes_; }
   // The code point of glyph i, without the glyphs made where they are not.
   char32_t codePointAt(size_t i) const;
+  // How many glyphs, and glyph i's column, width and class, without the
+  // glyphs made where they are not.
+  size_t glyphCount() const { return singleColumns_ ? classes_.size() : glyphs_.size(); }
+  uint32_t columnOf(size_t i) const { return singleColumns_ ? static_cast<uint32_t>(i) : glyphs_[i].column; }
+  uint32_t widthOf(size_t i) const { return singleColumns_ ? 1 : glyphs_[i].width; }
+  CharClass classOf(size_t i) const { return singleColumns_ ? classes_[i] : glyphs_[i].cls; }
   // With singleColumns(): a hash of classes(), worked out once a decode.
   uint64_t layoutHash() const {
     if (!hashMade_) makeHash();
