@@ -19,18 +19,25 @@ void forEachStaying(const DecodedLine& before, const std::vector<FillerRun>& run
 
 }  // namespace
 
-void markStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint8_t>& removable) {
-  forEachStaying(before, runsBefore, [&](uint32_t first, uint32_t last) {
-    for (uint32_t c = first; c <= last; ++c) removable[c] = 0;
-  });
-}
-
+// Words up to the last that holds a bit. A line of one-column glyphs is
+// read from its classes, 64 columns a word.
 void stayingBits(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint64_t>& out) {
   out.clear();
-  forEachStaying(before, runsBefore, [&](uint32_t first, uint32_t last) {
+  auto setRange = [&](uint32_t first, uint32_t last) {
     if (out.size() <= last / 64) out.resize(last / 64 + 1, 0);
     for (uint32_t c = first; c <= last; ++c) out[c / 64] |= uint64_t{1} << (c % 64);
-  });
+  };
+  if (!before.singleColumns()) {
+    forEachStaying(before, runsBefore, setRange);
+    return;
+  }
+  const std::vector<CharClass>& cls = before.classes();
+  out.assign((cls.size() + 63) / 64, 0);
+  for (size_t c = 0; c < cls.size(); ++c) out[c / 64] |= uint64_t{!isFiller(cls[c])} << (c % 64);
+  for (const FillerRun& r : runsBefore) {
+    if (r.last - r.first < r.keep) setRange(r.first, r.last);
+  }
+  while (!out.empty() && out.back() == 0) out.pop_back();
 }
 
 Violation finishPages(const std::vector<TableThrough>& pages, uint64_t firstLine, uint32_t width) {

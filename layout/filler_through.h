@@ -19,12 +19,9 @@ struct TableThrough {
   std::vector<uint8_t> removable;  // per column: filler through every line, and free to go
 };
 
-// Takes from `removable` the columns of a line before that cannot go: its
-// glyphs that are not filler, and the runs of filler that must keep each of
-// their columns. The line's columns must be within `removable`.
-void markStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint8_t>& removable);
-// The same columns as bits (column c is bit c % 64 of word c / 64), to be
-// marked later.
+// The columns of a line before that cannot go, as bits (column c is bit
+// c % 64 of word c / 64): its glyphs that are not filler, and the runs of
+// filler that must keep each of their columns.
 void stayingBits(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint64_t>& out);
 
 // Property 3 over a table's pages, narrowed as one (PageJoiner): with a

@@ -9,6 +9,7 @@ void PageFindings::reset() {
   dataLeft_.clear();
   dataRight_.clear();
   removable_.clear();
+  columns_ = 0;
   left_ = leftAfter_ = UINT32_MAX;
   rightAfter_ = 0;
   widthBefore_ = widthAfter_ = 0;
@@ -20,7 +21,21 @@ void PageFindings::grow(size_t columns) {
     dataLeft_.resize(columns, -1);
     dataRight_.resize(columns, -1);
   }
-  if (removable_.size() < columns) removable_.resize(columns, 1);
+  if (columns_ < columns) {
+    removable_.resize((columns + 63) / 64, ~uint64_t{0});
+    columns_ = columns;
+  }
+}
+
+void PageFindings::clearStaying(const std::vector<uint64_t>& staying) {
+  const size_t n = std::min(staying.size(), removable_.size());
+  for (size_t w = 0; w < n; ++w) removable_[w] &= ~staying[w];
+}
+
+TableThrough PageFindings::through() const {
+  std::vector<uint8_t> removable(columns_);
+  for (size_t c = 0; c < columns_; ++c) removable[c] = (removable_[c / 64] >> (c % 64)) & 1;
+  return {left_, widthBefore_, widthAfter_, changed_, hasTab_, std::move(removable)};
 }
 
 Violation PageFindings::add(const PageMarks& m, uint64_t line) {
@@ -39,16 +54,13 @@ Violation PageFindings::add(const PageMarks& m, uint64_t line) {
     dataLeft_[d.first] = d.firstAfter;
     dataRight_[d.end] = d.endAfter;
   }
-  for (size_t w = 0; w < m.staying.size(); ++w) {
-    for (uint64_t bits = m.staying[w]; bits != 0; bits &= bits - 1) {
-      removable_[w * 64 + static_cast<size_t>(std::countr_zero(bits))] = 0;
-    }
-  }
+  clearStaying(m.staying);
   return {};
 }
 
 void PageFindings::markStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBefore) {
-  narrowtab::markStaying(before, runsBefore, removable_);
+  stayingBits(before, runsBefore, staying_);
+  clearStaying(staying_);
 }
 
 }  // namespace narrowtab

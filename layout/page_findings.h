@@ -46,7 +46,7 @@ class PageFindings {
   // Some line of the page lost a column.
   void lostAColumn() { changed_ = true; }
 
-  TableThrough through() const { return {left_, widthBefore_, widthAfter_, changed_, hasTab_, removable_}; }
+  TableThrough through() const;
   Extent extentAfter() const { return {leftAfter_, rightAfter_ + 1}; }
   uint32_t widthAfter() const { return widthAfter_; }
 
@@ -54,7 +54,13 @@ class PageFindings {
   void grow(size_t columns);
 
   std::vector<int64_t> dataLeft_, dataRight_;  // by column before, the column after, -1 for none
-  std::vector<uint8_t> removable_;             // per column: filler that could go alone on every line so far
+  void clearStaying(const std::vector<uint64_t>& staying);
+
+  // A bit a column, 64 a word: filler that could go alone on every line so
+  // far; set past the columns held.
+  std::vector<uint64_t> removable_;
+  size_t columns_ = 0;             // the columns held
+  std::vector<uint64_t> staying_;  // scratch
   uint32_t left_ = UINT32_MAX;
   uint32_t leftAfter_ = UINT32_MAX, rightAfter_ = 0;
   uint32_t widthBefore_ = 0, widthAfter_ = 0;
