@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "layout/report_plan.h"
 #include "layout/table_analysis.h"
 #include "layout/table_plan.h"
+#include "layout/table_summary.h"
 #include "streams/byte_stream.h"
 #include "text/detect_encoding.h"
 #include "text/encoding.h"
@@ -28,11 +28,12 @@ struct Analysis {
   const TableOptions& of(size_t page) const { return options[tableOf(page)]; }
   // The page is the next page of the one before.
   bool continues(size_t page) const { return page > 0 && firstPages[tableOf(page)] != page; }
+  // The index in `options` of the page's table.
   size_t tableOf(size_t page) const {
     return static_cast<size_t>(std::upper_bound(firstPages.begin(), firstPages.end(), page) - firstPages.begin()) - 1;
   }
-  // Its plan in `mode`.
-  TablePlan planOf(size_t table, TableMode mode) const { return planFor(of(table), mode, continues(table)); }
+  // The page's plan in `mode`.
+  TablePlan planOf(size_t page, TableMode mode) const { return planFor(of(page), mode, continues(page)); }
 };
 
 // The tables the first round found, for the rounds after it: their first

@@ -22,7 +22,7 @@ struct SamePlan {
 class PagePlans : public PageStore<TablePlan, SamePlan> {
  public:
   PagePlans() = default;
-  // For tests: plans whose first lines are 0 (each takes the next candidate).
+  // Plans whose first lines are 0: each takes the next candidate.
   PagePlans(std::initializer_list<TablePlan> plans);
 
   // The plan of the page, but for its first line: that is firstLine(i).

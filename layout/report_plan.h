@@ -21,7 +21,7 @@ struct ReportPlan {
   // and its paragraph's table, if any, are left as they are.
   uint64_t longLine = 0;
   PageSummaries tables;
-  std::vector<PagePlans> rounds;  // each with one plan per table
+  std::vector<PagePlans> rounds;  // each with one plan a page of every table
   // With tabs expanded: the tab size, and the first lines of the tables
   // whose tabs are; the rounds narrow the report as TabExpandedSource makes it.
   uint32_t tabSize = 0;

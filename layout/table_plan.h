@@ -50,13 +50,14 @@ struct TablePlan {
   const std::vector<BandCut>& cuts() const { return cutsOf(taken).cuts; }
 };
 
-// `next` is the next page of `page`'s table and is narrowed the same way:
-// what was worked out for a line of one holds for a line of the other.
+// The two narrow a table's lines alike: what was worked out for a line
+// under one holds for the same line under the other.
 inline bool narrowsAs(const TablePlan& a, const TablePlan& b) {
   return a.mode == b.mode && a.taken == b.taken && a.padding == b.padding && a.shift == b.shift &&
          a.extentBefore.left == b.extentBefore.left && a.extentBefore.right == b.extentBefore.right &&
          a.extentAfter.left == b.extentAfter.left && a.extentAfter.right == b.extentAfter.right;
 }
+// `next` is the next page of `page`'s table and is narrowed the same way.
 inline bool narrowsAsPageBefore(const TablePlan& page, const TablePlan& next) {
   return next.continues && narrowsAs(page, next);
 }
