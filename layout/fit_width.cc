@@ -29,9 +29,21 @@ class Ladder {
 
   // Rungs 1 to rungs(); the last is the round's result.
   size_t rungs() const { return steps_.size() + 1; }
+  const TablePlan& full() const { return full_; }
 
+  // The pages of a table that share the ladder share the rung's cuts: the
+  // last rung made is made again only for another k.
   TablePlan rung(size_t k) const {
     if (k >= rungs()) return full_;
+    if (k != lastRung_) {
+      last_ = make(k);
+      lastRung_ = k;
+    }
+    return last_;
+  }
+
+ private:
+  TablePlan make(size_t k) const {
     TablePlan p;
     p.continues = full_.continues;
     p.padding = full_.padding;
@@ -58,11 +70,30 @@ class Ladder {
     return p;
   }
 
- private:
   const TableOptions& options_;
   TablePlan full_;
   std::vector<uint32_t> steps_;
+  mutable size_t lastRung_ = 0;  // none: rungs start at 1
+  mutable TablePlan last_;
 };
+
+// Rung k of a page's ladder, shared with the pages before it that narrow
+// alike: the page's own `continues`.
+TablePlan pageRung(const Ladder& ladder, size_t k, bool continues) {
+  TablePlan p = ladder.rung(k);
+  p.continues = continues;
+  return p;
+}
+
+// The ladder of page i made, or the page before's where page i continues it
+// and the two narrow alike.
+std::shared_ptr<Ladder> ladderOf(const Round& r, size_t i, const std::vector<std::shared_ptr<Ladder>>& ladders,
+                                 const TablePlan& plan) {
+  if (i > 0 && ladders[i - 1] && r.analysis.continues(i) && narrowsAs(ladders[i - 1]->full(), plan)) {
+    return ladders[i - 1];
+  }
+  return std::make_shared<Ladder>(r.analysis.of(i), plan);
+}
 
 // The lowest rung of each table's ladder (null: none) that checks out and
 // is within the width, every table at once, one reading of the report a try.
@@ -74,7 +105,7 @@ class Ladder {
 // search ends on a checked result; `found` gets the rung and its width, the
 // top rung with the width given for it.
 void searchLadders(ByteSource& report, Encoding encoding, const Narrowing& narrowing, const PagePlans& plans,
-                   const std::vector<uint32_t>& widthsBefore, const std::vector<std::unique_ptr<Ladder>>& ladders,
+                   const std::vector<uint32_t>& widthsBefore, const std::vector<std::shared_ptr<Ladder>>& ladders,
                    std::vector<size_t>& rung, std::vector<uint32_t>& found) {
   const uint32_t width = narrowing.width;
   size_t n = plans.size();
@@ -95,7 +126,7 @@ void searchLadders(ByteSource& report, Encoding encoding, const Narrowing& narro
       if (!ladders[i] || low[i] >= rung[i]) continue;
       searching = true;
       tried[i] = oneByOne ? low[i] : low[i] + (rung[i] - low[i]) / 2;
-      trial.set(i, ladders[i]->rung(tried[i]));
+      trial.set(i, pageRung(*ladders[i], tried[i], plans[i].continues));
       marked[i] = trial[i].mode != TableMode::AsIs;
       if (!marked[i]) low[i] = tried[i] + 1;
     }
@@ -126,7 +157,7 @@ void searchLadders(ByteSource& report, Encoding encoding, const Narrowing& narro
     for (size_t i = 0; i < n; ++i) {
       if (!ladders[i] || done[i] || found[i] >= width || rung[i] <= 1) continue;
       lower[i] = rung[i] - std::min<size_t>(rung[i] - 1, width - found[i]);
-      trial.set(i, ladders[i]->rung(lower[i]));
+      trial.set(i, pageRung(*ladders[i], lower[i], plans[i].continues));
       marked[i] = trial[i].mode != TableMode::AsIs;
     }
     if (std::none_of(marked.begin(), marked.end(), [](uint8_t m) { return m != 0; })) break;
@@ -161,7 +192,7 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
   size_t n = r.plans.size();
   std::vector<uint32_t> before(n);
   for (size_t i = 0; i < n; ++i) before[i] = r.analysis.tables[i].widthBefore;
-  std::vector<std::unique_ptr<Ladder>> ladders(n);
+  std::vector<std::shared_ptr<Ladder>> ladders(n);
   for (size_t i = 0; i < n; ++i) {
     if (fixed && i < fixed->size() && (*fixed)[i]) continue;
     if (r.analysis.tables[i].widthBefore <= width) {
@@ -169,25 +200,25 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
       r.widthAfter[i] = r.analysis.tables[i].widthBefore;
       r.settled[i] = 1;
     } else if (r.plans[i].mode != TableMode::AsIs && r.widthAfter[i] <= width) {
-      ladders[i] = std::make_unique<Ladder>(r.analysis.of(i), r.plans[i]);
+      ladders[i] = ladderOf(r, i, ladders, r.plans[i]);
       r.settled[i] = 1;  // within the width, the next round leaves it
     }
   }
   std::vector<size_t> rung;
   std::vector<uint32_t> found(r.widthAfter);
   searchLadders(report, encoding, narrowing, r.plans, before, ladders, rung, found);
-  std::vector<std::unique_ptr<Ladder>> floors(n);
+  std::vector<std::shared_ptr<Ladder>> floors(n);
   for (size_t i = 0; i < n; ++i) {
     if (!ladders[i]) continue;
     if (rung[i] < ladders[i]->rungs()) {
-      r.plans.set(i, ladders[i]->rung(rung[i]));
+      r.plans.set(i, pageRung(*ladders[i], rung[i], r.plans[i].continues));
       r.widthAfter[i] = found[i];
       continue;
     }
     const TableOptions& o = r.analysis.of(i);
     if (r.plans[i].mode == TableMode::Goal && r.widthAfter[i] < width && o.floorWidth <= width &&
         !o.floorRemoved().empty()) {
-      floors[i] = std::make_unique<Ladder>(o, r.analysis.planOf(i, TableMode::Floor));
+      floors[i] = ladderOf(r, i, floors, r.analysis.planOf(i, TableMode::Floor));
     }
   }
   if (std::none_of(floors.begin(), floors.end(), [](const auto& l) { return l != nullptr; })) return;
@@ -196,7 +227,7 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
   PagePlans trial = r.plans;
   for (size_t i = 0; i < n; ++i) {
     if (!floors[i]) continue;
-    trial.set(i, floors[i]->rung(floors[i]->rungs()));
+    trial.set(i, pageRung(*floors[i], floors[i]->rungs(), r.plans[i].continues));
     marked[i] = 1;
   }
   const std::vector<TableCheck> results = checkPlan(report, encoding, trial, marked, narrowing.padding);
@@ -207,7 +238,7 @@ void fitRound(ByteSource& report, Encoding encoding, const Narrowing& narrowing,
   searchLadders(report, encoding, narrowing, r.plans, before, floors, rung, found);
   for (size_t i = 0; i < n; ++i) {
     if (!floors[i]) continue;
-    r.plans.set(i, floors[i]->rung(rung[i]));
+    r.plans.set(i, pageRung(*floors[i], rung[i], r.plans[i].continues));
     r.widthAfter[i] = found[i];
   }
 }
