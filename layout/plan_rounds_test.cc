@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/check_plan.h"
@@ -114,6 +117,48 @@ TEST(PlanRounds, EachPageGetsItsOwnFirstTry) {
   }
   EXPECT_NE(trial[0].removed(), trial[1].removed());
   EXPECT_EQ(trial[2].taken, trial[1].taken);
+}
+
+// At every width, each table of a report is brought to it by its own
+// ladder: a report of two tables comes out as each of them alone does. The
+// tables' columns and cells are random, so that some first tries at a
+// width fail and the ladders are searched.
+TEST(PlanRounds, EachTableGetsItsOwnFitAtAWidth) {
+  std::mt19937 rng(866);
+  const std::string words[] = {"a", "bb", "ccc", "1", "22", "333", "4.5"};
+  auto randomBox = [&](const std::vector<int>& other) {
+    std::vector<int> widths;
+    // Boxes of one top border would be pages of one table.
+    while (widths.empty() || widths == other) {
+      widths.clear();
+      for (int c = 0, n = 2 + static_cast<int>(rng() % 3); c < n; ++c)
+        widths.push_back(4 + static_cast<int>(rng() % 6));
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0, n = 2 + static_cast<int>(rng() % 4); r < n; ++r) {
+      rows.emplace_back();
+      for (size_t c = 0; c < widths.size(); ++c) {
+        std::string w = words[rng() % std::size(words)];
+        if (rng() % 3 == 0) w = std::string(static_cast<size_t>(rng() % 3), ' ') + w;
+        rows.back().push_back(w.substr(0, static_cast<size_t>(widths[c]) - 1));
+      }
+    }
+    return std::make_pair(widths, box(widths, rows));
+  };
+  const std::string between = "\r\nTitle\r\n\r\n";
+  int narrowed = 0;
+  for (int n = 0; n < 60; ++n) {
+    const auto [widths, first] = randomBox({});
+    const std::string second = randomBox(widths).second;
+    for (uint32_t width = 6; width <= 30; width += 2) {
+      const std::string both = testing::narrowInMemory(first + between + second, Encoding::Cp866, width).bytes;
+      const std::string apart = testing::narrowInMemory(first, Encoding::Cp866, width).bytes + between +
+                                testing::narrowInMemory(second, Encoding::Cp866, width).bytes;
+      ASSERT_EQ(both, apart) << "width " << width << "\n" << first << between << second;
+      narrowed += both != first + between + second ? 1 : 0;
+    }
+  }
+  EXPECT_GT(narrowed, 100);
 }
 
 }  // namespace
