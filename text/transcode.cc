@@ -253,6 +253,9 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
     if (mark_) s.begin += MarkSize;
   }
   const int16_t* byteOf = s.code.byteOf.data();
+  // The last three-byte character and its byte: a rule is a run of one.
+  uint32_t lastKey = 0;
+  uint8_t lastByte = 0;
   size_t o = 0;
   while (o < cap && !s.failed) {
     // Where a whole sequence of up to four bytes is held at every step: no
@@ -272,6 +275,12 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
         ++p;
         continue;
       }
+      const uint32_t key = b0 | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+      if (key == lastKey) {
+        out[o++] = lastByte;
+        p += 3;
+        continue;
+      }
       int byte = -1;
       const uint8_t* at = p;
       if (b0 >= 0xC2 && b0 <= 0xDF) {
@@ -281,6 +290,10 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
         const unsigned cp = (unsigned{b0 & 0x0Fu} << 12) | (unsigned{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
         if (cp >= 0x800 && cp < TableEnd) byte = byteOf[cp];
         p += 3;
+        if (byte >= 0) {
+          lastKey = key;
+          lastByte = static_cast<uint8_t>(byte);
+        }
       }
       if (byte < 0) {
         p = at;
