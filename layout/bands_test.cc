@@ -82,8 +82,14 @@ TEST(Bands, ClassesGiveWhatGlyphsGive) {
     const uint8_t padding = static_cast<uint8_t>(rng() % 3);
     for (int row = 0; row < 6; ++row) {
       std::string text;
-      const size_t length = rng() % 50;
-      while (text.size() < length) text += std::string(1 + rng() % 4, alphabet[rng() % alphabet.size()]);
+      // Short pieces, and long ones: runs across the blocks of 16 columns.
+      const size_t length = rng() % 90, longest = row % 2 == 0 ? 4 : 24;
+      while (text.size() < length) {
+        const char c = alphabet[rng() % alphabet.size()];
+        text += std::string(1 + rng() % longest, c == ' ' || rng() % 2 ? c : 'a');
+      }
+      // A run that starts or ends at each of the first columns a block holds.
+      if (row == 0 && table < 40) text = std::string(table % 20, 'a') + std::string(1 + table / 20 * 16, ' ') + "1";
       DecodedLine bytes, glyphs;
       bytes.decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), Encoding::Cp866, false);
       const std::string utf8 = testing::cp866ToUtf8(text);
