@@ -30,25 +30,29 @@ uint8_t blanksToKeep(Side left, Side right, uint32_t length, uint8_t padding) {
   return 1;
 }
 
-// The runs of n glyphs, glyph i of class cls(i) at column(i).
-template <class ClassOf, class ColumnOf>
-void runsOf(size_t n, ClassOf cls, ColumnOf column, std::vector<FillerRun>& out, uint8_t padding) {
+// The run of class c over columns first..last, `length` glyphs, between
+// what stands at its sides.
+FillerRun runOf(uint32_t first, uint32_t last, uint32_t length, CharClass c, Side left, Side right, uint8_t padding) {
+  FillerRun run{first, last, 1, c == CharClass::Horizontal};
+  if (c == CharClass::Blank) run.keep = blanksToKeep(left, right, length, padding);
+  return run;
+}
+
+// The runs of a line's glyphs, one glyph at a time.
+void runsOfGlyphs(const std::vector<Glyph>& g, std::vector<FillerRun>& out, uint8_t padding) {
+  const size_t n = g.size();
   size_t i = 0;
   while (i < n) {
-    CharClass c = cls(i);
+    CharClass c = g[i].cls;
     if (!isFiller(c)) {
       ++i;
       continue;
     }
     size_t j = i;
-    while (j + 1 < n && cls(j + 1) == c) ++j;
-    FillerRun run{column(i), column(j), 1, c == CharClass::Horizontal};
-    if (c == CharClass::Blank) {
-      Side left = i == 0 ? Side::Edge : sideOf(cls(i - 1));
-      Side right = j + 1 == n ? Side::Edge : sideOf(cls(j + 1));
-      run.keep = blanksToKeep(left, right, static_cast<uint32_t>(j - i + 1), padding);
-    }
-    out.push_back(run);
+    while (j + 1 < n && g[j + 1].cls == c) ++j;
+    const Side left = i == 0 ? Side::Edge : sideOf(g[i - 1].cls);
+    const Side right = j + 1 == n ? Side::Edge : sideOf(g[j + 1].cls);
+    out.push_back(runOf(g[i].column, g[j].column, static_cast<uint32_t>(j - i + 1), c, left, right, padding));
     i = j + 1;
   }
 }
@@ -81,18 +85,15 @@ size_t nextColumn(const CharClass* c, size_t from, size_t n, bool other, CharCla
 }
 
 // The runs of a line of one-column glyphs, from its classes: the same as
-// runsOf over them, a run at a time rather than a column.
+// runsOfGlyphs over them, a run at a time rather than a glyph.
 void runsOfClasses(const CharClass* c, size_t n, std::vector<FillerRun>& out, uint8_t padding) {
   for (size_t i = nextColumn(c, 0, n, false, CharClass::Blank); i < n;) {
     const CharClass k = c[i];
     const size_t end = nextColumn(c, i + 1, n, true, k);
-    FillerRun run{static_cast<uint32_t>(i), static_cast<uint32_t>(end - 1), 1, k == CharClass::Horizontal};
-    if (k == CharClass::Blank) {
-      Side left = i == 0 ? Side::Edge : sideOf(c[i - 1]);
-      Side right = end == n ? Side::Edge : sideOf(c[end]);
-      run.keep = blanksToKeep(left, right, static_cast<uint32_t>(end - i), padding);
-    }
-    out.push_back(run);
+    const Side left = i == 0 ? Side::Edge : sideOf(c[i - 1]);
+    const Side right = end == n ? Side::Edge : sideOf(c[end]);
+    out.push_back(runOf(static_cast<uint32_t>(i), static_cast<uint32_t>(end - 1), static_cast<uint32_t>(end - i), k,
+                        left, right, padding));
     i = nextColumn(c, end, n, false, CharClass::Blank);
   }
 }
@@ -106,9 +107,7 @@ void fillerRuns(const DecodedLine& line, std::vector<FillerRun>& out, uint8_t pa
     runsOfClasses(line.classes().data(), line.classes().size(), out, padding);
     return;
   }
-  const std::vector<Glyph>& g = line.glyphs();
-  runsOf(
-      g.size(), [&g](size_t i) { return g[i].cls; }, [&g](size_t i) { return g[i].column; }, out, padding);
+  runsOfGlyphs(line.glyphs(), out, padding);
 }
 
 }  // namespace narrowtab

@@ -120,8 +120,8 @@ PagePlans firstFitTrial(const Round& r, uint32_t width, std::vector<uint8_t>& tr
     if (before <= width) {
       trial.set(i, r.analysis.planOf(i, TableMode::AsIs));
     } else if (trial[i].mode == TableMode::Goal) {
-      if (made != SIZE_MAX && made + 1 == i && r.analysis.continues(i) && narrowsAs(r.plans[made], r.plans[i]) &&
-          r.analysis.tables[made].widthBefore == before) {
+      // The pages of a table are as wide before as the table.
+      if (made != SIZE_MAX && made + 1 == i && r.analysis.continues(i) && narrowsAs(r.plans[made], r.plans[i])) {
         TablePlan same = trial[made];
         same.continues = r.plans[i].continues;
         trial.set(i, same);
