@@ -65,19 +65,20 @@ ByteTables makeTables(Encoding encoding) {
 
 // The tables of a single-byte encoding; CP866's for UTF-8, whose ASCII is
 // the same.
-// Made once, together: a line asks for them glyph by glyph.
 const ByteTables& tablesFor(Encoding encoding) {
-  static const std::array<ByteTables, 4> all = {makeTables(Encoding::Cp866), makeTables(Encoding::Cp437),
-                                                makeTables(Encoding::Cp850), makeTables(Encoding::Koi8r)};
+  static const ByteTables cp866 = makeTables(Encoding::Cp866);
+  static const ByteTables cp437 = makeTables(Encoding::Cp437);
+  static const ByteTables cp850 = makeTables(Encoding::Cp850);
+  static const ByteTables koi8r = makeTables(Encoding::Koi8r);
   switch (encoding) {
     case Encoding::Cp437:
-      return all[1];
+      return cp437;
     case Encoding::Cp850:
-      return all[2];
+      return cp850;
     case Encoding::Koi8r:
-      return all[3];
+      return koi8r;
     default:
-      return all[0];
+      return cp866;
   }
 }
 
