@@ -97,7 +97,8 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
       console.writeText(modernFailureMessage(outcome, code == ErrInterrupted ? "interrupted" : errorText(code)));
     } else {
       if (!outcome.tooWide.empty())
-        console.writeText(widthWarnings(report, outcome.tooWide, command.width, command.tabSize != 0));
+        widthWarnings(report, outcome.tooWide, command.width, command.tabSize != 0,
+                      [&](std::string_view text) { console.writeText(text); });
       if ((command.verbose || command.dryRun) && outcome.summary) {
         console.writeText(summaryLine(report, *outcome.summary, run.dryRun && outcome.changes));
       }

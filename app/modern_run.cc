@@ -121,7 +121,7 @@ ModernOutcome runModernReport(FileSystem& fs, const ModernCommand& command, cons
     }
     if (drafted) {
       outcome.summary = summarize(*plan);
-      outcome.tooWide.clear();
+      outcome.tooWide = PageSummaries();
       for (const TableSummary& t : plan->tables) {
         if (command.width != 0 && t.widthAfter > command.width) outcome.tooWide.push_back(t);
       }
@@ -187,8 +187,9 @@ std::string modernFailureMessage(const ModernOutcome& outcome, const std::string
   return message + "\n";
 }
 
-std::string widthWarnings(const std::string& report, const std::vector<TableSummary>& tooWide, uint32_t width,
-                          bool tabsTried) {
+void widthWarnings(const std::string& report, const PageSummaries& tooWide, uint32_t width, bool tabsTried,
+                   const std::function<void(std::string_view)>& write) {
+  constexpr size_t Piece = size_t{64} * 1024;
   std::string text;
   for (const TableSummary& t : tooWide) {
     text += "narrowtab: " + report + ": table at line " + std::to_string(t.firstLine) + ": " +
@@ -197,8 +198,12 @@ std::string widthWarnings(const std::string& report, const std::vector<TableSumm
       text += " (a tab at line " + std::to_string(t.tabLine()) +
               (tabsTried ? ": left as it is)" : ": left as it is; try --expand-tabs)");
     text += "\n";
+    if (text.size() >= Piece) {
+      write(text);
+      text.clear();
+    }
   }
-  return text;
+  if (!text.empty()) write(text);
 }
 
 std::string summaryLine(const std::string& report, const ReportSummary& summary, bool wouldNarrow) {

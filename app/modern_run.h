@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/modern_options.h"
 #include "io/run_error.h"
 #include "layout/narrow_report.h"
+#include "layout/table_summary.h"
 #include "platform/file_system.h"
 
 namespace narrowtab {
@@ -27,10 +30,13 @@ struct ModernOutcome {
   std::optional<RunError> error;
   std::string resultIn;
   std::optional<ReportSummary> summary;
-  bool changes = false;               // the result is not the report byte for byte (--check)
-  std::string about;                  // the file the error is about where it is not the report (the backup, -o's file)
-  bool missing = false;               // the report does not exist
-  std::vector<TableSummary> tooWide;  // with -w: the tables whose narrowest result is wider than it
+  bool changes = false;  // the result is not the report byte for byte (--check)
+  std::string about;     // the file the error is about where it is not the report (the backup, -o's file)
+  bool missing = false;  // the report does not exist
+  // With -w: the tables whose narrowest result is wider than it, held as the
+  // plan holds its pages, so that a table printed over many pages takes
+  // little room.
+  PageSummaries tooWide;
 };
 
 // Narrows every table of one report, read from `path` (the report itself,
@@ -54,9 +60,11 @@ ModernOutcome runModernArgument(FileSystem& fs, const ModernCommand& command, co
 std::string modernFailureMessage(const ModernOutcome& outcome, const std::string& errorText);
 
 // One warning line for each table too wide for the width, with a line end:
-// "narrowtab: NAME: table at line 12: 97 columns, wider than 80".
-std::string widthWarnings(const std::string& report, const std::vector<TableSummary>& tooWide, uint32_t width,
-                          bool tabsTried = false);
+// "narrowtab: NAME: table at line 12: 97 columns, wider than 80". The text
+// is handed to `write` a piece of whole lines at a time, so that however many
+// lines there are, little of it is held.
+void widthWarnings(const std::string& report, const PageSummaries& tooWide, uint32_t width, bool tabsTried,
+                   const std::function<void(std::string_view)>& write);
 
 // "NAME: 2 tables, 69 -> 51 columns", or "NAME: no table", with a line end;
 // for a report a dry run would change, "NAME: would narrow 2 tables, ...".

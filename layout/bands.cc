@@ -66,7 +66,7 @@ void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>&
   uint32_t end = static_cast<uint32_t>(span_.b);  // one past the cell's last column
   if (line.singleColumns()) {
     // Glyph c is at column c: its glyphs are not made.
-    const std::vector<CharClass>& cls = line.classes();
+    const ClassRow& cls = line.classes();
     const auto stop = static_cast<uint32_t>(std::min<size_t>(end, cls.size()));
     for (uint32_t c = first_; c < stop; ++c) {
       if (isFiller(cls[c])) continue;

@@ -25,7 +25,7 @@ bool cutMasked(const uint8_t* body, size_t size, const DecodedLine& line, const 
   size_t made = 0, from = 0;  // bytes [from, g.byte) are still to copy
   if (line.singleColumns()) {
     // Glyph c is the byte at prefixSize() + c: its glyphs are not made.
-    const std::vector<CharClass>& cls = line.classes();
+    const ClassRow& cls = line.classes();
     const size_t n = std::min(cls.size(), mask.size());
     for (size_t c = 0; c < n; ++c) {
       if (!mask[c] || (cls[c] != CharClass::Blank && cls[c] != CharClass::Horizontal)) continue;

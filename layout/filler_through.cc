@@ -31,7 +31,7 @@ void stayingBits(const DecodedLine& before, const std::vector<FillerRun>& runsBe
     forEachStaying(before, runsBefore, setRange);
     return;
   }
-  const std::vector<CharClass>& cls = before.classes();
+  const ClassRow& cls = before.classes();
   out.assign((cls.size() + 63) / 64, 0);
   for (size_t c = 0; c < cls.size(); ++c) out[c / 64] |= uint64_t{!isFiller(cls[c])} << (c % 64);
   for (const FillerRun& r : runsBefore) {

@@ -77,7 +77,7 @@ void FloorBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>
   width_ = std::max(width_, line.width());
   if (line.hasTab()) hasTab_ = true;
   if (line.singleColumns()) {
-    const std::vector<CharClass>& cls = line.classes();
+    const ClassRow& cls = line.classes();
     grow(cls.size());
     for (uint32_t c = 0; c < cls.size(); ++c) {
       if (isFiller(cls[c])) continue;

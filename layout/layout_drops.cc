@@ -21,7 +21,7 @@ uint64_t LayoutDrops::remember(uint32_t context, const DecodedLine& line, const 
   LayoutDrop& drop = drops_[slot];
   drop.dropped.clear();
   drop.above = above;
-  const std::vector<CharClass>& cls = line.classes();
+  const ClassRow& cls = line.classes();
   auto n = static_cast<uint32_t>(std::min(cls.size(), mask.size()));
   for (uint32_t c = 0; c < n; ++c) {
     if (!mask[c] || (cls[c] != CharClass::Blank && cls[c] != CharClass::Horizontal)) continue;

@@ -15,7 +15,7 @@ uint64_t mix(uint64_t h, uint64_t w) {
 
 // Byte for byte: the classes are bytes, and a loop over them as enums is
 // far slower than memcmp.
-bool same(const std::vector<CharClass>& a, const std::vector<CharClass>& b) {
+bool same(const ClassRow& a, const ClassRow& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 

@@ -63,7 +63,7 @@ class LayoutMemo {
     Held held;
     uint64_t lastFound = 0;  // the lookup that last found or made it
     uint32_t context = 0;
-    std::vector<CharClass> classes;
+    ClassRow classes;
   };
   bool live(const Slot& s) const { return s.held.stamp.number > forgotAt_; }
   static uint64_t hashOf(uint32_t context, const DecodedLine& line);

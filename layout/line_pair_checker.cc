@@ -30,7 +30,7 @@ namespace {
 void keptOf(const DecodedLine& line, std::vector<uint32_t>& kept) {
   kept.clear();
   if (line.singleColumns()) {
-    const std::vector<CharClass>& c = line.classes();
+    const ClassRow& c = line.classes();
     for (uint32_t i = 0; i < c.size(); ++i) {
       if (!isFiller(c[i])) kept.push_back(i);
     }

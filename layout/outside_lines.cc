@@ -14,7 +14,7 @@ uint32_t firstPrinted(const DecodedLine& line) {
 
 bool holdsText(const DecodedLine& line) {
   if (line.singleColumns()) {
-    const std::vector<CharClass>& c = line.classes();
+    const ClassRow& c = line.classes();
     return std::find(c.begin(), c.end(), CharClass::Text) != c.end();
   }
   const std::vector<Glyph>& g = line.glyphs();

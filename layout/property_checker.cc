@@ -223,7 +223,7 @@ bool TableChecker::piecesOf(const LinePair& p, std::vector<SameBytes>& pieces) {
   size_t prefix = p.before->prefixSize();
   const uint8_t* b = p.beforeBody + prefix;
   const uint8_t* a = p.afterBody + prefix;
-  const std::vector<CharClass>& cb = p.before->classes();
+  const ClassRow& cb = p.before->classes();
   auto n = static_cast<uint32_t>(cb.size());
   auto m = static_cast<uint32_t>(p.after->classes().size());
   uint32_t i = 0;

@@ -15,7 +15,7 @@ bool armsByColumn(const DecodedLine& line, std::vector<uint8_t>& cols) {
   bool horizontal = false;
   if (line.singleColumns()) {
     // A glyph a column: told from the classes, its glyphs not made.
-    const std::vector<CharClass>& cls = line.classes();
+    const ClassRow& cls = line.classes();
     const size_t n = std::min(cls.size(), cols.size());
     for (size_t c = 0; c < n; ++c) {
       if (cls[c] == CharClass::Blank) continue;

@@ -57,6 +57,7 @@ class PageSummaries {
   size_t size() const { return store_.size(); }
   bool empty() const { return store_.empty(); }
   size_t held() const { return store_.held(); }
+  size_t pagesHeldApart() const { return store_.pagesHeldApart(); }
 
   TableSummary operator[](size_t i) const {
     TableSummary t = store_.value(i);

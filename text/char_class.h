@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace narrowtab {
 
@@ -14,6 +17,30 @@ enum class CharClass : uint8_t {
   Tab,         // its columns are not known
   Control,     // takes no column: controls, combining marks, zero-width characters
 };
+
+// Makes the elements a vector grows by without setting them: a row that is
+// written whole as it grows need not be filled first.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <typename U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...);
+  }
+};
+
+// The classes of a line's columns, one a column.
+using ClassRow = std::vector<CharClass, UnfilledAllocator<CharClass>>;
 
 // Box characters are U+2500 to U+257F.
 bool isBoxChar(char32_t cp);

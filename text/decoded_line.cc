@@ -176,12 +176,13 @@ bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
     Bytes16 v;
     std::memcpy(&v, p + k, 16);
     Bytes16 blank = (Bytes16)(v == SpaceByte);
-    Bytes16 box = (Bytes16)(v >= FirstBoxByte) & (Bytes16)(v <= LastBoxByte);
+    // The box bytes are one range: one wrapping subtraction and one compare.
+    Bytes16 box = (Bytes16)((Bytes16)(v - FirstBoxByte) <= static_cast<uint8_t>(LastBoxByte - FirstBoxByte));
     Bytes16 horizontal = (Bytes16)(v == LightHorizontalByte) | (Bytes16)(v == DoubleHorizontalByte);
-    Bytes16 cls = Bytes16{} + static_cast<uint8_t>(CharClass::Text);
-    cls = (cls & ~box) | (box & static_cast<uint8_t>(CharClass::Vertical));
-    cls = (cls & ~horizontal) | (horizontal & static_cast<uint8_t>(CharClass::Horizontal));
-    cls &= ~blank;
+    // Text but where a box or a blank; a box vertical but where horizontal.
+    Bytes16 cls = ~(box | blank) & static_cast<uint8_t>(CharClass::Text);
+    cls |= (box & ~horizontal) & static_cast<uint8_t>(CharClass::Vertical);
+    cls |= horizontal & static_cast<uint8_t>(CharClass::Horizontal);
     static_assert(static_cast<uint8_t>(CharClass::Blank) == 0);
     std::memcpy(out + k, &cls, 16);
     uint32_t inkBits = bits(~blank), boxBits = bits(box), horizontalBits = bits(horizontal);

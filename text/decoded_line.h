@@ -66,7 +66,7 @@ class DecodedLine {
   bool singleColumns() const { return singleColumns_; }
   // With singleColumns(): the class of every glyph, one per column. The
   // classes alone fix every glyph's column, width and class.
-  const std::vector<CharClass>& classes() const { return classes_; }
+  const ClassRow& classes() const { return classes_; }
   // The code point of glyph i, without the glyphs made where they are not.
   char32_t codePointAt(size_t i) const;
   // How many glyphs, and glyph i's column, width and class, without the
@@ -90,7 +90,7 @@ class DecodedLine {
   Encoding encoding_ = Encoding::Cp866;
   const ByteTables* tables_ = nullptr;  // of encoding_, once a line is decoded
   mutable std::vector<Glyph> glyphs_;
-  std::vector<CharClass> classes_;
+  ClassRow classes_;
   std::vector<uint8_t> bytes_;  // with singleColumns(): the body after the prefix
   mutable bool glyphsMade_ = true;
   mutable bool hashMade_ = false;

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
 // bits of the columns that are not blank, that are box characters and that
 // are horizontal ones, blanks past the end. What a line classified sixteen
 // bytes at a time must give, whatever its length.
-uint64_t referenceLayoutHash(const std::vector<CharClass>& c) {
+uint64_t referenceLayoutHash(const ClassRow& c) {
   constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                                0xD6E8FEB86659FD93ull};
   uint64_t h = c.size() * Odd[0];
