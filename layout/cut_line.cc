@@ -10,6 +10,28 @@ bool isFillerWidthOne(const Glyph& g) {
   return g.width == 1 && (g.cls == CharClass::Blank || g.cls == CharClass::Horizontal);
 }
 
+// Copies n bytes, no more read or written: most pieces of a table line are
+// a cell's few bytes, which a call to memcpy costs more than.
+inline void copyPiece(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n >= 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
+}
+
 }  // namespace
 
 void fillMask(std::vector<uint8_t>& mask, const std::vector<uint32_t>& columns) {
@@ -30,7 +52,7 @@ bool cutMasked(const uint8_t* body, size_t size, const DecodedLine& line, const 
     for (size_t c = 0; c < n; ++c) {
       if (!mask[c] || (cls[c] != CharClass::Blank && cls[c] != CharClass::Horizontal)) continue;
       const size_t byte = line.prefixSize() + c;
-      std::memcpy(out.data() + made, body + from, byte - from);
+      copyPiece(out.data() + made, body + from, byte - from);
       made += byte - from;
       from = byte + 1;
     }
@@ -53,7 +75,7 @@ size_t cutRuns(const uint8_t* body, size_t size, size_t prefix, const std::vecto
   size_t out = 0, from = 0;
   for (const DroppedRun& d : dropped) {
     const size_t at = prefix + d.first;
-    std::memcpy(made + out, body + from, at - from);
+    copyPiece(made + out, body + from, at - from);
     out += at - from;
     from = at + d.count;
   }

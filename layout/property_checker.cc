@@ -34,6 +34,24 @@ void forEachPiece(const DecodedLine& line, const std::vector<uint32_t>& kept, Vi
   }
 }
 
+// How many bytes x and y begin with alike, of their first n.
+size_t sameLead(const uint8_t* x, const uint8_t* y, size_t n) {
+  size_t k = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  typedef char Chars16 __attribute__((vector_size(16)));
+  for (; k + 16 <= n; k += 16) {
+    Bytes16 u, v;
+    std::memcpy(&u, x + k, 16);
+    std::memcpy(&v, y + k, 16);
+    const auto same = static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)(Bytes16)(u == v)));
+    if (same != 0xFFFF) return k + static_cast<size_t>(__builtin_ctz(~same));
+  }
+#endif
+  while (k < n && x[k] == y[k]) ++k;
+  return k;
+}
+
 uint32_t countBelow(const std::vector<uint32_t>& sorted, uint32_t column) {
   return static_cast<uint32_t>(std::lower_bound(sorted.begin(), sorted.end(), column) - sorted.begin());
 }
@@ -227,15 +245,15 @@ bool TableChecker::piecesOf(const LinePair& p, std::vector<SameBytes>& pieces) {
   auto n = static_cast<uint32_t>(cb.size());
   auto m = static_cast<uint32_t>(p.after->classes().size());
   uint32_t i = 0;
-  for (uint32_t j = 0; j < m; ++j, ++i) {
+  // A run of the same bytes on both lines is one piece: the next one starts
+  // past a filler of the line before, never where this one ends.
+  for (uint32_t j = 0; j < m;) {
     while (i < n && b[i] != a[j] && isFiller(cb[i])) ++i;
     if (i == n || b[i] != a[j]) return false;
-    if (!pieces.empty() && pieces.back().before + pieces.back().count == i &&
-        pieces.back().after + pieces.back().count == j) {
-      ++pieces.back().count;
-    } else {
-      pieces.push_back({i, j, 1});
-    }
+    const auto run = static_cast<uint32_t>(sameLead(b + i, a + j, std::min(n - i, m - j)));
+    pieces.push_back({i, j, run});
+    i += run;
+    j += run;
   }
   return true;
 }
