@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/filler_runs.h"
+#include "layout/filler_through.h"
 #include "layout/floor.h"
 #include "testing/decode_text.h"
 #include "testing/recode.h"
@@ -61,8 +62,8 @@ TEST(Bands, AmountsKeepTheirRightEdgeAndGapsKeepTwo) {
 }
 
 // Lines of one-column glyphs are read from their classes, their glyphs not
-// made: their filler runs, verticals, floor and cells' bands are those their
-// glyphs give, the same text decoded from UTF-8 glyph by glyph.
+// made: their filler runs, verticals, the columns that stay, floor and cells'
+// bands are those their glyphs give, the same text decoded from UTF-8 glyph by glyph.
 TEST(Bands, ClassesGiveWhatGlyphsGive) {
   const std::string alphabet = " a1.\xb3\xc4\xc5\xcd\xba\xa0\x8f\xda\xb4";
   std::mt19937 rng(866);
@@ -83,7 +84,7 @@ TEST(Bands, ClassesGiveWhatGlyphsGive) {
     for (int row = 0; row < 6; ++row) {
       std::string text;
       // Short pieces, and long ones: runs across the blocks of 16 columns.
-      const size_t length = rng() % 90, longest = row % 2 == 0 ? 4 : 24;
+      const size_t length = rng() % (row == 5 ? 200 : 90), longest = row % 2 == 0 ? 4 : 24;
       while (text.size() < length) {
         const char c = alphabet[rng() % alphabet.size()];
         text += std::string(1 + rng() % longest, c == ' ' || rng() % 2 ? c : 'a');
@@ -104,6 +105,10 @@ TEST(Bands, ClassesGiveWhatGlyphsGive) {
       verticalColumns(bytes, va);
       verticalColumns(glyphs, vb);
       ASSERT_EQ(va, vb) << ::testing::PrintToString(text);
+      std::vector<uint64_t> sa, sb;
+      stayingBits(bytes, a, sa);
+      stayingBits(glyphs, b, sb);
+      ASSERT_EQ(sa, sb) << ::testing::PrintToString(text);
       floorOfBytes.addLine(bytes, a);
       floorOfGlyphs.addLine(glyphs, b);
       bandOfBytes.addLine(bytes, a);

@@ -1,6 +1,7 @@
 #include "layout/filler_through.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace narrowtab {
 
@@ -20,20 +21,37 @@ void forEachStaying(const DecodedLine& before, const std::vector<FillerRun>& run
 }  // namespace
 
 // Words up to the last that holds a bit. A line of one-column glyphs is
-// read from its classes, 64 columns a word.
+// read from its classes, sixteen columns a step.
 void stayingBits(const DecodedLine& before, const std::vector<FillerRun>& runsBefore, std::vector<uint64_t>& out) {
   out.clear();
   auto setRange = [&](uint32_t first, uint32_t last) {
     if (out.size() <= last / 64) out.resize(last / 64 + 1, 0);
-    for (uint32_t c = first; c <= last; ++c) out[c / 64] |= uint64_t{1} << (c % 64);
+    for (uint32_t w = first / 64; w <= last / 64; ++w) {
+      const uint32_t lo = w == first / 64 ? first % 64 : 0, hi = w == last / 64 ? last % 64 : 63;
+      out[w] |= (~uint64_t{0} >> (63 - hi)) & (~uint64_t{0} << lo);
+    }
   };
   if (!before.singleColumns()) {
     forEachStaying(before, runsBefore, setRange);
     return;
   }
   const ClassRow& cls = before.classes();
-  out.assign((cls.size() + 63) / 64, 0);
-  for (size_t c = 0; c < cls.size(); ++c) out[c / 64] |= uint64_t{!isFiller(cls[c])} << (c % 64);
+  const size_t n = cls.size();
+  out.assign((n + 63) / 64, 0);
+  size_t c = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  typedef char Chars16 __attribute__((vector_size(16)));
+  static_assert(static_cast<uint8_t>(CharClass::Blank) == 0 && static_cast<uint8_t>(CharClass::Horizontal) == 1,
+                "the filler classes are the two lowest");
+  for (; c + 16 <= n; c += 16) {
+    Bytes16 v;
+    std::memcpy(&v, cls.data() + c, 16);
+    const auto bits = static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)(Bytes16)((v & 0xFE) != 0)));
+    out[c / 64] |= uint64_t{bits} << (c % 64);
+  }
+#endif
+  for (; c < n; ++c) out[c / 64] |= uint64_t{!isFiller(cls[c])} << (c % 64);
   for (const FillerRun& r : runsBefore) {
     if (r.last - r.first < r.keep) setRange(r.first, r.last);
   }
