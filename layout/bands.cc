@@ -68,11 +68,12 @@ void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>&
     // Glyph c is at column c: its glyphs are not made.
     const ClassRow& cls = line.classes();
     const auto stop = static_cast<uint32_t>(std::min<size_t>(end, cls.size()));
-    for (uint32_t c = first_; c < stop; ++c) {
-      if (isFiller(cls[c])) continue;
-      filler_[c - first_] = 0;
-      inkFirst_ = std::min(inkFirst_, c);
-      inkEnd_ = std::max(inkEnd_, c + 1);
+    if (first_ < stop) {
+      const InkColumns ink = clearUnderInk(cls.data(), first_, stop, filler_.data());
+      if (ink.firstInk != UINT32_MAX) {
+        inkFirst_ = std::min(inkFirst_, ink.firstInk);
+        inkEnd_ = std::max(inkEnd_, ink.lastInk + 1);
+      }
     }
   } else {
     const std::vector<Glyph>& glyphs = line.glyphs();

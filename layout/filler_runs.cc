@@ -110,4 +110,41 @@ void fillerRuns(const DecodedLine& line, std::vector<FillerRun>& out, uint8_t pa
   runsOfGlyphs(line.glyphs(), out, padding);
 }
 
+InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8_t* filler) {
+  InkColumns ink;
+  auto widen = [](uint32_t at, uint32_t bits, uint32_t& first, uint32_t& last) {
+    if (bits == 0) return;
+    first = std::min(first, at + static_cast<uint32_t>(__builtin_ctz(bits)));
+    last = std::max(last, at + 31 - static_cast<uint32_t>(__builtin_clz(bits)));
+  };
+  uint32_t c = from;
+#if defined(__GNUC__) && defined(__SSE2__)
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  typedef char Chars16 __attribute__((vector_size(16)));
+  static_assert(static_cast<uint8_t>(CharClass::Blank) == 0 && static_cast<uint8_t>(CharClass::Horizontal) == 1,
+                "the filler classes are the two lowest");
+  for (; c + 16 <= to; c += 16) {
+    Bytes16 v, f;
+    std::memcpy(&v, cls + c, 16);
+    const Bytes16 printed = (Bytes16)((v & 0xFE) != 0);
+    const auto inkBits = static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)printed));
+    if (inkBits == 0) continue;
+    std::memcpy(&f, filler + (c - from), 16);
+    f &= ~printed;
+    std::memcpy(filler + (c - from), &f, 16);
+    widen(c, inkBits, ink.firstInk, ink.lastInk);
+    const Bytes16 vertical = (Bytes16)(v == static_cast<uint8_t>(CharClass::Vertical));
+    widen(c, static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)vertical)), ink.firstVertical,
+          ink.lastVertical);
+  }
+#endif
+  for (; c < to; ++c) {
+    if (isFiller(cls[c])) continue;
+    filler[c - from] = 0;
+    widen(c, 1, ink.firstInk, ink.lastInk);
+    if (cls[c] == CharClass::Vertical) widen(c, 1, ink.firstVertical, ink.lastVertical);
+  }
+  return ink;
+}
+
 }  // namespace narrowtab

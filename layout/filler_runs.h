@@ -35,4 +35,17 @@ void fillerRuns(const DecodedLine& line, std::vector<FillerRun>& out, uint8_t pa
 // Whether a class is filler: blank or horizontal.
 inline bool isFiller(CharClass c) { return c == CharClass::Blank || c == CharClass::Horizontal; }
 
+// The columns of a line of one-column glyphs that hold no filler, among
+// columns [from, to): the first and last of them, and of the verticals among
+// them; UINT32_MAX and 0 where there is none.
+struct InkColumns {
+  uint32_t firstInk = UINT32_MAX, lastInk = 0;
+  uint32_t firstVertical = UINT32_MAX, lastVertical = 0;
+};
+
+// Clears filler[c - from] for every column c in [from, to) of the classes
+// `cls` that holds no filler, and tells which those were; sixteen columns a
+// step.
+InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8_t* filler);
+
 }  // namespace narrowtab

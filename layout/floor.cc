@@ -79,13 +79,10 @@ void FloorBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>
   if (line.singleColumns()) {
     const ClassRow& cls = line.classes();
     grow(cls.size());
-    for (uint32_t c = 0; c < cls.size(); ++c) {
-      if (isFiller(cls[c])) continue;
-      filler_[c] = 0;
-      if (cls[c] == CharClass::Vertical) {
-        left_ = std::min(left_, c);
-        right_ = std::max(right_, c);
-      }
+    const InkColumns ink = clearUnderInk(cls.data(), 0, static_cast<uint32_t>(cls.size()), filler_.data());
+    if (ink.firstVertical != UINT32_MAX) {
+      left_ = std::min(left_, ink.firstVertical);
+      right_ = std::max(right_, ink.lastVertical);
     }
     for (const FillerRun& r : runs) keeps_.add(r.first, r.last, r.keep);
     return;
