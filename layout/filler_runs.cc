@@ -134,8 +134,7 @@ InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8
     std::memcpy(filler + (c - from), &f, 16);
     widen(c, inkBits, ink.firstInk, ink.lastInk);
     const Bytes16 vertical = (Bytes16)(v == static_cast<uint8_t>(CharClass::Vertical));
-    widen(c, static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)vertical)), ink.firstVertical,
-          ink.lastVertical);
+    widen(c, static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)vertical)), ink.firstVertical, ink.lastVertical);
   }
 #endif
   for (; c < to; ++c) {

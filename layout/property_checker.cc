@@ -10,10 +10,27 @@ namespace {
 
 bool isPrinted(CharClass c) { return c == CharClass::Text || c == CharClass::Tab; }
 
+// A line's glyphs read for their columns: of a line of one-column glyphs
+// from its classes alone, where glyph i is at column i.
+struct OneColumnGlyphs {
+  explicit OneColumnGlyphs(const DecodedLine& line) : cls(line.classes().data()) {}
+  CharClass classOf(size_t i) const { return cls[i]; }
+  uint32_t columnOf(size_t i) const { return static_cast<uint32_t>(i); }
+  uint32_t widthOf(size_t) const { return 1; }
+  const CharClass* cls;
+};
+struct AnyGlyphs {
+  explicit AnyGlyphs(const DecodedLine& line) : line(line) {}
+  CharClass classOf(size_t i) const { return line.classOf(i); }
+  uint32_t columnOf(size_t i) const { return line.columnOf(i); }
+  uint32_t widthOf(size_t i) const { return line.widthOf(i); }
+  const DecodedLine& line;
+};
+
 // A piece of text: kept glyphs k0..k1 (indices into the kept list), printed,
 // with at most one blank between neighbours.
-template <typename Visit>
-void forEachPiece(const DecodedLine& line, const std::vector<uint32_t>& kept, Visit visit) {
+template <typename Glyphs, typename Visit>
+void forEachPiece(const Glyphs& line, const std::vector<uint32_t>& kept, Visit visit) {
   size_t k = 0;
   while (k < kept.size()) {
     if (!isPrinted(line.classOf(kept[k]))) {
@@ -365,12 +382,22 @@ Violation TableChecker::check(const LinePair& p) {
   marks.rightAfter = 0;
   marks.data.clear();
 
+  if (b.singleColumns() && a.singleColumns()) return checkColumns(p, OneColumnGlyphs(b), OneColumnGlyphs(a));
+  return checkColumns(p, AnyGlyphs(b), AnyGlyphs(a));
+}
+
+// The rest of the check, with the glyphs read as `Glyphs` reads them.
+template <typename Glyphs>
+Violation TableChecker::checkColumns(const LinePair& p, const Glyphs& b, const Glyphs& a) {
+  PageMarks& marks = lineMarks_;
   const std::vector<uint32_t>& kb = pair_.keptBefore();
   const std::vector<uint32_t>& ka = pair_.keptAfter();
   clear(current_);
-  bool boxed = b.hasVertical();
+  const bool boxed = p.before->hasVertical();
+  keptVerticals_.clear();
   for (size_t k = 0; k < kb.size(); ++k) {
     if (b.classOf(kb[k]) != CharClass::Vertical) continue;
+    keptVerticals_.push_back(static_cast<uint32_t>(k));
     const uint32_t column = b.columnOf(kb[k]), after = a.columnOf(ka[k]);
     set(current_.vertical, column, after, current_.touched);
     marks.left = std::min(marks.left, column);
@@ -413,14 +440,13 @@ Violation TableChecker::check(const LinePair& p) {
   if (boxed) {
     boxedBefore_.clear();
     boxedAfter_.clear();
-    for (size_t k = 0; k < kb.size(); ++k) {
-      if (b.classOf(kb[k]) != CharClass::Vertical) continue;
+    for (uint32_t k : keptVerticals_) {
       boxedBefore_.push_back(b.columnOf(kb[k]));
       boxedAfter_.push_back(a.columnOf(ka[k]));
     }
     boxedId_ = boxedSetOf();
   }
-  findings_.markStaying(b, pair_.runsBefore());
+  findings_.markStaying(*p.before, pair_.runsBefore());
   return {};
 }
 

@@ -115,6 +115,8 @@ class TableChecker {
   static void set(std::vector<int64_t>& map, uint32_t at, int64_t value, std::vector<uint32_t>& touched);
   void grow(size_t columns);
   Violation check(const LinePair& line);
+  template <typename Glyphs>
+  Violation checkColumns(const LinePair& p, const Glyphs& before, const Glyphs& after);
   bool layoutKey(const LinePair& line);
   static bool piecesOf(const LinePair& line, std::vector<SameBytes>& pieces);
   bool repeated(const LinePair& line, Violation& v);
@@ -146,6 +148,7 @@ class TableChecker {
   Edges previous_, current_;
   Edges tableEdges_;                                // the first edges after of each column, of the pairs remembered
   std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
+  std::vector<uint32_t> keptVerticals_;  // of a line checked: the indices of its verticals among its kept glyphs
   LinePairChecker pair_;
   PageFindings findings_;
   bool first_ = true;
