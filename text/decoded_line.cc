@@ -126,17 +126,17 @@ size_t printerPrefixSize(const uint8_t* body, size_t size, bool& formFeed) {
 
 namespace {
 
-// The layout hash, sixteen columns a block: for block k the bits of its
-// columns that are not blank, that are box characters and that are
-// horizontal ones (which fix the classes of a line of one-column glyphs; the
-// columns past the end are blanks), in one word, multiplied on its own so
-// that the multiplications do not wait on each other; the blocks' places are
-// in the odd constants.
+// The layout hash, thirty-two columns a block: for block k two bits of each
+// column, whether it is printed (neither blank nor horizontal) and whether
+// it is a box character (vertical or horizontal), which fix the classes of a
+// line of one-column glyphs (the columns past the end are blanks), in one
+// word, multiplied on its own so that the multiplications do not wait on
+// each other; the blocks' places are in the odd constants.
 constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                              0xD6E8FEB86659FD93ull};
 uint64_t startHash(size_t n) { return n * Odd[0]; }
-uint64_t hashBlock(uint32_t ink, uint32_t box, uint32_t horizontal, uint64_t k) {
-  uint64_t w = ink | uint64_t{box} << 16 | uint64_t{horizontal} << 32;
+uint64_t hashBlock(uint32_t printed, uint32_t box, uint64_t k) {
+  uint64_t w = printed | uint64_t{box} << 32;
   uint64_t x = (w + k) * Odd[k & 3];
   return x ^ (x >> 31);
 }
@@ -145,57 +145,147 @@ uint64_t finishHash(uint64_t h) {
   return h ^ (h >> 29);
 }
 
+#if defined(__GNUC__) && defined(__SSE2__)
+// What the blocks of a line's bytes gave: the hash so far, and whether some
+// byte was a control, a vertical, or anything but a blank.
+struct BlockScan {
+  uint64_t hash;
+  uint32_t control = 0, vertical = 0, ink = 0;
+};
+
+// The classes of a vector of bytes, for the encodings that draw boxes as
+// CP866 does, by the rule the table follows (a test holds the two to every
+// byte): ─ and ═ are horizontal, the rest of 0xB3 to 0xDA vertical, a space
+// blank, controls and DEL take no column. Sets the lanes of the blanks, the
+// box characters, the horizontals and the controls.
+template <typename Bytes>
+[[gnu::always_inline]] inline void classesOf(const Bytes& v, Bytes& cls, Bytes& blank, Bytes& box, Bytes& horizontal,
+                                             Bytes& control) {
+  blank = (Bytes)(v == SpaceByte);
+  // The box bytes are one range: one wrapping subtraction and one compare.
+  box = (Bytes)((Bytes)(v - FirstBoxByte) <= static_cast<uint8_t>(LastBoxByte - FirstBoxByte));
+  horizontal = (Bytes)(v == LightHorizontalByte) | (Bytes)(v == DoubleHorizontalByte);
+  control = (Bytes)(v < SpaceByte) | (Bytes)(v == DeleteByte);
+  // Text but where a box or a blank; a box vertical but where horizontal.
+  cls = ~(box | blank) & static_cast<uint8_t>(CharClass::Text);
+  cls |= (box & ~horizontal) & static_cast<uint8_t>(CharClass::Vertical);
+  cls |= horizontal & static_cast<uint8_t>(CharClass::Horizontal);
+  static_assert(static_cast<uint8_t>(CharClass::Blank) == 0);
+}
+
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef char Chars16 __attribute__((vector_size(16)));
+
+// Sixteen bytes at `from`, their classes to `out`; the printed and box
+// columns' bits into the low or high half of `printed` and `box`, as `high`
+// says.
+[[gnu::always_inline]] inline void scanBlock(const uint8_t* from, CharClass* out, bool high, uint32_t& printed,
+                                             uint32_t& box, BlockScan& s) {
+  auto bits = [](Bytes16 m) { return static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)m)); };
+  Bytes16 v, cls, blank, boxes, horizontal, control;
+  std::memcpy(&v, from, 16);
+  classesOf(v, cls, blank, boxes, horizontal, control);
+  std::memcpy(out, &cls, 16);
+  const uint32_t inkBits = bits(~blank), boxBits = bits(boxes), horizontalBits = bits(horizontal);
+  const int shift = high ? 16 : 0;
+  printed |= (inkBits & ~horizontalBits) << shift;
+  box |= boxBits << shift;
+  s.control |= bits(control);
+  s.vertical |= boxBits & ~horizontalBits;
+  s.ink |= inkBits;
+}
+
+// The blocks of sixteen from column k on, up to `padded` (n of them the
+// line's, the last one's from `last`), two to a block of the hash; returns
+// `padded`.
+[[gnu::always_inline]] inline size_t scanPairs(const uint8_t* p, size_t k, size_t n, size_t padded, const uint8_t* last,
+                                               CharClass* out, BlockScan& s) {
+  for (; k < padded; k += 32) {
+    uint32_t printed = 0, box = 0;
+    scanBlock(k + 16 <= n ? p + k : last, out + k, false, printed, box, s);
+    if (k + 16 < padded) scanBlock(k + 32 <= n ? p + k + 16 : last, out + k + 16, true, printed, box, s);
+    s.hash += hashBlock(printed, box, k / 32);
+  }
+  return padded;
+}
+
+// Every block of the `padded` bytes, sixteen at a time.
+size_t scanNarrow(const uint8_t* p, size_t n, size_t padded, const uint8_t* last, CharClass* out, BlockScan& s) {
+  BlockScan held = s;  // not in `s`: the classes written may stand for any bytes
+  scanPairs(p, 0, n, padded, last, out, held);
+  s = held;
+  return padded;
+}
+
+#if defined(__x86_64__)
+typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+typedef char Chars32 __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"), always_inline)) inline uint32_t bits(const Bytes32& m) {
+  return static_cast<uint32_t>(__builtin_ia32_pmovmskb256((Chars32)m));
+}
+
+// The same, thirty-two bytes a step where the line has them, a block of the
+// hash each: the same classes, flags and hash.
+__attribute__((target("avx2"))) size_t scanWide(const uint8_t* p, size_t n, size_t padded, const uint8_t* last,
+                                                CharClass* out, BlockScan& s) {
+  size_t k = 0;
+  BlockScan held = s;  // not in `s`: the classes written may stand for any bytes
+  for (; k + 32 <= n; k += 32) {
+    Bytes32 v, cls, blank, box, horizontal, control;
+    std::memcpy(&v, p + k, 32);
+    classesOf(v, cls, blank, box, horizontal, control);
+    std::memcpy(out + k, &cls, 32);
+    const uint32_t inkBits = bits(~blank), boxBits = bits(box), horizontalBits = bits(horizontal);
+    held.hash += hashBlock(inkBits & ~horizontalBits, boxBits, k / 32);
+    held.control |= bits(control);
+    held.vertical |= boxBits & ~horizontalBits;
+    held.ink |= inkBits;
+  }
+  scanPairs(p, k, n, padded, last, out, held);
+  s = held;
+  return padded;
+}
+#endif
+#endif
+
 }  // namespace
 
 bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
   const ByteTables& t = *tables_;
   size_t n = size - from;
-  // The bytes are kept with blanks after them to a whole number of vectors.
+  // The classes are made a whole number of vectors at a time: the last
+  // vector's bytes are read from a copy with blanks after them.
   size_t padded = (n + 15) / 16 * 16;
-  bytes_.resize(padded);
-  if (n > 0) {
-    std::memcpy(bytes_.data(), body + from, n);
-    std::memset(bytes_.data() + n, SpaceByte, padded - n);
-  }
+  bytes_.resize(n);
+  if (n > 0) std::memcpy(bytes_.data(), body + from, n);
   classes_.resize(padded);
   const uint8_t* p = bytes_.data();
+  uint8_t last[16];
+  if (padded > n) {
+    std::memset(last, SpaceByte, sizeof last);
+    std::memcpy(last, p + (padded - 16), n - (padded - 16));
+  }
   CharClass* out = classes_.data();
   uint8_t flags = 0;
   size_t k = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
-  // Sixteen bytes at a time, for the encodings that draw boxes as CP866 does, by the rule the table follows (a test
-  // holds the two to every byte): ─ and ═ are horizontal, the rest of 0xB3 to 0xDA vertical, a space blank, controls
-  // and DEL take no column.
-  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-  typedef char Chars16 __attribute__((vector_size(16)));
-  auto bits = [](Bytes16 m) { return static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)m)); };
-  uint32_t control = 0, vertical = 0, ink = 0;
-  uint64_t h = startHash(n);
+  BlockScan scan{startHash(n)};
   const bool vectors = boxesAsCp866(encoding_);
-  for (uint64_t block = 0; vectors && k < padded; k += 16, ++block) {
-    Bytes16 v;
-    std::memcpy(&v, p + k, 16);
-    Bytes16 blank = (Bytes16)(v == SpaceByte);
-    // The box bytes are one range: one wrapping subtraction and one compare.
-    Bytes16 box = (Bytes16)((Bytes16)(v - FirstBoxByte) <= static_cast<uint8_t>(LastBoxByte - FirstBoxByte));
-    Bytes16 horizontal = (Bytes16)(v == LightHorizontalByte) | (Bytes16)(v == DoubleHorizontalByte);
-    // Text but where a box or a blank; a box vertical but where horizontal.
-    Bytes16 cls = ~(box | blank) & static_cast<uint8_t>(CharClass::Text);
-    cls |= (box & ~horizontal) & static_cast<uint8_t>(CharClass::Vertical);
-    cls |= horizontal & static_cast<uint8_t>(CharClass::Horizontal);
-    static_assert(static_cast<uint8_t>(CharClass::Blank) == 0);
-    std::memcpy(out + k, &cls, 16);
-    uint32_t inkBits = bits(~blank), boxBits = bits(box), horizontalBits = bits(horizontal);
-    h += hashBlock(inkBits, boxBits, horizontalBits, block);
-    control |= bits((Bytes16)(v < SpaceByte) | (Bytes16)(v == DeleteByte));
-    vertical |= boxBits & ~horizontalBits;
-    ink |= inkBits;
-  }
-  if (control) flags |= NotOneColumn;
-  if (vertical) flags |= SeenVertical;
-  if (ink) flags |= SeenInk;
   if (vectors) {
-    layoutHash_ = finishHash(h);
+#if defined(__x86_64__)
+    if (wideVectors_) {
+      k = scanWide(p, n, padded, last, out, scan);
+    } else {
+      k = scanNarrow(p, n, padded, last, out, scan);
+    }
+#else
+    k = scanNarrow(p, n, padded, last, out, scan);
+#endif
+    if (scan.control) flags |= NotOneColumn;
+    if (scan.vertical) flags |= SeenVertical;
+    if (scan.ink) flags |= SeenInk;
+    layoutHash_ = finishHash(scan.hash);
     hashMade_ = true;
   }
 #endif
@@ -204,7 +294,6 @@ bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
     flags |= t.flags[p[k]];
   }
   classes_.resize(n);
-  bytes_.resize(n);
   if (flags & NotOneColumn) {
     classes_.clear();
     return false;
@@ -264,16 +353,15 @@ void DecodedLine::makeGlyphs() const {
 void DecodedLine::makeHash() const {
   size_t n = classes_.size();
   uint64_t h = startHash(n);
-  for (size_t i = 0, k = 0; i < n; i += 16, ++k) {
-    uint32_t ink = 0, box = 0, horizontal = 0;
-    for (size_t j = i; j < n && j < i + 16; ++j) {
+  for (size_t i = 0, k = 0; i < n; i += 32, ++k) {
+    uint32_t printed = 0, box = 0;
+    for (size_t j = i; j < n && j < i + 32; ++j) {
       const uint32_t bit = uint32_t{1} << (j - i);
       const CharClass c = classes_[j];
-      if (c != CharClass::Blank) ink |= bit;
+      if (c != CharClass::Blank && c != CharClass::Horizontal) printed |= bit;
       if (c == CharClass::Vertical || c == CharClass::Horizontal) box |= bit;
-      if (c == CharClass::Horizontal) horizontal |= bit;
     }
-    h += hashBlock(ink, box, horizontal, k);
+    h += hashBlock(printed, box, k);
   }
   layoutHash_ = finishHash(h);
   hashMade_ = true;

@@ -36,6 +36,15 @@ struct Glyph {
 // its glyphs are made when first asked for.
 struct ByteTables;
 
+// The processor classifies thirty-two bytes a step (AVX2).
+inline bool hasWideVectors() {
+#if defined(__GNUC__) && defined(__x86_64__)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
 class DecodedLine {
  public:
   // The longest body decoded glyph by glyph. A longer one is only looked
@@ -46,6 +55,9 @@ class DecodedLine {
   static constexpr size_t MaxDecodedBytes = size_t{1} << 20;
 
   void decode(const uint8_t* body, size_t size, Encoding encoding, bool firstLine);
+  // Classifies sixteen bytes a step even where the processor has vectors of
+  // thirty-two: for tests, which hold the two to each other.
+  void useNarrowVectors() { wideVectors_ = false; }
   // Longer than MaxDecodedBytes: see there.
   bool oversized() const { return oversized_; }
 
@@ -91,7 +103,7 @@ class DecodedLine {
   const ByteTables* tables_ = nullptr;  // of encoding_, once a line is decoded
   mutable std::vector<Glyph> glyphs_;
   ClassRow classes_;
-  std::vector<uint8_t> bytes_;  // with singleColumns(): the body after the prefix
+  std::vector<uint8_t, UnfilledAllocator<uint8_t>> bytes_;  // with singleColumns(): the body after the prefix
   mutable bool glyphsMade_ = true;
   mutable bool hashMade_ = false;
   mutable uint64_t layoutHash_ = 0;
@@ -103,6 +115,7 @@ class DecodedLine {
   bool hasVertical_ = false;
   bool empty_ = true;
   bool oversized_ = false;
+  bool wideVectors_ = hasWideVectors();
 };
 
 // The length of the printer-control prefix at the start of a line body.

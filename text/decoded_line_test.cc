@@ -210,14 +210,17 @@ class AgainstReference : public ::testing::TestWithParam<Alphabet> {};
 TEST_P(AgainstReference, SameGlyphsOnRandomLines) {
   const Alphabet& a = GetParam();
   std::mt19937 rng(866);
-  DecodedLine d;
-  for (int n = 0; n < 20000; ++n) {
+  // Classified thirty-two bytes a step where the processor can, and sixteen.
+  DecodedLine wide, narrow;
+  narrow.useNarrowVectors();
+  for (int n = 0; n < 40000; ++n) {
     std::string body;
     size_t len = rng() % 80;
     for (size_t k = 0; k < len; ++k) body += a.pieces[rng() % a.pieces.size()];
     bool first = rng() % 4 == 0;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(body.data());
     ReferenceLine r = referenceDecode(bytes, body.size(), a.encoding, first);
+    DecodedLine& d = n % 2 ? narrow : wide;
     d.decode(bytes, body.size(), a.encoding, first);
     SCOPED_TRACE(::testing::PrintToString(body));
     ASSERT_EQ(d.prefixSize(), r.prefixSize);
@@ -270,21 +273,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xE2\x94", "\x0c", "\t", "\xEF\xBB\xBF"}}),
     [](const ::testing::TestParamInfo<Alphabet>& info) { return std::string(info.param.name); });
 
-// The layout hash block by block over the classes, sixteen to a block: the
-// bits of the columns that are not blank, that are box characters and that
-// are horizontal ones, blanks past the end. What a line classified sixteen
-// bytes at a time must give, whatever its length.
+// The layout hash block by block over the classes, thirty-two to a block:
+// the bits of the columns that are printed (neither blank nor horizontal)
+// and of those that are box characters, blanks past the end. What a line
+// classified sixteen or thirty-two bytes at a time must give, whatever its
+// length.
 uint64_t referenceLayoutHash(const ClassRow& c) {
   constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                                0xD6E8FEB86659FD93ull};
   uint64_t h = c.size() * Odd[0];
-  for (size_t i = 0, k = 0; i < c.size(); i += 16, ++k) {
+  for (size_t i = 0, k = 0; i < c.size(); i += 32, ++k) {
     uint64_t w = 0;
-    for (size_t j = i; j < c.size() && j < i + 16; ++j) {
+    for (size_t j = i; j < c.size() && j < i + 32; ++j) {
       const uint64_t bit = uint64_t{1} << (j - i);
-      if (c[j] != CharClass::Blank) w |= bit;
-      if (c[j] == CharClass::Vertical || c[j] == CharClass::Horizontal) w |= bit << 16;
-      if (c[j] == CharClass::Horizontal) w |= bit << 32;
+      if (c[j] != CharClass::Blank && c[j] != CharClass::Horizontal) w |= bit;
+      if (c[j] == CharClass::Vertical || c[j] == CharClass::Horizontal) w |= bit << 32;
     }
     uint64_t x = (w + k) * Odd[k & 3];
     h += x ^ (x >> 31);
@@ -297,7 +300,8 @@ TEST(DecodedLine, LayoutHashOfEveryLengthFollowsTheClassesAlone) {
   std::mt19937 rng(866);
   const std::string textBytes = "1a\x80\xAE\xFF\xB0";
   const std::string pieces = " \xB3\xC4\xCD\xBA\xC5" + textBytes;
-  DecodedLine d, e;
+  DecodedLine d, e, narrow;
+  narrow.useNarrowVectors();
   for (size_t len = 0; len < 300; ++len) {
     for (int n = 0; n < 20; ++n) {
       std::string body, other;
@@ -313,6 +317,13 @@ TEST(DecodedLine, LayoutHashOfEveryLengthFollowsTheClassesAlone) {
       ASSERT_TRUE(d.singleColumns());
       ASSERT_EQ(d.layoutHash(), referenceLayoutHash(d.classes()));
       ASSERT_EQ(e.layoutHash(), d.layoutHash());
+      // Sixteen bytes a step give what thirty-two give.
+      narrow.decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(), Encoding::Cp866, false);
+      ASSERT_TRUE(narrow.classes() == d.classes());
+      ASSERT_EQ(narrow.layoutHash(), d.layoutHash());
+      ASSERT_EQ(narrow.width(), d.width());
+      ASSERT_EQ(narrow.hasVertical(), d.hasVertical());
+      ASSERT_EQ(narrow.empty(), d.empty());
     }
   }
 }
