@@ -17,15 +17,34 @@ constexpr uint8_t Mark[] = {0xEF, 0xBB, 0xBF};  // U+FEFF, the byte-order mark
 constexpr size_t MarkSize = sizeof Mark;
 constexpr size_t AsciiWord = sizeof(uint64_t);
 
-// Copies the AsciiWord bytes at `from` to `to` where all of them are ASCII:
-// runs of blanks and digits go a word at a time.
-bool copyAsciiWord(const uint8_t* from, uint8_t* to) {
+// The bytes at `from` that are ASCII, up to AsciiBlock of them, copied to
+// `to`; how many. Both must hold AsciiBlock bytes: those past the ASCII ones
+// are written too, for the next step to write over. A run of blanks and
+// digits between two dividers goes in one step.
+constexpr size_t AsciiBlock = 16;
+size_t copyAsciiLead(const uint8_t* from, uint8_t* to) {
+#if defined(__GNUC__) && defined(__SSE2__)
+  typedef char Chars16 __attribute__((vector_size(16)));
+  Chars16 v;
+  std::memcpy(&v, from, 16);
+  std::memcpy(to, &v, 16);
+  const auto high = static_cast<uint32_t>(__builtin_ia32_pmovmskb128(v));
+  return high == 0 ? AsciiBlock : static_cast<size_t>(__builtin_ctz(high));
+#else
+  // A word at a time while all of its bytes are ASCII.
   constexpr uint64_t HighBits = 0x8080808080808080ULL;  // the high bit of each byte
-  uint64_t word;
-  std::memcpy(&word, from, sizeof word);
-  if ((word & HighBits) != 0) return false;
-  std::memcpy(to, &word, sizeof word);
-  return true;
+  size_t n = 0;
+  for (uint64_t word; n < AsciiBlock; n += AsciiWord) {
+    std::memcpy(&word, from + n, sizeof word);
+    if ((word & HighBits) != 0) break;
+    std::memcpy(to + n, &word, sizeof word);
+  }
+  while (n < AsciiBlock && from[n] < FirstNonAscii) {
+    to[n] = from[n];
+    ++n;
+  }
+  return n;
+#endif
 }
 constexpr size_t LongestSequence = 4;
 // Every code point CP866 and CP437 have lies below this.
@@ -266,9 +285,10 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
     while (p < safe && o < cap) {
       const uint8_t b0 = *p;
       if (b0 < FirstNonAscii) {
-        if (p + AsciiWord <= safe && o + AsciiWord <= cap && copyAsciiWord(p, out + o)) {
-          o += AsciiWord;
-          p += AsciiWord;
+        if (p + AsciiBlock <= safe && o + AsciiBlock <= cap) {
+          const size_t run = copyAsciiLead(p, out + o);  // at least b0
+          o += run;
+          p += run;
           continue;
         }
         out[o++] = b0;
@@ -350,9 +370,11 @@ void Utf8Sink::write(const uint8_t* bytes, size_t n) {
     for (size_t k = i; k < i + take; ++k) {
       const uint8_t b = bytes[k];
       if (b < FirstNonAscii) {
-        if (k + AsciiWord <= i + take && copyAsciiWord(bytes + k, buf + o)) {
-          o += AsciiWord;
-          k += AsciiWord - 1;
+        // The room holds three bytes for each one still to come.
+        if (k + AsciiBlock <= i + take) {
+          const size_t run = copyAsciiLead(bytes + k, buf + o);  // at least b
+          o += run;
+          k += run - 1;
           continue;
         }
         buf[o++] = b;
