@@ -10,23 +10,26 @@ bool isFillerWidthOne(const Glyph& g) {
   return g.width == 1 && (g.cls == CharClass::Blank || g.cls == CharClass::Horizontal);
 }
 
+// Copies the first and the last word of n bytes, which overlap where n is
+// less than two words.
+template <typename Word>
+inline void copyEnds(uint8_t* to, const uint8_t* from, size_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies n bytes, no more read or written: most pieces of a table line are
 // a cell's few bytes, which a call to memcpy costs more than.
 inline void copyPiece(uint8_t* to, const uint8_t* from, size_t n) {
   if (n >= 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
+    copyEnds<uint64_t>(to, from, n);
   } else if (n >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
+    copyEnds<uint32_t>(to, from, n);
   } else {
     for (size_t k = 0; k < n; ++k) to[k] = from[k];
   }

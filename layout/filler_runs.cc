@@ -119,22 +119,18 @@ InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8
   };
   uint32_t c = from;
 #if defined(__GNUC__) && defined(__SSE2__)
-  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-  typedef char Chars16 __attribute__((vector_size(16)));
-  static_assert(static_cast<uint8_t>(CharClass::Blank) == 0 && static_cast<uint8_t>(CharClass::Horizontal) == 1,
-                "the filler classes are the two lowest");
   for (; c + 16 <= to; c += 16) {
-    Bytes16 v, f;
-    std::memcpy(&v, cls + c, 16);
-    const Bytes16 printed = (Bytes16)((v & 0xFE) != 0);
-    const auto inkBits = static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)printed));
+    const ClassLanes printed = inkLanes(cls + c);
+    const uint32_t inkBits = laneBits(printed);
     if (inkBits == 0) continue;
+    ClassLanes f, v;
     std::memcpy(&f, filler + (c - from), 16);
     f &= ~printed;
     std::memcpy(filler + (c - from), &f, 16);
     widen(c, inkBits, ink.firstInk, ink.lastInk);
-    const Bytes16 vertical = (Bytes16)(v == static_cast<uint8_t>(CharClass::Vertical));
-    widen(c, static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)vertical)), ink.firstVertical, ink.lastVertical);
+    std::memcpy(&v, cls + c, 16);
+    widen(c, laneBits((ClassLanes)(v == static_cast<uint8_t>(CharClass::Vertical))), ink.firstVertical,
+          ink.lastVertical);
   }
 #endif
   for (; c < to; ++c) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "text/decoded_line.h"
@@ -34,6 +35,27 @@ void fillerRuns(const DecodedLine& line, std::vector<FillerRun>& out, uint8_t pa
 
 // Whether a class is filler: blank or horizontal.
 inline bool isFiller(CharClass c) { return c == CharClass::Blank || c == CharClass::Horizontal; }
+
+#if defined(__GNUC__) && defined(__SSE2__)
+// Sixteen columns' classes, a lane each.
+typedef uint8_t ClassLanes __attribute__((vector_size(16)));
+
+// The lanes of the sixteen columns from `c` on that hold no filler: the
+// filler classes are the two lowest.
+inline ClassLanes inkLanes(const CharClass* c) {
+  static_assert(static_cast<uint8_t>(CharClass::Blank) == 0 && static_cast<uint8_t>(CharClass::Horizontal) == 1,
+                "the filler classes are the two lowest");
+  ClassLanes v;
+  std::memcpy(&v, c, sizeof v);
+  return (ClassLanes)((v & 0xFE) != 0);
+}
+
+// A bit a lane set: bit i for lane i.
+inline uint32_t laneBits(ClassLanes lanes) {
+  typedef char Chars16 __attribute__((vector_size(16)));
+  return static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)lanes));
+}
+#endif
 
 // The columns of a line of one-column glyphs that hold no filler, among
 // columns [from, to): the first and last of them, and of the verticals among

@@ -40,16 +40,7 @@ void stayingBits(const DecodedLine& before, const std::vector<FillerRun>& runsBe
   out.assign((n + 63) / 64, 0);
   size_t c = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
-  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-  typedef char Chars16 __attribute__((vector_size(16)));
-  static_assert(static_cast<uint8_t>(CharClass::Blank) == 0 && static_cast<uint8_t>(CharClass::Horizontal) == 1,
-                "the filler classes are the two lowest");
-  for (; c + 16 <= n; c += 16) {
-    Bytes16 v;
-    std::memcpy(&v, cls.data() + c, 16);
-    const auto bits = static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)(Bytes16)((v & 0xFE) != 0)));
-    out[c / 64] |= uint64_t{bits} << (c % 64);
-  }
+  for (; c + 16 <= n; c += 16) out[c / 64] |= uint64_t{laneBits(inkLanes(cls.data() + c))} << (c % 64);
 #endif
   for (; c < n; ++c) out[c / 64] |= uint64_t{!isFiller(cls[c])} << (c % 64);
   for (const FillerRun& r : runsBefore) {

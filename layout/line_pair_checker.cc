@@ -37,15 +37,10 @@ void keptOf(const DecodedLine& line, std::vector<uint32_t>& kept) {
     uint32_t* out = kept.data();
     uint32_t k = 0, i = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
-    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    typedef char Chars16 __attribute__((vector_size(16)));
-    static_assert(static_cast<uint8_t>(CharClass::Blank) == 0 && static_cast<uint8_t>(CharClass::Horizontal) == 1,
-                  "the filler classes are the two lowest");
     for (; i + 16 <= n; i += 16) {
-      Bytes16 v;
-      std::memcpy(&v, c.data() + i, 16);
-      auto bits = static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)(Bytes16)((v & 0xFE) != 0)));
-      for (; bits != 0; bits &= bits - 1) out[k++] = i + static_cast<uint32_t>(__builtin_ctz(bits));
+      for (uint32_t bits = laneBits(inkLanes(c.data() + i)); bits != 0; bits &= bits - 1) {
+        out[k++] = i + static_cast<uint32_t>(__builtin_ctz(bits));
+      }
     }
 #endif
     for (; i < n; ++i) {
