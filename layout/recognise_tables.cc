@@ -1,6 +1,9 @@
 #include "layout/recognise_tables.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "layout/filler_runs.h"
 
 namespace narrowtab {
 namespace {
@@ -14,10 +17,31 @@ bool armsByColumn(const DecodedLine& line, std::vector<uint8_t>& cols) {
   bool onlyBox = true;
   bool horizontal = false;
   if (line.singleColumns()) {
-    // A glyph a column: told from the classes, its glyphs not made.
+    // A glyph a column: told from the classes, its glyphs not made, sixteen
+    // columns a step; only a box character's arms are looked up.
     const ClassRow& cls = line.classes();
     const size_t n = std::min(cls.size(), cols.size());
-    for (size_t c = 0; c < n; ++c) {
+    size_t c = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+    for (; c + 16 <= n; c += 16) {
+      ClassLanes v;
+      std::memcpy(&v, cls.data() + c, 16);
+      const ClassLanes blank = (ClassLanes)(v == static_cast<uint8_t>(CharClass::Blank));
+      const ClassLanes across = (ClassLanes)(v == static_cast<uint8_t>(CharClass::Horizontal));
+      const ClassLanes box = (ClassLanes)(v == static_cast<uint8_t>(CharClass::Vertical)) | across;
+      const ClassLanes printed = ~blank & Printed;
+      std::memcpy(cols.data() + c, &printed, 16);
+      if (laneBits(~blank & ~box)) onlyBox = false;
+      if (laneBits(across)) horizontal = true;
+      for (uint32_t bits = laneBits(box); bits != 0; bits &= bits - 1) {
+        const size_t at = c + static_cast<size_t>(__builtin_ctz(bits));
+        uint8_t arms = boxArms(line.codePointAt(at));
+        if (arms == (BoxArmUp | BoxArmDown)) arms |= PureVertical;
+        cols[at] = arms | Printed;
+      }
+    }
+#endif
+    for (; c < n; ++c) {
       if (cls[c] == CharClass::Blank) continue;
       if (cls[c] != CharClass::Vertical && cls[c] != CharClass::Horizontal) {
         onlyBox = false;
@@ -82,7 +106,8 @@ void TableRecogniser::addLine(const DecodedLine& line) {
   ++lines_;
   bool rule = armsByColumn(line, here_);
   const int before = joints_;
-  if (haveAbove_) {
+  // Joints are where a rule line meets the line above or below it.
+  if (haveAbove_ && (aboveIsRule_ || rule)) {
     size_t n = std::min(above_.size(), here_.size());
     for (size_t c = 0; c < n; ++c) {
       if (aboveIsRule_ && (above_[c] & BoxArmDown) && (here_[c] & PureVertical)) {
