@@ -8,16 +8,28 @@ namespace {
 
 // The blanks on either side of the text of cell (a, b) of the line, where it
 // holds nothing but text and blanks, with some text: false otherwise.
+// A line of one-column glyphs is read from its classes, its glyphs not made.
 bool marginsOf(const DecodedLine& line, CellSpan cell, uint32_t& left, uint32_t& right) {
-  const std::vector<Glyph>& g = line.glyphs();
   const auto from = static_cast<uint32_t>(cell.a + 1), end = static_cast<uint32_t>(cell.b);
-  auto it = std::lower_bound(g.begin(), g.end(), from, [](const Glyph& x, uint32_t c) { return x.column < c; });
   uint32_t first = end, last = from;
-  for (; it != g.end() && it->column < end; ++it) {
-    if (it->cls == CharClass::Blank) continue;
-    if (it->cls != CharClass::Text || it->column + it->width > end) return false;
-    first = std::min(first, it->column);
-    last = std::max(last, it->column + it->width);
+  if (line.singleColumns()) {
+    const ClassRow& cls = line.classes();
+    const auto stop = static_cast<uint32_t>(std::min<size_t>(end, cls.size()));
+    for (uint32_t c = from; c < stop; ++c) {
+      if (cls[c] == CharClass::Blank) continue;
+      if (cls[c] != CharClass::Text) return false;
+      first = std::min(first, c);
+      last = std::max(last, c + 1);
+    }
+  } else {
+    const std::vector<Glyph>& g = line.glyphs();
+    auto it = std::lower_bound(g.begin(), g.end(), from, [](const Glyph& x, uint32_t c) { return x.column < c; });
+    for (; it != g.end() && it->column < end; ++it) {
+      if (it->cls == CharClass::Blank) continue;
+      if (it->cls != CharClass::Text || it->column + it->width > end) return false;
+      first = std::min(first, it->column);
+      last = std::max(last, it->column + it->width);
+    }
   }
   if (first == end) return false;
   left = first - from;

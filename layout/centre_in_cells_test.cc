@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "layout/cut_line.h"
 #include "testing/decode_text.h"
+#include "testing/recode.h"
 
 namespace narrowtab {
 namespace {
@@ -38,6 +40,22 @@ TEST_P(CentreInCells, CentredTextStaysCentred) {
   std::vector<uint8_t> out{9};
   const bool centred = centreInCells(line, cells, cuts, mask, c.padding, out);
   ASSERT_EQ(centred, c.expected != nullptr);
+  // The same line in CP866 (where CP866 has its characters), read from its
+  // classes, is centred the same.
+  std::string bytes;
+  try {
+    bytes = testing::utf8ToCp866(c.line);
+  } catch (const std::exception&) {
+    bytes.clear();
+  }
+  if (!bytes.empty()) {
+    DecodedLine single;
+    single.decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), Encoding::Cp866, false);
+    ASSERT_TRUE(single.singleColumns());
+    std::vector<uint8_t> fromClasses{9};
+    EXPECT_EQ(centreInCells(single, cells, cuts, mask, c.padding, fromClasses), centred);
+    EXPECT_EQ(fromClasses, out);
+  }
   if (!centred) {
     EXPECT_EQ(out, std::vector<uint8_t>{9});  // left as it is
     return;
@@ -59,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CentreInCells,
                              // Not centred: left-aligned text, or text more than a column off.
                              CentreCase{"LeftAligned", "│ Касса        │", {10, 11, 12, 13}, 0, nullptr},
                              CentreCase{"OffByThreeIsNotCentred", "│     Итого  │", {1, 2}, 0, nullptr},
-        // A column off centre, it stays a column off.
-        CentreCase{"AColumnOff", "│    Итого  │", {10, 11}, 0, "│   Итого │"},
+                             // A column off centre, it stays a column off.
+                             CentreCase{"AColumnOff", "│    Итого  │", {10, 11}, 0, "│   Итого │"},
                              // A padding the centred result would break: the cut stands.
                              CentreCase{"PaddingKept", "│  N  │", {4, 5}, 2, nullptr},
                              CentreCase{"WithinThePadding", "│   N   │", {5, 6, 7}, 1, "│ N  │"},
