@@ -7,19 +7,26 @@
 
 namespace narrowtab {
 
-// A line of one-column glyphs is read from its classes, its glyphs not made.
+// A line of one-column glyphs is read from its classes, its glyphs not made,
+// sixteen columns a step.
 void verticalColumns(const DecodedLine& line, std::vector<uint32_t>& out) {
   out.clear();
   if (line.singleColumns()) {
-    static_assert(sizeof(CharClass) == 1);
-    const auto* c = reinterpret_cast<const uint8_t*>(line.classes().data());
-    const size_t n = line.classes().size();
-    const auto vertical = static_cast<uint8_t>(CharClass::Vertical);
-    for (size_t i = 0; i < n; ++i) {
-      const void* at = std::memchr(c + i, vertical, n - i);
-      if (at == nullptr) break;
-      i = static_cast<size_t>(static_cast<const uint8_t*>(at) - c);
-      out.push_back(static_cast<uint32_t>(i));
+    const CharClass* c = line.classes().data();
+    const auto n = static_cast<uint32_t>(line.classes().size());
+    uint32_t i = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+      ClassLanes v;
+      std::memcpy(&v, c + i, 16);
+      for (uint32_t bits = laneBits((ClassLanes)(v == static_cast<uint8_t>(CharClass::Vertical))); bits != 0;
+           bits &= bits - 1) {
+        out.push_back(i + static_cast<uint32_t>(__builtin_ctz(bits)));
+      }
+    }
+#endif
+    for (; i < n; ++i) {
+      if (c[i] == CharClass::Vertical) out.push_back(i);
     }
     return;
   }
