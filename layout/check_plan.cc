@@ -41,7 +41,8 @@ void PlanChecker::line(LineRole role, size_t table, const LineView& before, cons
       fail(table);
       return;
     }
-    next_.addLine(after_, checker_.layoutAfter());
+    // The check found the line after's filler runs on its way, with the same padding.
+    next_.addLine(after_, checker_.layoutAfter(), checker_.runsAfter());
     return;
   }
   decodeAfter(pair);

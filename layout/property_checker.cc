@@ -346,6 +346,7 @@ bool TableChecker::addUndecoded(const LinePair& p, Violation& v) { return rememb
 
 Violation TableChecker::addLine(const LinePair& p) {
   layoutAfter_ = 0;
+  checkedWhole_ = false;
   if (lostAGlyph(p)) findings_.lostAColumn();
   bool keyed = remember_ && layoutKey(p);
   if (keyed) {
@@ -368,6 +369,7 @@ Violation TableChecker::check(const LinePair& p) {
     aboveStamp_.reset();
   }
   if (Violation v = pair_.check(p)) return v;
+  checkedWhole_ = true;
   const DecodedLine& b = *p.before;
   const DecodedLine& a = *p.after;
   const size_t glyphsBefore = b.glyphCount();

@@ -42,6 +42,9 @@ class TableChecker {
   void nextPage();
   // Properties 1, 2 and 4 on this line and against the line above it.
   Violation addLine(const LinePair& line);
+  // The filler runs of the last line after that addLine checked whole, with
+  // this checker's padding; null where it did not (it repeated a pair).
+  const std::vector<FillerRun>* runsAfter() const { return checkedWhole_ ? &pair_.runsAfter() : nullptr; }
   // The same for a pair whose line after is not decoded (`after` null,
   // `afterSize` given), where it repeats a pair the table has had: true with
   // the verdict in `v`. False, having changed nothing, where it does not (or
@@ -148,6 +151,7 @@ class TableChecker {
   Edges previous_, current_;
   Edges tableEdges_;                                // the first edges after of each column, of the pairs remembered
   std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
+  bool checkedWhole_ = false;                       // the last addLine's pair went through the line pair check
   std::vector<uint32_t> keptVerticals_;  // of a line checked: the indices of its verticals among its kept glyphs
   LinePairChecker pair_;
   PageFindings findings_;

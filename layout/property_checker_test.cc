@@ -271,6 +271,34 @@ TEST(TableChecker, ARowLearntOnThePageBeforeHoldsTheNextPagesRows) {
   }
 }
 
+// The filler runs of the line after are handed on only from a pair checked
+// whole: a pair that repeats one the table had has none, and a stale set
+// from the pair before would misguide the next round's analysis.
+TEST(TableChecker, TellsTheRunsOfALineAfterOnlyWhereItCheckedThePairWhole) {
+  const std::string before = "\xb3 12    34 \xb3", after = "\xb3 12   34 \xb3";
+  const std::string other = "\xb3 56    78 \xb3", otherAfter = "\xb3 56   78 \xb3";
+  DecodedLine b, a;
+  TableChecker checker(true, 1);
+  auto add = [&](const std::string& x, const std::string& y, uint64_t number) {
+    b.decode(reinterpret_cast<const uint8_t*>(x.data()), x.size(), Encoding::Cp866, false);
+    a.decode(reinterpret_cast<const uint8_t*>(y.data()), y.size(), Encoding::Cp866, false);
+    return checker.addLine(LinePair{reinterpret_cast<const uint8_t*>(x.data()), &b,
+                                    reinterpret_cast<const uint8_t*>(y.data()), &a, number});
+  };
+  ASSERT_FALSE(add(before, after, 1));
+  ASSERT_NE(checker.runsAfter(), nullptr);
+  std::vector<FillerRun> expected;
+  fillerRuns(a, expected, 1);
+  ASSERT_EQ(checker.runsAfter()->size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ((*checker.runsAfter())[i].first, expected[i].first);
+    EXPECT_EQ((*checker.runsAfter())[i].last, expected[i].last);
+    EXPECT_EQ((*checker.runsAfter())[i].keep, expected[i].keep);
+  }
+  ASSERT_FALSE(add(other, otherAfter, 2));  // the same layout, other digits: a pair the table had
+  EXPECT_EQ(checker.runsAfter(), nullptr);
+}
+
 // A walk that gives its drop's number to lines that did not lose what the
 // drop took (here: a line that lost a character besides) is found out from
 // the texts: the checker compares a sample of the lines it is given a

@@ -55,9 +55,14 @@ std::optional<LayoutMemo::Stamp> RepeatAwareAnalyzer::learn(const DecodedLine& l
   return memo_.remember(context_, line, aboveId_);
 }
 
-std::optional<LayoutMemo::Stamp> RepeatAwareAnalyzer::take(const DecodedLine& line) {
+std::optional<LayoutMemo::Stamp> RepeatAwareAnalyzer::take(const DecodedLine& line,
+                                                           const std::vector<FillerRun>* runs) {
   if (const LayoutMemo::Held* held = seen(line)) return held->stamp;
-  inner_.addLine(line);
+  if (runs) {
+    inner_.addLine(line, *runs);
+  } else {
+    inner_.addLine(line);
+  }
   return learn(line);
 }
 
@@ -76,8 +81,8 @@ bool RepeatAwareAnalyzer::addKnown(uint64_t layout, bool boxed) {
 // The number is remembered with the context the line was looked up in and
 // the dividers above it leaves, as the memo has them: good while the memo
 // holds the line.
-void RepeatAwareAnalyzer::addLine(const DecodedLine& line, uint64_t layout) {
-  std::optional<LayoutMemo::Stamp> stamp = take(line);
+void RepeatAwareAnalyzer::addLine(const DecodedLine& line, uint64_t layout, const std::vector<FillerRun>* runs) {
+  std::optional<LayoutMemo::Stamp> stamp = take(line, runs);
   if (layout == 0 || !stamp) return;
   if (known_.empty()) known_.resize(KnownSlots);
   Known& k = known_[(layout ^ (uint64_t{context_} << 20)) % KnownSlots];

@@ -27,7 +27,9 @@ class RepeatAwareAnalyzer {
   // one is passed over as addLine would pass it over. False: the line must
   // go to addLine with its number.
   bool addKnown(uint64_t layout, bool boxed);
-  void addLine(const DecodedLine& line, uint64_t layout);
+  // `runs`, where not null, are the line's filler runs, found already with
+  // the analyzer's padding.
+  void addLine(const DecodedLine& line, uint64_t layout, const std::vector<FillerRun>* runs = nullptr);
   void finish(TableOptions& out) { inner_.finish(out); }
 
  private:
@@ -38,7 +40,7 @@ class RepeatAwareAnalyzer {
   const LayoutMemo::Held* seen(const DecodedLine& line);
   // The line taken in: the stamp of its layout's slot when the memo holds it.
   std::optional<LayoutMemo::Stamp> learn(const DecodedLine& line);
-  std::optional<LayoutMemo::Stamp> take(const DecodedLine& line);
+  std::optional<LayoutMemo::Stamp> take(const DecodedLine& line, const std::vector<FillerRun>* runs = nullptr);
   // The number of a set of dividers, to become the dividers above.
   uint32_t idOf(const std::vector<uint32_t>& dividers);
 
