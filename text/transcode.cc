@@ -295,24 +295,26 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
         ++p;
         continue;
       }
-      const uint32_t key = b0 | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-      if (key == lastKey) {
-        out[o++] = lastByte;
-        p += 3;
-        continue;
-      }
       int byte = -1;
       const uint8_t* at = p;
-      if (b0 >= 0xC2 && b0 <= 0xDF) {
-        if ((p[1] & 0xC0) == 0x80) byte = byteOf[(unsigned{b0 & 0x1Fu} << 6) | (p[1] & 0x3Fu)];
+      if (b0 < 0xE0) {  // two bytes (from 0xC2), or no lead byte
+        if (b0 >= 0xC2 && (p[1] & 0xC0) == 0x80) byte = byteOf[(unsigned{b0 & 0x1Fu} << 6) | (p[1] & 0x3Fu)];
         p += 2;
-      } else if (b0 >= 0xE0 && b0 <= 0xE2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-        const unsigned cp = (unsigned{b0 & 0x0Fu} << 12) | (unsigned{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
-        if (cp >= 0x800 && cp < TableEnd) byte = byteOf[cp];
-        p += 3;
-        if (byte >= 0) {
-          lastKey = key;
-          lastByte = static_cast<uint8_t>(byte);
+      } else {
+        const uint32_t key = b0 | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+        if (key == lastKey) {
+          out[o++] = lastByte;
+          p += 3;
+          continue;
+        }
+        if (b0 <= 0xE2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+          const unsigned cp = (unsigned{b0 & 0x0Fu} << 12) | (unsigned{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+          if (cp >= 0x800 && cp < TableEnd) byte = byteOf[cp];
+          p += 3;
+          if (byte >= 0) {
+            lastKey = key;
+            lastByte = static_cast<uint8_t>(byte);
+          }
         }
       }
       if (byte < 0) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "testing/string_streams.h"
 #include "text/detect_encoding.h"
@@ -38,6 +40,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingleByteFor,
                          [](const ::testing::TestParamInfo<ThroughCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A reading on a guess stops at the first sequence that is no character of
+// the code page, however the text is cut into reads: an overlong form, a
+// lone continuation byte, a lead byte without its continuation, a
+// character past the code page's. Such a report is never read whole, so it
+// is never narrowed through the code page.
+TEST(SingleByteSource, StopsAtWhatIsNoCharacterOfTheCodePage) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"\xE2\x94\x82 \xD0\xB0 \xE2\x94\x82", true},           // │ а │
+      {"\xE2\x94\x82 \xC0\xA0 \xE2\x94\x82", false},          // an overlong blank
+      {"\xE2\x94\x82 \xC1\xBF \xE2\x94\x82", false},          // an overlong DEL
+      {"\xE2\x94\x82 \xE0\x80\xA0 \xE2\x94\x82", false},      // an overlong blank in three bytes
+      {"\xE2\x94\x82 \x80 \xE2\x94\x82", false},              // a lone continuation byte
+      {"\xE2\x94\x82 \xD0\x41 \xE2\x94\x82", false},          // a lead byte without its continuation
+      {"\xE2\x94\x82 \xE8\xA1\xA8 \xE2\x94\x82", false},      // 表
+      {"\xE2\x94\x82 \xED\xA0\x80 \xE2\x94\x82", false},      // a surrogate
+      {"\xE2\x94\x82 \xF0\x9F\x98\x80 \xE2\x94\x82", false},  // past the basic plane
+  };
+  for (const auto& [utf8, whole] : cases) {
+    for (size_t chunk : {1u, 3u, 64u}) {
+      for (const std::string& padded : {utf8, std::string(40, ' ') + utf8 + std::string(40, ' ')}) {
+        SCOPED_TRACE(::testing::PrintToString(padded) + " chunk " + std::to_string(chunk));
+        testing::StringSource in(padded, chunk);
+        SingleByteSource single(in, Encoding::Cp866, true);
+        single.rewind();
+        uint8_t buf[256];
+        while (single.read(buf, sizeof buf) != 0) {
+        }
+        EXPECT_EQ(single.readWhole(), whole);
+      }
+    }
+  }
+}
 
 std::string readAll(ByteSource& source, size_t piece) {
   source.rewind();
