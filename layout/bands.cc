@@ -1,7 +1,6 @@
 #include "layout/bands.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "layout/floor.h"
 
@@ -17,10 +16,7 @@ void verticalColumns(const DecodedLine& line, std::vector<uint32_t>& out) {
     uint32_t i = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
     for (; i + 16 <= n; i += 16) {
-      ClassLanes v;
-      std::memcpy(&v, c + i, 16);
-      for (uint32_t bits = laneBits((ClassLanes)(v == static_cast<uint8_t>(CharClass::Vertical))); bits != 0;
-           bits &= bits - 1) {
+      for (uint32_t bits = laneBits(lanesOf(classLanes(c + i), CharClass::Vertical)); bits != 0; bits &= bits - 1) {
         out.push_back(i + static_cast<uint32_t>(__builtin_ctz(bits)));
       }
     }

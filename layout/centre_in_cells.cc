@@ -7,8 +7,8 @@ namespace narrowtab {
 namespace {
 
 // The blanks on either side of the text of cell (a, b) of the line, where it
-// holds nothing but text and blanks, with some text: false otherwise.
-// A line of one-column glyphs is read from its classes, its glyphs not made.
+// holds nothing but text and blanks, with some text: false otherwise. A
+// line of one-column glyphs is read from its classes, its glyphs not made.
 bool marginsOf(const DecodedLine& line, CellSpan cell, uint32_t& left, uint32_t& right) {
   const auto from = static_cast<uint32_t>(cell.a + 1), end = static_cast<uint32_t>(cell.b);
   uint32_t first = end, last = from;

@@ -120,17 +120,15 @@ InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8
   uint32_t c = from;
 #if defined(__GNUC__) && defined(__SSE2__)
   for (; c + 16 <= to; c += 16) {
-    const ClassLanes printed = inkLanes(cls + c);
+    const ClassLanes v = classLanes(cls + c), printed = inkOf(v);
     const uint32_t inkBits = laneBits(printed);
     if (inkBits == 0) continue;
-    ClassLanes f, v;
+    ClassLanes f;
     std::memcpy(&f, filler + (c - from), 16);
     f &= ~printed;
     std::memcpy(filler + (c - from), &f, 16);
     widen(c, inkBits, ink.firstInk, ink.lastInk);
-    std::memcpy(&v, cls + c, 16);
-    widen(c, laneBits((ClassLanes)(v == static_cast<uint8_t>(CharClass::Vertical))), ink.firstVertical,
-          ink.lastVertical);
+    widen(c, laneBits(lanesOf(v, CharClass::Vertical)), ink.firstVertical, ink.lastVertical);
   }
 #endif
   for (; c < to; ++c) {

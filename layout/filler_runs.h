@@ -40,13 +40,21 @@ inline bool isFiller(CharClass c) { return c == CharClass::Blank || c == CharCla
 // Sixteen columns' classes, a lane each.
 typedef uint8_t ClassLanes __attribute__((vector_size(16)));
 
-// The lanes of the sixteen columns from `c` on that hold no filler: the
-// filler classes are the two lowest.
-inline ClassLanes inkLanes(const CharClass* c) {
-  static_assert(static_cast<uint8_t>(CharClass::Blank) == 0 && static_cast<uint8_t>(CharClass::Horizontal) == 1,
-                "the filler classes are the two lowest");
+// The classes of the sixteen columns from `c` on.
+inline ClassLanes classLanes(const CharClass* c) {
   ClassLanes v;
   std::memcpy(&v, c, sizeof v);
+  return v;
+}
+
+// The lanes of the columns whose class is `k`.
+inline ClassLanes lanesOf(ClassLanes v, CharClass k) { return (ClassLanes)(v == static_cast<uint8_t>(k)); }
+
+// The lanes of the columns that hold no filler: the filler classes are the
+// two lowest.
+inline ClassLanes inkOf(ClassLanes v) {
+  static_assert(static_cast<uint8_t>(CharClass::Blank) == 0 && static_cast<uint8_t>(CharClass::Horizontal) == 1,
+                "the filler classes are the two lowest");
   return (ClassLanes)((v & 0xFE) != 0);
 }
 

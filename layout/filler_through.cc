@@ -40,7 +40,7 @@ void stayingBits(const DecodedLine& before, const std::vector<FillerRun>& runsBe
   out.assign((n + 63) / 64, 0);
   size_t c = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
-  for (; c + 16 <= n; c += 16) out[c / 64] |= uint64_t{laneBits(inkLanes(cls.data() + c))} << (c % 64);
+  for (; c + 16 <= n; c += 16) out[c / 64] |= uint64_t{laneBits(inkOf(classLanes(cls.data() + c)))} << (c % 64);
 #endif
   for (; c < n; ++c) out[c / 64] |= uint64_t{!isFiller(cls[c])} << (c % 64);
   for (const FillerRun& r : runsBefore) {

@@ -38,7 +38,7 @@ void keptOf(const DecodedLine& line, std::vector<uint32_t>& kept) {
     uint32_t k = 0, i = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
     for (; i + 16 <= n; i += 16) {
-      for (uint32_t bits = laneBits(inkLanes(c.data() + i)); bits != 0; bits &= bits - 1) {
+      for (uint32_t bits = laneBits(inkOf(classLanes(c.data() + i))); bits != 0; bits &= bits - 1) {
         out[k++] = i + static_cast<uint32_t>(__builtin_ctz(bits));
       }
     }

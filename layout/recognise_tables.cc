@@ -24,11 +24,9 @@ bool armsByColumn(const DecodedLine& line, std::vector<uint8_t>& cols) {
     size_t c = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
     for (; c + 16 <= n; c += 16) {
-      ClassLanes v;
-      std::memcpy(&v, cls.data() + c, 16);
-      const ClassLanes blank = (ClassLanes)(v == static_cast<uint8_t>(CharClass::Blank));
-      const ClassLanes across = (ClassLanes)(v == static_cast<uint8_t>(CharClass::Horizontal));
-      const ClassLanes box = (ClassLanes)(v == static_cast<uint8_t>(CharClass::Vertical)) | across;
+      const ClassLanes v = classLanes(cls.data() + c);
+      const ClassLanes blank = lanesOf(v, CharClass::Blank), across = lanesOf(v, CharClass::Horizontal);
+      const ClassLanes box = lanesOf(v, CharClass::Vertical) | across;
       const ClassLanes printed = ~blank & Printed;
       std::memcpy(cols.data() + c, &printed, 16);
       if (laneBits(~blank & ~box)) onlyBox = false;

@@ -15,7 +15,6 @@ constexpr uint8_t FirstNonAscii = 0x80;
 constexpr uint8_t CtrlZ = 0x1A;                 // ends the lines: the tail follows
 constexpr uint8_t Mark[] = {0xEF, 0xBB, 0xBF};  // U+FEFF, the byte-order mark
 constexpr size_t MarkSize = sizeof Mark;
-constexpr size_t AsciiWord = sizeof(uint64_t);
 
 // The bytes at `from` that are ASCII, up to AsciiBlock of them, copied to
 // `to`; how many. Both must hold AsciiBlock bytes: those past the ASCII ones
@@ -32,6 +31,7 @@ size_t copyAsciiLead(const uint8_t* from, uint8_t* to) {
   return high == 0 ? AsciiBlock : static_cast<size_t>(__builtin_ctz(high));
 #else
   // A word at a time while all of its bytes are ASCII.
+  constexpr size_t AsciiWord = sizeof(uint64_t);
   constexpr uint64_t HighBits = 0x8080808080808080ULL;  // the high bit of each byte
   size_t n = 0;
   for (uint64_t word; n < AsciiBlock; n += AsciiWord) {
