@@ -17,7 +17,7 @@ const LayoutDrop* LayoutDrops::find(uint32_t context, const DecodedLine& line) {
 uint64_t LayoutDrops::remember(uint32_t context, const DecodedLine& line, const std::vector<uint8_t>& mask,
                                uint32_t above) {
   size_t slot = memo_.slotFor(context, line);
-  if (drops_.size() < LayoutMemo::Slots) drops_.resize(LayoutMemo::Slots);
+  if (drops_.size() < memo_.slots()) drops_.resize(memo_.slots());
   LayoutDrop& drop = drops_[slot];
   drop.dropped.clear();
   drop.above = above;

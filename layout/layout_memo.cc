@@ -13,10 +13,10 @@ uint64_t mix(uint64_t h, uint64_t w) {
   return h ^ (h >> 29);
 }
 
-// Byte for byte: the classes are bytes, and a loop over them as enums is
-// far slower than memcmp.
-bool same(const ClassRow& a, const ClassRow& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+// The classes are the same: as many, and the same words.
+bool same(uint32_t columns, const std::vector<uint64_t>& words, const DecodedLine& line) {
+  return columns == line.classes().size() &&
+         (words.empty() || std::memcmp(words.data(), line.layoutWords(), words.size() * sizeof words[0]) == 0);
 }
 
 }  // namespace
@@ -24,8 +24,8 @@ bool same(const ClassRow& a, const ClassRow& b) {
 uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line) { return mix(line.layoutHash(), context); }
 
 size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& line) const {
-  if (slots_.empty()) return Slots;
-  size_t first = hash % (Slots / Ways) * Ways;
+  if (slots_.empty()) return slots();
+  size_t first = hash % sets_ * Ways;
   // The ways whose hash matches, told without a branch each: which way holds
   // a layout is as good as random, and a branch a way is mostly mispredicted.
   static_assert(Ways == 4);
@@ -35,16 +35,16 @@ size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& li
   for (; ways != 0; ways &= ways - 1) {
     size_t i = first + static_cast<size_t>(std::countr_zero(ways));
     const Slot& s = slots_[i];
-    if (live(s) && s.context == context && same(s.classes, line.classes())) {
+    if (live(s) && s.context == context && same(s.columns, s.words, line)) {
       return i;
     }
   }
-  return Slots;
+  return slots();
 }
 
 const LayoutMemo::Held* LayoutMemo::find(uint32_t context, const DecodedLine& line) {
   size_t at = locate(hashOf(context, line), context, line);
-  if (at == Slots) return nullptr;
+  if (at == slots()) return nullptr;
   slots_[at].lastFound = ++lookups_;
   return &slots_[at].held;
 }
@@ -52,9 +52,9 @@ const LayoutMemo::Held* LayoutMemo::find(uint32_t context, const DecodedLine& li
 // The slot that holds the layout already, else one of its set that holds
 // nothing since the memo last forgot, else the one of its set found least recently.
 size_t LayoutMemo::place(uint64_t hash, uint32_t context, const DecodedLine& line) const {
-  size_t first = hash % (Slots / Ways) * Ways;
+  size_t first = hash % sets_ * Ways;
   if (slots_.empty()) return first;
-  if (size_t at = locate(hash, context, line); at != Slots) return at;
+  if (size_t at = locate(hash, context, line); at != slots()) return at;
   size_t best = first;
   for (size_t i = first; i < first + Ways; ++i) {
     if (!live(slots_[i])) return i;
@@ -69,8 +69,8 @@ size_t LayoutMemo::slotFor(uint32_t context, const DecodedLine& line) const {
 
 LayoutMemo::Stamp LayoutMemo::remember(uint32_t context, const DecodedLine& line, uint32_t value) {
   if (slots_.empty()) {
-    slots_.resize(Slots);
-    hashes_.assign(Slots, 0);
+    slots_.resize(slots());
+    hashes_.assign(slots(), 0);
   }
   uint64_t h = hashOf(context, line);
   size_t at = place(h, context, line);
@@ -79,7 +79,8 @@ LayoutMemo::Stamp LayoutMemo::remember(uint32_t context, const DecodedLine& line
   s.held = {value, {++stamps_, static_cast<uint32_t>(at)}};
   s.lastFound = ++lookups_;
   s.context = context;
-  s.classes = line.classes();
+  s.columns = static_cast<uint32_t>(line.classes().size());
+  s.words.assign(line.layoutWords(), line.layoutWords() + line.layoutWordCount());
   return s.held.stamp;
 }
 

@@ -11,9 +11,10 @@ namespace narrowtab {
 // Remembers a value for the layouts of lines of one-column glyphs (the
 // class of every column, DecodedLine::classes), each in a context the caller
 // numbers. Its memory is bounded: it
-// holds at most Slots layouts of at most MaxColumns columns each, and
-// forgets one when another takes its place, so a lookup can miss a layout
-// given before; a hit is always exact.
+// holds at most slots() layouts of at most MaxColumns columns each (a
+// layout in its words, DecodedLine::layoutWords, a quarter of a byte a
+// column), and forgets one when another takes its place, so a lookup can
+// miss a layout given before; a hit is always exact.
 //
 // A layout may take any of the Ways slots of its set, and takes the one
 // found least recently, so that a few layouts that fall in one set do not
@@ -34,9 +35,13 @@ class LayoutMemo {
     uint32_t value = 0;
     Stamp stamp;
   };
-  static constexpr size_t Slots = 1024;
+  static constexpr size_t DefaultSlots = 1024;
   static constexpr size_t Ways = 4;
   static constexpr size_t MaxColumns = 512;
+
+  // `slots`, a multiple of Ways, is how many layouts it holds at most.
+  explicit LayoutMemo(size_t slots = DefaultSlots) : sets_(slots / Ways) {}
+  size_t slots() const { return sets_ * Ways; }
 
   // Whether a line's layout can be remembered: one-column glyphs, not too
   // many of them.
@@ -50,27 +55,32 @@ class LayoutMemo {
   bool holds(const Stamp& s) const {
     return s.number > forgotAt_ && s.slot < slots_.size() && slots_[s.slot].held.stamp.number == s.number;
   }
-  // The slot (below Slots) the layout takes when remembered next, the memo
+  // The slot (below slots()) the layout takes when remembered next, the memo
   // left as it is till then: a caller may keep more of its own by slot.
   size_t slotFor(uint32_t context, const DecodedLine& line) const;
   // Remembers a value in the slot slotFor gives, under a new stamp.
   Stamp remember(uint32_t context, const DecodedLine& line, uint32_t value);
-  // The set of a layout: the slots Ways * set to Ways * set + Ways - 1.
-  static size_t setOf(uint32_t context, const DecodedLine& line) { return hashOf(context, line) % (Slots / Ways); }
+  // The set of a layout in a memo of `slots`: the slots Ways * set to
+  // Ways * set + Ways - 1.
+  static size_t setOf(uint32_t context, const DecodedLine& line, size_t slots = DefaultSlots) {
+    return hashOf(context, line) % (slots / Ways);
+  }
 
  private:
   struct Slot {
     Held held;
     uint64_t lastFound = 0;  // the lookup that last found or made it
     uint32_t context = 0;
-    ClassRow classes;
+    uint32_t columns = 0;
+    std::vector<uint64_t> words;
   };
   bool live(const Slot& s) const { return s.held.stamp.number > forgotAt_; }
   static uint64_t hashOf(uint32_t context, const DecodedLine& line);
-  // The slot holding the layout, or Slots.
+  // The slot holding the layout, or slots().
   size_t locate(uint64_t hash, uint32_t context, const DecodedLine& line) const;
   size_t place(uint64_t hash, uint32_t context, const DecodedLine& line) const;
 
+  size_t sets_;
   std::vector<Slot> slots_;
   std::vector<uint64_t> hashes_;  // by slot, a set's side by side
   uint64_t stamps_ = 0;           // the last given

@@ -268,34 +268,36 @@ bool TableChecker::piecesOf(const LinePair& p, std::vector<SameBytes>& pieces) {
     while (i < n && b[i] != a[j] && isFiller(cb[i])) ++i;
     if (i == n || b[i] != a[j]) return false;
     const auto run = static_cast<uint32_t>(sameLead(b + i, a + j, std::min(n - i, m - j)));
-    pieces.push_back({i, j, run});
+    pieces.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j), static_cast<uint16_t>(run)});
     i += run;
     j += run;
   }
   return true;
 }
 
-static_assert(LayoutMemo::MaxColumns < INT16_MAX, "an EdgeAt holds the columns of a line the memo fits");
+static_assert(LayoutMemo::MaxColumns < INT16_MAX, "an EdgeAt and SameBytes hold the columns of a line the memo fits");
 
 // After the whole check passed a pair: what a pair of the same layout
 // before must show to pass the same way.
 void TableChecker::learn(const LinePair& p) {
   if (!piecesOf(p, pieces_)) return;
   size_t slot = memo_.slotFor(context_, *p.before);
-  if (remembered_.size() < LayoutMemo::Slots) remembered_.resize(LayoutMemo::Slots);
+  if (remembered_.size() < memo_.slots()) remembered_.resize(memo_.slots());
   Remembered& r = remembered_[slot];
   r.pieces = pieces_;
   r.afterSize = static_cast<uint32_t>(p.after->classes().size());
   r.lost = r.afterSize != p.before->classes().size();
-  r.edges.clear();
+  // Made aside, so that the slot takes no more room than its edges.
+  edges_.clear();
   for (uint32_t c : previous_.touched) {
-    r.edges.push_back({static_cast<uint16_t>(c), static_cast<int16_t>(previous_.vertical[c]),
-                       static_cast<int16_t>(previous_.left[c]), static_cast<int16_t>(previous_.right[c])});
+    edges_.push_back({static_cast<uint16_t>(c), static_cast<int16_t>(previous_.vertical[c]),
+                      static_cast<int16_t>(previous_.left[c]), static_cast<int16_t>(previous_.right[c])});
   }
-  std::sort(r.edges.begin(), r.edges.end(), [](const EdgeAt& x, const EdgeAt& y) { return x.column < y.column; });
-  r.edges.erase(std::unique(r.edges.begin(), r.edges.end(),
-                            [](const EdgeAt& x, const EdgeAt& y) { return x.column == y.column; }),
-                r.edges.end());
+  std::sort(edges_.begin(), edges_.end(), [](const EdgeAt& x, const EdgeAt& y) { return x.column < y.column; });
+  edges_.erase(
+      std::unique(edges_.begin(), edges_.end(), [](const EdgeAt& x, const EdgeAt& y) { return x.column == y.column; }),
+      edges_.end());
+  r.edges = edges_;
   r.boxed = boxedId_;
   // Every edge the table's first for its column, or the same as it: then
   // it agrees with every other pair that is so.

@@ -32,6 +32,10 @@ namespace narrowtab {
 // `rememberLayouts` false checks every line whole, for tests.
 class TableChecker {
  public:
+  // The layouts before it remembers at most: twice the walk's, as a miss
+  // costs it the most.
+  static constexpr size_t RememberedSlots = 2 * LayoutMemo::DefaultSlots;
+
   explicit TableChecker(bool rememberLayouts = true, uint8_t padding = 0)
       : remember_(rememberLayouts), pair_(padding) {}
   void reset();
@@ -77,8 +81,9 @@ class TableChecker {
   };
   // `count` bytes from `before` of the line before, after its prefix, are
   // those from `after` of the line after.
+  // Both lines fit the memo: their offsets are below MaxColumns.
   struct SameBytes {
-    uint32_t before, after, count;
+    uint16_t before, after, count;
   };
   // What a line pair of one-column glyphs left, by its layout before.
   struct Remembered {
@@ -130,10 +135,11 @@ class TableChecker {
   void startPage();
 
   bool remember_;
-  LayoutMemo memo_;
+  LayoutMemo memo_{RememberedSlots};
   uint32_t context_ = 0;
   std::vector<Remembered> remembered_;  // by the memo's slot
   std::vector<SameBytes> pieces_;
+  std::vector<EdgeAt> edges_;
   std::vector<Agreeing> agreeing_;  // by the two slots
   static constexpr uint32_t CheckEvery = 8;
   uint32_t trusted_ = 0;             // lines taken for a drop seen, compared or not

@@ -479,7 +479,7 @@ TEST(TableChecker, ALayoutInTheSlotOfAnotherIsCheckedAsItself) {
   // Verticals at 0 and 22: none at 20, so it agrees with all of them.
   TablePair y(v + std::string(21, ' ') + v, cut(v + std::string(21, ' ') + v, {1}));
   // The boxed lines' context in the memo is UINT32_MAX.
-  auto setOf = [](const TablePair& p) { return LayoutMemo::setOf(UINT32_MAX, p.b); };
+  auto setOf = [](const TablePair& p) { return LayoutMemo::setOf(UINT32_MAX, p.b, TableChecker::RememberedSlots); };
   const size_t setOfB = setOf(b);
   ASSERT_NE(setOf(a), setOfB);
   ASSERT_NE(setOf(x), setOfB);

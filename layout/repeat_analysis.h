@@ -51,10 +51,12 @@ class RepeatAwareAnalyzer {
     uint32_t context = 0;
     uint32_t above = 0;
   };
-  static constexpr size_t KnownSlots = 1024;
+  static constexpr size_t KnownSlots = 2048;
 
   TableAnalyzer inner_;
-  LayoutMemo memo_;
+  // A layout taken in costs no more than its words: more of them than
+  // the walk's and the checker's, whose layouts hold more.
+  LayoutMemo memo_{4 * LayoutMemo::DefaultSlots};
   std::vector<Known> known_;
   // The dividers of the boxed lines met, numbered; aboveId_ is the nearest
   // boxed line's above the next line.

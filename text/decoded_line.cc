@@ -55,7 +55,10 @@ ByteTables makeTables(Encoding encoding) {
     t.glyphs[b] = g;
     t.cls[b] = g.cls;
     uint8_t f = 0;
-    if (g.width != 1 || g.cls == CharClass::Tab) f |= NotOneColumn;
+    // A line of one-column glyphs holds only blanks, horizontals,
+    // verticals and text, which its layout words fix; a diagonal box
+    // character (no code page here has one) takes the glyph path.
+    if (g.width != 1 || g.cls == CharClass::Tab || g.cls == CharClass::BoxOther) f |= NotOneColumn;
     if (g.cls == CharClass::Vertical) f |= SeenVertical;
     if (g.cls != CharClass::Blank) f |= SeenInk;
     t.flags[b] = f;
@@ -135,8 +138,8 @@ namespace {
 constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                              0xD6E8FEB86659FD93ull};
 uint64_t startHash(size_t n) { return n * Odd[0]; }
-uint64_t hashBlock(uint32_t printed, uint32_t box, uint64_t k) {
-  uint64_t w = printed | uint64_t{box} << 32;
+uint64_t layoutWord(uint32_t printed, uint32_t box) { return printed | uint64_t{box} << 32; }
+uint64_t hashBlock(uint64_t w, uint64_t k) {
   uint64_t x = (w + k) * Odd[k & 3];
   return x ^ (x >> 31);
 }
@@ -150,6 +153,7 @@ uint64_t finishHash(uint64_t h) {
 // byte was a control, a vertical, or anything but a blank.
 struct BlockScan {
   uint64_t hash;
+  uint64_t* words;  // the layout's, a word a block
   uint32_t control = 0, vertical = 0, ink = 0;
 };
 
@@ -204,7 +208,9 @@ typedef char Chars16 __attribute__((vector_size(16)));
     uint32_t printed = 0, box = 0;
     scanBlock(k + 16 <= n ? p + k : last, out + k, false, printed, box, s);
     if (k + 16 < padded) scanBlock(k + 32 <= n ? p + k + 16 : last, out + k + 16, true, printed, box, s);
-    s.hash += hashBlock(printed, box, k / 32);
+    const uint64_t w = layoutWord(printed, box);
+    s.words[k / 32] = w;
+    s.hash += hashBlock(w, k / 32);
   }
   return padded;
 }
@@ -237,7 +243,9 @@ __attribute__((target("avx2"))) size_t scanWide(const uint8_t* p, size_t n, size
     classesOf(v, cls, blank, box, horizontal, control);
     std::memcpy(out + k, &cls, 32);
     const uint32_t inkBits = bits(~blank), boxBits = bits(box), horizontalBits = bits(horizontal);
-    held.hash += hashBlock(inkBits & ~horizontalBits, boxBits, k / 32);
+    const uint64_t w = layoutWord(inkBits & ~horizontalBits, boxBits);
+    held.words[k / 32] = w;
+    held.hash += hashBlock(w, k / 32);
     held.control |= bits(control);
     held.vertical |= boxBits & ~horizontalBits;
     held.ink |= inkBits;
@@ -270,9 +278,10 @@ bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
   uint8_t flags = 0;
   size_t k = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
-  BlockScan scan{startHash(n)};
   const bool vectors = boxesAsCp866(encoding_);
   if (vectors) {
+    if (layoutWords_.size() < (padded + 31) / 32) layoutWords_.resize((padded + 31) / 32);
+    BlockScan scan{startHash(n), layoutWords_.data()};
 #if defined(__x86_64__)
     if (wideVectors_) {
       k = scanWide(p, n, padded, last, out, scan);
@@ -353,6 +362,7 @@ void DecodedLine::makeGlyphs() const {
 void DecodedLine::makeHash() const {
   size_t n = classes_.size();
   uint64_t h = startHash(n);
+  if (layoutWords_.size() < (n + 31) / 32) layoutWords_.resize((n + 31) / 32);
   for (size_t i = 0, k = 0; i < n; i += 32, ++k) {
     uint32_t printed = 0, box = 0;
     for (size_t j = i; j < n && j < i + 32; ++j) {
@@ -361,7 +371,8 @@ void DecodedLine::makeHash() const {
       if (c != CharClass::Blank && c != CharClass::Horizontal) printed |= bit;
       if (c == CharClass::Vertical || c == CharClass::Horizontal) box |= bit;
     }
-    h += hashBlock(printed, box, k);
+    layoutWords_[k] = layoutWord(printed, box);
+    h += hashBlock(layoutWords_[k], k);
   }
   layoutHash_ = finishHash(h);
   hashMade_ = true;

@@ -92,6 +92,16 @@ class DecodedLine {
     if (!hashMade_) makeHash();
     return layoutHash_;
   }
+  // With singleColumns(): the layout of classes() in a word for every
+  // thirty-two columns, whether each is printed (neither blank nor
+  // horizontal) in its low half and a box character in its high half, the
+  // columns past the end neither. With the number of classes they fix them.
+  // layoutWordCount() of them, (classes().size() + 31) / 32.
+  const uint64_t* layoutWords() const {
+    if (!hashMade_) makeHash();
+    return layoutWords_.data();
+  }
+  size_t layoutWordCount() const { return (classes_.size() + 31) / 32; }
 
  private:
   bool classifyBytes(const uint8_t* body, size_t from, size_t size);
@@ -107,6 +117,8 @@ class DecodedLine {
   mutable bool glyphsMade_ = true;
   mutable bool hashMade_ = false;
   mutable uint64_t layoutHash_ = 0;
+  // Grown to the longest line's, never shrunk.
+  mutable std::vector<uint64_t, UnfilledAllocator<uint64_t>> layoutWords_;
   bool singleColumns_ = false;
   size_t prefixSize_ = 0;
   uint32_t width_ = 0;

@@ -273,23 +273,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xE2\x94", "\x0c", "\t", "\xEF\xBB\xBF"}}),
     [](const ::testing::TestParamInfo<Alphabet>& info) { return std::string(info.param.name); });
 
-// The layout hash block by block over the classes, thirty-two to a block:
-// the bits of the columns that are printed (neither blank nor horizontal)
-// and of those that are box characters, blanks past the end. What a line
-// classified sixteen or thirty-two bytes at a time must give, whatever its
-// length.
-uint64_t referenceLayoutHash(const ClassRow& c) {
-  constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                               0xD6E8FEB86659FD93ull};
-  uint64_t h = c.size() * Odd[0];
-  for (size_t i = 0, k = 0; i < c.size(); i += 32, ++k) {
+// The layout words over the classes, thirty-two columns to a word: the
+// bits of the columns that are printed (neither blank nor horizontal) and of
+// those that are box characters, blanks past the end.
+std::vector<uint64_t> referenceLayoutWords(const ClassRow& c) {
+  std::vector<uint64_t> words;
+  for (size_t i = 0; i < c.size(); i += 32) {
     uint64_t w = 0;
     for (size_t j = i; j < c.size() && j < i + 32; ++j) {
       const uint64_t bit = uint64_t{1} << (j - i);
       if (c[j] != CharClass::Blank && c[j] != CharClass::Horizontal) w |= bit;
       if (c[j] == CharClass::Vertical || c[j] == CharClass::Horizontal) w |= bit << 32;
     }
-    uint64_t x = (w + k) * Odd[k & 3];
+    words.push_back(w);
+  }
+  return words;
+}
+
+std::vector<uint64_t> wordsOf(const DecodedLine& d) { return {d.layoutWords(), d.layoutWords() + d.layoutWordCount()}; }
+
+// The layout hash word by word. What a line classified sixteen or
+// thirty-two bytes at a time must give, whatever its length.
+uint64_t referenceLayoutHash(const ClassRow& c) {
+  constexpr uint64_t Odd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                               0xD6E8FEB86659FD93ull};
+  uint64_t h = c.size() * Odd[0];
+  const std::vector<uint64_t> words = referenceLayoutWords(c);
+  for (uint64_t k = 0; k < words.size(); ++k) {
+    uint64_t x = (words[k] + k) * Odd[k & 3];
     h += x ^ (x >> 31);
   }
   h *= Odd[1];
@@ -300,7 +311,7 @@ TEST(DecodedLine, LayoutHashOfEveryLengthFollowsTheClassesAlone) {
   std::mt19937 rng(866);
   const std::string textBytes = "1a\x80\xAE\xFF\xB0";
   const std::string pieces = " \xB3\xC4\xCD\xBA\xC5" + textBytes;
-  DecodedLine d, e, narrow;
+  DecodedLine d, e, narrow, koi;
   narrow.useNarrowVectors();
   for (size_t len = 0; len < 300; ++len) {
     for (int n = 0; n < 20; ++n) {
@@ -316,14 +327,40 @@ TEST(DecodedLine, LayoutHashOfEveryLengthFollowsTheClassesAlone) {
       SCOPED_TRACE(::testing::PrintToString(body));
       ASSERT_TRUE(d.singleColumns());
       ASSERT_EQ(d.layoutHash(), referenceLayoutHash(d.classes()));
+      ASSERT_EQ(wordsOf(d), referenceLayoutWords(d.classes()));
       ASSERT_EQ(e.layoutHash(), d.layoutHash());
+      ASSERT_EQ(wordsOf(e), wordsOf(d));
       // Sixteen bytes a step give what thirty-two give.
       narrow.decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(), Encoding::Cp866, false);
       ASSERT_TRUE(narrow.classes() == d.classes());
       ASSERT_EQ(narrow.layoutHash(), d.layoutHash());
+      ASSERT_EQ(wordsOf(narrow), wordsOf(d));
       ASSERT_EQ(narrow.width(), d.width());
       ASSERT_EQ(narrow.hasVertical(), d.hasVertical());
       ASSERT_EQ(narrow.empty(), d.empty());
+      // A code page classified a byte at a time makes them from its classes.
+      koi.decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(), Encoding::Koi8r, false);
+      if (koi.singleColumns()) {
+        ASSERT_EQ(koi.layoutHash(), referenceLayoutHash(koi.classes()));
+        ASSERT_EQ(wordsOf(koi), referenceLayoutWords(koi.classes()));
+      }
+    }
+  }
+}
+
+// Two bits a column fix the classes of a line of one-column glyphs only
+// while it holds no class but these four.
+TEST(DecodedLine, OneColumnGlyphsAreBlanksHorizontalsVerticalsOrText) {
+  for (Encoding enc : {Encoding::Cp866, Encoding::Cp437, Encoding::Cp850, Encoding::Koi8r}) {
+    for (int b = 0; b < 256; ++b) {
+      const std::string body = std::string("a") + static_cast<char>(b);
+      const DecodedLine d = decode(body, enc);
+      if (!d.singleColumns()) continue;
+      ASSERT_EQ(d.classes().size(), 2u);
+      const CharClass c = d.classes()[1];
+      EXPECT_TRUE(c == CharClass::Blank || c == CharClass::Horizontal || c == CharClass::Vertical ||
+                  c == CharClass::Text)
+          << "byte " << b << " of encoding " << static_cast<int>(enc);
     }
   }
 }
