@@ -14,9 +14,10 @@ namespace narrowtab {
 // character that is printed can be lost.
 
 // Columns a line of one-column glyphs loses: `count` of them from `first`.
+// Held for the lines a layout memo fits, of fewer columns than 2^16.
 struct DroppedRun {
-  uint32_t first;
-  uint32_t count;
+  uint16_t first;
+  uint16_t count;
 };
 
 // A mask by column: 1 for each of `columns` (ascending), up to the last.

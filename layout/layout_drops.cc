@@ -19,18 +19,20 @@ uint64_t LayoutDrops::remember(uint32_t context, const DecodedLine& line, const 
   size_t slot = memo_.slotFor(context, line);
   if (drops_.size() < memo_.slots()) drops_.resize(memo_.slots());
   LayoutDrop& drop = drops_[slot];
-  drop.dropped.clear();
   drop.above = above;
+  // Made aside, so that the slot takes no more room than its runs.
+  runs_.clear();
   const ClassRow& cls = line.classes();
-  auto n = static_cast<uint32_t>(std::min(cls.size(), mask.size()));
-  for (uint32_t c = 0; c < n; ++c) {
+  auto n = static_cast<uint16_t>(std::min(cls.size(), mask.size()));
+  for (uint16_t c = 0; c < n; ++c) {
     if (!mask[c] || (cls[c] != CharClass::Blank && cls[c] != CharClass::Horizontal)) continue;
-    if (!drop.dropped.empty() && drop.dropped.back().first + drop.dropped.back().count == c) {
-      ++drop.dropped.back().count;
+    if (!runs_.empty() && runs_.back().first + runs_.back().count == c) {
+      ++runs_.back().count;
     } else {
-      drop.dropped.push_back({c, 1});
+      runs_.push_back({c, 1});
     }
   }
+  drop.dropped = runs_;
   // The memo's stamp numbers the drop.
   drop.number = memo_.remember(context, line, 0).number;
   return drop.number;

@@ -43,9 +43,11 @@ class LayoutDrops {
 
  private:
   static constexpr size_t MaxDividerSets = 64;
+  static_assert(LayoutMemo::MaxColumns < UINT16_MAX, "a DroppedRun holds the columns of a line the memo fits");
 
-  LayoutMemo memo_;
+  LayoutMemo memo_{2 * LayoutMemo::DefaultSlots};
   std::vector<LayoutDrop> drops_;  // by the memo's slot
+  std::vector<DroppedRun> runs_;
   std::vector<std::vector<uint32_t>> dividerSets_;
 };
 
