@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace narrowtab {
@@ -200,22 +201,29 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
     if (v) return true;
     r.page = page_;
   }
+  // Verticals that moved are told before text edges that moved, wherever
+  // each is, as the whole check tells them.
+  bool edgesMoved = false;
   auto differ = [&](const EdgeAt& e, int64_t vertical, int64_t left, int64_t right) {
     if (e.vertical >= 0 && vertical >= 0 && e.vertical != vertical) {
       v = {2, p.number, "verticals in one column no longer are"};
       return true;
     }
     if ((e.left >= 0 && left >= 0 && e.left != left) || (e.right >= 0 && right >= 0 && e.right != right)) {
-      v = {2, p.number, "aligned text edges no longer are"};
-      return true;
+      edgesMoved = true;
     }
     return false;
+  };
+  auto edgesVerdict = [&] {
+    v = {2, p.number, "aligned text edges no longer are"};
+    return true;
   };
   if (!first_ && !aboveStamp_) {
     for (const EdgeAt& e : r.edges) {
       uint32_t c = e.column;
       if (differ(e, previous_.vertical[c], previous_.left[c], previous_.right[c])) return true;
     }
+    if (edgesMoved) return edgesVerdict();
   } else if (!first_ && aboveStamp_->slot != id &&
              !(r.agreesWithTable && remembered_[aboveStamp_->slot].agreesWithTable)) {
     // Both lines remembered: their edges, by column, side by side, unless
@@ -232,6 +240,7 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
         while (j < q.size() && q[j].column < e.column) ++j;
         if (j < q.size() && q[j].column == e.column && differ(e, q[j].vertical, q[j].left, q[j].right)) return true;
       }
+      if (edgesMoved) return edgesVerdict();
       seen = {*aboveStamp_, stamp};
     }
   }
@@ -287,16 +296,18 @@ void TableChecker::learn(const LinePair& p) {
   r.pieces = pieces_;
   r.afterSize = static_cast<uint32_t>(p.after->classes().size());
   r.lost = r.afterSize != p.before->classes().size();
-  // Made aside, so that the slot takes no more room than its edges.
+  // By column, each once, made aside so that the slot takes no more room
+  // than its edges. A column is touched for each of its edges.
+  uint64_t touched[LayoutMemo::MaxColumns / 64 + 1] = {};
+  for (uint32_t c : previous_.touched) touched[c / 64] |= uint64_t{1} << (c % 64);
   edges_.clear();
-  for (uint32_t c : previous_.touched) {
-    edges_.push_back({static_cast<uint16_t>(c), static_cast<int16_t>(previous_.vertical[c]),
-                      static_cast<int16_t>(previous_.left[c]), static_cast<int16_t>(previous_.right[c])});
+  for (size_t w = 0; w < std::size(touched); ++w) {
+    for (uint64_t bits = touched[w]; bits != 0; bits &= bits - 1) {
+      const size_t c = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+      edges_.push_back({static_cast<uint16_t>(c), static_cast<int16_t>(previous_.vertical[c]),
+                        static_cast<int16_t>(previous_.left[c]), static_cast<int16_t>(previous_.right[c])});
+    }
   }
-  std::sort(edges_.begin(), edges_.end(), [](const EdgeAt& x, const EdgeAt& y) { return x.column < y.column; });
-  edges_.erase(
-      std::unique(edges_.begin(), edges_.end(), [](const EdgeAt& x, const EdgeAt& y) { return x.column == y.column; }),
-      edges_.end());
   r.edges = edges_;
   r.boxed = boxedId_;
   // Every edge the table's first for its column, or the same as it: then
@@ -428,6 +439,9 @@ Violation TableChecker::checkColumns(const LinePair& p, const Glyphs& b, const G
   // page's rows.
   if (Violation d = findings_.add(marks, p.number)) return d;
   if (!first_) {
+    // A vertical that moved is told before a text edge that moved, in
+    // whatever order their columns were touched.
+    bool edgesMoved = false;
     for (uint32_t c : current_.touched) {
       if (c >= previous_.vertical.size()) continue;
       if (current_.vertical[c] >= 0 && previous_.vertical[c] >= 0 && current_.vertical[c] != previous_.vertical[c]) {
@@ -435,9 +449,10 @@ Violation TableChecker::checkColumns(const LinePair& p, const Glyphs& b, const G
       }
       if ((current_.left[c] >= 0 && previous_.left[c] >= 0 && current_.left[c] != previous_.left[c]) ||
           (current_.right[c] >= 0 && previous_.right[c] >= 0 && current_.right[c] != previous_.right[c])) {
-        return {2, p.number, "aligned text edges no longer are"};
+        edgesMoved = true;
       }
     }
+    if (edgesMoved) return {2, p.number, "aligned text edges no longer are"};
   }
   first_ = false;
   std::swap(previous_, current_);

@@ -134,7 +134,8 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   std::vector<std::pair<std::string, std::string>> pool;
   uint64_t firstDrop = 0;
   bool failed = true;
-  for (int table = 0; table < 2000; ++table) {
+  constexpr int Tables = 2500;
+  for (int table = 0; table < Tables; ++table) {
     // One table in four is the next page of the one before that passed: the
     // same lines, what was learnt of them kept, as the walk keeps its drops.
     const bool fresh = failed || rng() % 4 != 0;
@@ -153,11 +154,15 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
       pool.clear();
     }
     // One or two sets of dividers (a second box, a heading split
-    // differently), each with the columns its lines lose.
+    // differently), each with the columns its lines lose; one table in four
+    // wider than two words of columns.
     std::vector<std::vector<uint32_t>> dividers(1 + rng() % 2), cuts(dividers.size());
+    const uint32_t cellWidths = rng() % 4 == 0 ? 40 : 7;
     for (size_t d = 0; d < dividers.size() && pool.empty(); ++d) {
       uint32_t c = rng() % 3;
-      for (int k = 0, n = 2 + static_cast<int>(rng() % 5); k < n; ++k, c += 2 + rng() % 7) dividers[d].push_back(c);
+      for (int k = 0, n = 2 + static_cast<int>(rng() % 5); k < n; ++k, c += 2 + rng() % cellWidths) {
+        dividers[d].push_back(c);
+      }
       for (uint32_t col = dividers[d].front() + 1; col < dividers[d].back(); ++col) {
         if (rng() % 3 == 0) cuts[d].push_back(col);
       }
@@ -240,7 +245,7 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   EXPECT_GT(checkedByDrop, 10000);
   EXPECT_GT(violations, 100);
   EXPECT_GT(pages, 100);  // next pages that passed
-  EXPECT_LT(violations, 1900);
+  EXPECT_LT(violations, Tables * 19 / 20);
 }
 
 // A line of a layout learnt on the page before holds the next page's rows
