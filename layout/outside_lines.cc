@@ -5,9 +5,12 @@
 
 namespace narrowtab {
 
+// Each reads a line's glyphs through DecodedLine's accessors, so that a
+// line of one-column glyphs (a title, a signature) is read from its classes.
+
 uint32_t firstPrinted(const DecodedLine& line) {
-  for (const Glyph& g : line.glyphs()) {
-    if (g.cls != CharClass::Blank) return g.column;
+  for (size_t i = 0, n = line.glyphCount(); i < n; ++i) {
+    if (line.classOf(i) != CharClass::Blank) return line.columnOf(i);
   }
   return line.width();
 }
@@ -24,12 +27,13 @@ bool holdsText(const DecodedLine& line) {
 bool isOnePiece(const DecodedLine& line) {
   uint32_t blanks = 0;
   bool started = false;
-  for (const Glyph& g : line.glyphs()) {
-    if (g.cls == CharClass::Blank) {
+  for (size_t i = 0, n = line.glyphCount(); i < n; ++i) {
+    const CharClass c = line.classOf(i);
+    if (c == CharClass::Blank) {
       ++blanks;
       continue;
     }
-    if (g.cls != CharClass::Text) return false;
+    if (c != CharClass::Text) return false;
     if (started && blanks >= 2) return false;
     started = true;
     blanks = 0;
@@ -39,11 +43,11 @@ bool isOnePiece(const DecodedLine& line) {
 
 bool isSignatureLine(const DecodedLine& line) {
   constexpr char32_t LowLine = U'_';  // _
-  const std::vector<Glyph>& g = line.glyphs();
   uint32_t run = 0, longest = 0;
-  for (size_t i = 0; i < g.size(); ++i) {
-    if (g[i].cls != CharClass::Blank && g[i].cls != CharClass::Text) return false;
-    run = g[i].cp == LowLine ? run + 1 : 0;
+  for (size_t i = 0, n = line.glyphCount(); i < n; ++i) {
+    const CharClass c = line.classOf(i);
+    if (c != CharClass::Blank && c != CharClass::Text) return false;
+    run = line.codePointAt(i) == LowLine ? run + 1 : 0;
     longest = std::max(longest, run);
   }
   return longest >= SignatureBlank;
@@ -62,10 +66,11 @@ bool isRuleOver(const DecodedLine& line, Extent table) {
   if (table.right <= table.left) return false;
   uint32_t a = firstPrinted(line), b = line.width();
   if (a > table.left || b < table.right) return false;
-  for (const Glyph& g : line.glyphs()) {
-    if (g.column < a) continue;
-    if (g.column >= b) break;
-    if (g.cls != CharClass::Horizontal) return false;
+  for (size_t i = 0, n = line.glyphCount(); i < n; ++i) {
+    const uint32_t column = line.columnOf(i);
+    if (column < a) continue;
+    if (column >= b) break;
+    if (line.classOf(i) != CharClass::Horizontal) return false;
   }
   return true;
 }
@@ -125,8 +130,10 @@ bool holdsItsRun(const DecodedLine& line, Extent table) {
   if (line.hasTab() || line.oversized()) return true;
   if (outsideKind(line, table) != OutsideKind::Plain) return false;
   if (line.hasVertical()) return true;
-  const std::vector<Glyph>& glyphs = line.glyphs();
-  return std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return isBoxChar(g.cp); });
+  for (size_t i = 0, n = line.glyphCount(); i < n; ++i) {
+    if (isBoxChar(line.codePointAt(i))) return true;
+  }
+  return false;
 }
 
 }  // namespace narrowtab

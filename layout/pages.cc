@@ -22,10 +22,10 @@ void PageJoiner::addLine(const LineView& view, const DecodedLine& line, bool sta
   here_.clear();
   bool rule = !line.oversized();  // an oversized line has no glyphs
   if (rule) {
-    for (const Glyph& g : line.glyphs()) {
-      const uint8_t arms = boxArms(g.cp);
-      if (arms == 0 && g.cls != CharClass::Blank) rule = false;
-      if (g.width == 1 && (arms & (BoxArmUp | BoxArmDown)) != 0) here_.push_back(g.column);
+    for (size_t i = 0, n = line.glyphCount(); i < n; ++i) {
+      const uint8_t arms = line.boxArmsOf(i);
+      if (arms == 0 && line.classOf(i) != CharClass::Blank) rule = false;
+      if (line.widthOf(i) == 1 && (arms & (BoxArmUp | BoxArmDown)) != 0) here_.push_back(line.columnOf(i));
     }
   }
   if (!rule) here_.clear();  // a page that begins with its rows may not be drawn as a table

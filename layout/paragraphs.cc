@@ -45,10 +45,10 @@ bool ParagraphTracker::isFreeText(const DecodedLine& line) const {
   if (closing_.empty() || line.hasVertical() || line.oversized()) return false;
   const bool signature = isSignatureLine(line);
   if (!signature && !isOnePiece(line)) return false;
-  const std::vector<Glyph>& g = line.glyphs();
   bool words = signature;
-  for (size_t i = 1; i + 1 < g.size() && !words; ++i) {
-    words = g[i].cls == CharClass::Blank && g[i - 1].cls == CharClass::Text && g[i + 1].cls == CharClass::Text;
+  for (size_t i = 1, n = line.glyphCount(); i + 1 < n && !words; ++i) {
+    words = line.classOf(i) == CharClass::Blank && line.classOf(i - 1) == CharClass::Text &&
+            line.classOf(i + 1) == CharClass::Text;
   }
   if (!words) return false;
   const uint32_t first = firstPrinted(line), end = line.width();
@@ -71,8 +71,8 @@ LineRole ParagraphTracker::next(const DecodedLine& line, uint64_t number, uint64
       const bool bottom = closesBox(line);
       open_ = !bottom && isOpenRow(line);
       if (open_ || bottom) {
-        for (const Glyph& g : line.glyphs()) {
-          if (g.cls == CharClass::Vertical) closing_.push_back(g.column);
+        for (size_t i = 0, n = line.glyphCount(); i < n; ++i) {
+          if (line.classOf(i) == CharClass::Vertical) closing_.push_back(line.columnOf(i));
         }
       }
     } else if (isFreeText(line)) {

@@ -33,7 +33,7 @@ bool armsByColumn(const DecodedLine& line, std::vector<uint8_t>& cols) {
       if (laneBits(across)) horizontal = true;
       for (uint32_t bits = laneBits(box); bits != 0; bits &= bits - 1) {
         const size_t at = c + static_cast<size_t>(__builtin_ctz(bits));
-        uint8_t arms = boxArms(line.codePointAt(at));
+        uint8_t arms = line.boxArmsOf(at);
         if (arms == (BoxArmUp | BoxArmDown)) arms |= PureVertical;
         cols[at] = arms | Printed;
       }
@@ -47,7 +47,7 @@ bool armsByColumn(const DecodedLine& line, std::vector<uint8_t>& cols) {
         continue;
       }
       horizontal = horizontal || cls[c] == CharClass::Horizontal;
-      uint8_t arms = boxArms(line.codePointAt(c));
+      uint8_t arms = line.boxArmsOf(c);
       if (arms == (BoxArmUp | BoxArmDown)) arms |= PureVertical;
       cols[c] = arms | Printed;
     }

@@ -43,6 +43,7 @@ struct ByteTables {
   std::array<ByteGlyph, 256> glyphs;
   std::array<CharClass, 256> cls;
   std::array<uint8_t, 256> flags;
+  std::array<uint8_t, 256> arms;  // boxArms
 };
 
 namespace {
@@ -54,6 +55,7 @@ ByteTables makeTables(Encoding encoding) {
     ByteGlyph g{cp, static_cast<uint8_t>(displayWidth(cp)), classify(cp)};
     t.glyphs[b] = g;
     t.cls[b] = g.cls;
+    t.arms[b] = boxArms(cp);
     uint8_t f = 0;
     // A line of one-column glyphs holds only blanks, horizontals,
     // verticals and text, which its layout words fix; a diagonal box
@@ -344,6 +346,11 @@ void DecodedLine::lookThrough(const uint8_t* body, size_t from, size_t size) {
 char32_t DecodedLine::codePointAt(size_t i) const {
   if (glyphsMade_) return glyphs_[i].cp;
   return tables_->glyphs[bytes_[i]].cp;
+}
+
+uint8_t DecodedLine::boxArmsOf(size_t i) const {
+  if (glyphsMade_) return boxArms(glyphs_[i].cp);
+  return tables_->arms[bytes_[i]];
 }
 
 void DecodedLine::makeGlyphs() const {

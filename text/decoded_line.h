@@ -81,6 +81,8 @@ class DecodedLine {
   const ClassRow& classes() const { return classes_; }
   // The code point of glyph i, without the glyphs made where they are not.
   char32_t codePointAt(size_t i) const;
+  // Its box arms (boxArms of its code point), the same way.
+  uint8_t boxArmsOf(size_t i) const;
   // How many glyphs, and glyph i's column, width and class, without the
   // glyphs made where they are not.
   size_t glyphCount() const { return singleColumns_ ? classes_.size() : glyphs_.size(); }

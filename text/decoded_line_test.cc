@@ -365,6 +365,25 @@ TEST(DecodedLine, OneColumnGlyphsAreBlanksHorizontalsVerticalsOrText) {
   }
 }
 
+// A glyph's box arms, read from a code page's table where its glyphs are not
+// made, are those of its code point, as on a line decoded glyph by glyph.
+TEST(DecodedLine, BoxArmsOfAGlyphAreThoseOfItsCodePoint) {
+  for (Encoding enc : {Encoding::Cp866, Encoding::Cp437, Encoding::Cp850, Encoding::Koi8r}) {
+    for (int b = 0; b < 256; ++b) {
+      const std::string body = std::string("a") + static_cast<char>(b);
+      DecodedLine d = decode(body, enc);
+      if (d.glyphCount() < 2) continue;
+      const uint8_t fromTable = d.boxArmsOf(1);
+      EXPECT_EQ(fromTable, boxArms(d.codePointAt(1))) << "byte " << b << " of encoding " << static_cast<int>(enc);
+      EXPECT_EQ(fromTable, boxArms(d.glyphs()[1].cp));  // the glyphs made
+      EXPECT_EQ(d.boxArmsOf(1), fromTable);
+    }
+  }
+  const DecodedLine u = decode("a\xE2\x94\xBC\xCC\x81", Encoding::Utf8);  // ┼ with a mark folded in
+  ASSERT_EQ(u.glyphCount(), 2u);
+  EXPECT_EQ(u.boxArmsOf(1), BoxArmUp | BoxArmDown | BoxArmLeft | BoxArmRight);
+}
+
 TEST(DecodedLine, EmptyLines) {
   EXPECT_TRUE(decode("", Encoding::Cp866).empty());
   EXPECT_TRUE(decode("   \t  ", Encoding::Cp866).empty());
