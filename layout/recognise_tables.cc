@@ -107,7 +107,28 @@ void TableRecogniser::addLine(const DecodedLine& line) {
   // Joints are where a rule line meets the line above or below it.
   if (haveAbove_ && (aboveIsRule_ || rule)) {
     size_t n = std::min(above_.size(), here_.size());
-    for (size_t c = 0; c < n; ++c) {
+    size_t c = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+    // Sixteen columns a step: the joints are a few of a rule's columns.
+    for (; c + 16 <= n; c += 16) {
+      ClassLanes a, h;
+      std::memcpy(&a, above_.data() + c, 16);
+      std::memcpy(&h, here_.data() + c, 16);
+      const uint32_t down =
+          aboveIsRule_ ? laneBits((ClassLanes)((a & BoxArmDown) != 0) & (ClassLanes)((h & PureVertical) != 0)) : 0;
+      const uint32_t up =
+          rule ? laneBits((ClassLanes)((h & BoxArmUp) != 0) & (ClassLanes)((a & PureVertical) != 0)) : 0;
+      for (uint32_t bits = down; bits != 0; bits &= bits - 1) {
+        if (outsideLeftEdge(above_, here_, c + static_cast<size_t>(__builtin_ctz(bits)))) denied_ = true;
+        ++joints_;
+      }
+      for (uint32_t bits = up; bits != 0; bits &= bits - 1) {
+        if (outsideLeftEdge(here_, above_, c + static_cast<size_t>(__builtin_ctz(bits)))) denied_ = true;
+        ++joints_;
+      }
+    }
+#endif
+    for (; c < n; ++c) {
       if (aboveIsRule_ && (above_[c] & BoxArmDown) && (here_[c] & PureVertical)) {
         if (outsideLeftEdge(above_, here_, c)) denied_ = true;
         ++joints_;
