@@ -74,11 +74,21 @@ bool cutMasked(const uint8_t* body, size_t size, const DecodedLine& line, const 
   return true;
 }
 
+// A piece of at most sixteen bytes whose sixteen from its start are all the
+// body's is copied as sixteen: the bytes past it are written over by the
+// next piece, or stay in `made` past the result, never past the body's
+// size, as the result is never ahead of the body.
 size_t cutRuns(const uint8_t* body, size_t size, size_t prefix, const std::vector<DroppedRun>& dropped, uint8_t* made) {
   size_t out = 0, from = 0;
   for (const DroppedRun& d : dropped) {
     const size_t at = prefix + d.first;
-    copyPiece(made + out, body + from, at - from);
+    if (at - from <= 16 && from + 16 <= size) {
+      uint8_t piece[16];
+      std::memcpy(piece, body + from, 16);
+      std::memcpy(made + out, piece, 16);
+    } else {
+      copyPiece(made + out, body + from, at - from);
+    }
     out += at - from;
     from = at + d.count;
   }

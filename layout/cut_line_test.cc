@@ -45,6 +45,35 @@ TEST(CutLine, RunsOfOneColumnGlyphs) {
   EXPECT_EQ(std::string(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(n)), "\f|ab|");
 }
 
+// Runs of every length and place, pieces short and long, the last one near
+// the body's end: the bytes a byte at a time give, written within the body's
+// size.
+TEST(CutLine, RunsCutAsByteByByte) {
+  std::mt19937 rng(866);
+  for (int n = 0; n < 3000; ++n) {
+    const size_t prefix = rng() % 3;
+    std::string text(prefix, '\f');
+    for (size_t length = rng() % 90; length > 0; --length) text += static_cast<char>('a' + rng() % 26);
+    std::vector<DroppedRun> runs;
+    std::string expected = text.substr(0, prefix);
+    for (size_t c = 0; prefix + c < text.size();) {
+      const size_t keep = rng() % 3 == 0 ? rng() % 40 : rng() % 6, drop = 1 + rng() % 4;
+      expected += text.substr(prefix + c, keep);
+      c += keep;
+      if (prefix + c >= text.size()) break;
+      const size_t dropped = std::min(drop, text.size() - prefix - c);
+      runs.push_back({static_cast<uint16_t>(c), static_cast<uint16_t>(dropped)});
+      c += dropped;
+    }
+    // Both of the body's size exactly, so that a sanitizer sees any byte
+    // read or written past it.
+    const std::vector<uint8_t> body(text.begin(), text.end());
+    std::vector<uint8_t> made(text.size());
+    const size_t got = cutRuns(body.data(), body.size(), prefix, runs, made.data());
+    ASSERT_EQ(std::string(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(got)), expected) << text;
+  }
+}
+
 // A line of one-column glyphs is cut from its classes, its glyphs not made:
 // as the same text in UTF-8 is cut glyph by glyph.
 TEST(CutLine, ClassesCutAsGlyphsCut) {
