@@ -1,5 +1,6 @@
 #include "text/decoded_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -264,18 +265,16 @@ __attribute__((target("avx2"))) size_t scanWide(const uint8_t* p, size_t n, size
 bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
   const ByteTables& t = *tables_;
   size_t n = size - from;
-  // The classes are made a whole number of vectors at a time: the last
-  // vector's bytes are read from a copy with blanks after them.
+  // The classes are made a whole number of vectors at a time: the bytes
+  // are kept with a vector of blanks after them, which the last vector
+  // reads.
   size_t padded = (n + 15) / 16 * 16;
-  bytes_.resize(n);
+  bytes_.resize(n + 16);
   if (n > 0) std::memcpy(bytes_.data(), body + from, n);
+  std::memset(bytes_.data() + n, SpaceByte, 16);
   classes_.resize(padded);
   const uint8_t* p = bytes_.data();
-  uint8_t last[16];
-  if (padded > n) {
-    std::memset(last, SpaceByte, sizeof last);
-    std::memcpy(last, p + (padded - 16), n - (padded - 16));
-  }
+  const uint8_t* last = p + padded - std::min<size_t>(padded, 16);
   CharClass* out = classes_.data();
   uint8_t flags = 0;
   size_t k = 0;

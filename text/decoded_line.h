@@ -115,7 +115,8 @@ class DecodedLine {
   const ByteTables* tables_ = nullptr;  // of encoding_, once a line is decoded
   mutable std::vector<Glyph> glyphs_;
   ClassRow classes_;
-  std::vector<uint8_t, UnfilledAllocator<uint8_t>> bytes_;  // with singleColumns(): the body after the prefix
+  // With singleColumns(): the body after the prefix, and sixteen blanks.
+  std::vector<uint8_t, UnfilledAllocator<uint8_t>> bytes_;
   mutable bool glyphsMade_ = true;
   mutable bool hashMade_ = false;
   mutable uint64_t layoutHash_ = 0;
