@@ -25,7 +25,7 @@ uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line) { return 
 
 size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& line) const {
   if (slots_.empty()) return slots();
-  size_t first = hash % sets_ * Ways;
+  size_t first = (hash & (sets_ - 1)) * Ways;
   // The ways whose hash matches, told without a branch each: which way holds
   // a layout is as good as random, and a branch a way is mostly mispredicted.
   static_assert(Ways == 4);
@@ -52,7 +52,7 @@ const LayoutMemo::Held* LayoutMemo::find(uint32_t context, const DecodedLine& li
 // The slot that holds the layout already, else one of its set that holds
 // nothing since the memo last forgot, else the one of its set found least recently.
 size_t LayoutMemo::place(uint64_t hash, uint32_t context, const DecodedLine& line) const {
-  size_t first = hash % sets_ * Ways;
+  size_t first = (hash & (sets_ - 1)) * Ways;
   if (slots_.empty()) return first;
   if (size_t at = locate(hash, context, line); at != slots()) return at;
   size_t best = first;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,8 +41,9 @@ class LayoutMemo {
   static constexpr size_t Ways = 4;
   static constexpr size_t MaxColumns = 512;
 
-  // `slots`, a multiple of Ways, is how many layouts it holds at most.
-  explicit LayoutMemo(size_t slots = DefaultSlots) : sets_(slots / Ways) {}
+  // How many layouts it holds at most: `slots`, Ways times a power of
+  // two, else the largest such below it.
+  explicit LayoutMemo(size_t slots = DefaultSlots) : sets_(std::bit_floor(std::max(slots / Ways, size_t{1}))) {}
   size_t slots() const { return sets_ * Ways; }
 
   // Whether a line's layout can be remembered: one-column glyphs, not too
@@ -63,7 +66,7 @@ class LayoutMemo {
   // The set of a layout in a memo of `slots`: the slots Ways * set to
   // Ways * set + Ways - 1.
   static size_t setOf(uint32_t context, const DecodedLine& line, size_t slots = DefaultSlots) {
-    return hashOf(context, line) % (slots / Ways);
+    return hashOf(context, line) & (std::bit_floor(std::max(slots / Ways, size_t{1})) - 1);
   }
 
  private:
@@ -80,7 +83,7 @@ class LayoutMemo {
   size_t locate(uint64_t hash, uint32_t context, const DecodedLine& line) const;
   size_t place(uint64_t hash, uint32_t context, const DecodedLine& line) const;
 
-  size_t sets_;
+  size_t sets_;  // a power of two
   std::vector<Slot> slots_;
   std::vector<uint64_t> hashes_;  // by slot, a set's side by side
   uint64_t stamps_ = 0;           // the last given
