@@ -234,13 +234,14 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t bits(const Bytes3
   return static_cast<uint32_t>(__builtin_ia32_pmovmskb256((Chars32)m));
 }
 
-// The same, thirty-two bytes a step where the line has them, a block of the
-// hash each: the same classes, flags and hash.
-__attribute__((target("avx2"))) size_t scanWide(const uint8_t* p, size_t n, size_t padded, const uint8_t* last,
-                                                CharClass* out, BlockScan& s) {
+// The same, thirty-two bytes a step, a block of the hash each: the same
+// classes, flags and hash. The bytes past the n of the line are blanks up to
+// the next multiple of 32, and so are the classes written for them; returns
+// that multiple.
+__attribute__((target("avx2"))) size_t scanWide(const uint8_t* p, size_t n, CharClass* out, BlockScan& s) {
   size_t k = 0;
   BlockScan held = s;  // not in `s`: the classes written may stand for any bytes
-  for (; k + 32 <= n; k += 32) {
+  for (; k < n; k += 32) {
     Bytes32 v, cls, blank, box, horizontal, control;
     std::memcpy(&v, p + k, 32);
     classesOf(v, cls, blank, box, horizontal, control);
@@ -253,9 +254,8 @@ __attribute__((target("avx2"))) size_t scanWide(const uint8_t* p, size_t n, size
     held.vertical |= boxBits & ~horizontalBits;
     held.ink |= inkBits;
   }
-  scanPairs(p, k, n, padded, last, out, held);
   s = held;
-  return padded;
+  return k;
 }
 #endif
 #endif
@@ -268,10 +268,16 @@ bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
   // The classes are made a whole number of vectors at a time: the bytes
   // are kept with a vector of blanks after them, which the last vector
   // reads.
-  size_t padded = (n + 15) / 16 * 16;
-  bytes_.resize(n + 16);
+  constexpr size_t Blanks = 32;
+#if defined(__GNUC__) && defined(__x86_64__)
+  const size_t step = wideVectors_ && boxesAsCp866(encoding_) ? 32 : 16;
+#else
+  const size_t step = 16;
+#endif
+  size_t padded = (n + step - 1) / step * step;
+  bytes_.resize(n + Blanks);
   if (n > 0) std::memcpy(bytes_.data(), body + from, n);
-  std::memset(bytes_.data() + n, SpaceByte, 16);
+  std::memset(bytes_.data() + n, SpaceByte, Blanks);
   classes_.resize(padded);
   const uint8_t* p = bytes_.data();
   const uint8_t* last = p + padded - std::min<size_t>(padded, 16);
@@ -285,7 +291,7 @@ bool DecodedLine::classifyBytes(const uint8_t* body, size_t from, size_t size) {
     BlockScan scan{startHash(n), layoutWords_.data()};
 #if defined(__x86_64__)
     if (wideVectors_) {
-      k = scanWide(p, n, padded, last, out, scan);
+      k = scanWide(p, n, out, scan);
     } else {
       k = scanNarrow(p, n, padded, last, out, scan);
     }

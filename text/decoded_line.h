@@ -115,7 +115,7 @@ class DecodedLine {
   const ByteTables* tables_ = nullptr;  // of encoding_, once a line is decoded
   mutable std::vector<Glyph> glyphs_;
   ClassRow classes_;
-  // With singleColumns(): the body after the prefix, and sixteen blanks.
+  // With singleColumns(): the body after the prefix, and 32 blanks.
   std::vector<uint8_t, UnfilledAllocator<uint8_t>> bytes_;
   mutable bool glyphsMade_ = true;
   mutable bool hashMade_ = false;
