@@ -6,6 +6,7 @@
 
 #include "text/char_class.h"
 #include "text/encoding.h"
+#include "text/wide_vectors.h"
 
 namespace narrowtab {
 
@@ -35,15 +36,6 @@ struct Glyph {
 // (no tab, no control) is only classified when decoded, and its bytes kept:
 // its glyphs are made when first asked for.
 struct ByteTables;
-
-// The processor classifies thirty-two bytes a step (AVX2).
-inline bool hasWideVectors() {
-#if defined(__GNUC__) && defined(__x86_64__)
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
 
 class DecodedLine {
  public:

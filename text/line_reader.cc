@@ -45,6 +45,23 @@ size_t lineEndFrom(const uint8_t* p, size_t i, size_t n) {
   return i;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same, thirty-two bytes a step (AVX2).
+__attribute__((target("avx2"))) size_t lineEndFromWide(const uint8_t* p, size_t i, size_t n) {
+  typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+  typedef char Chars32 __attribute__((vector_size(32)));
+  for (; i + 32 <= n; i += 32) {
+    Bytes32 v;
+    std::memcpy(&v, p + i, 32);
+    const Bytes32 hit = (Bytes32)(v == Lf) | (Bytes32)(v == Cr) | (Bytes32)(v == CtrlZ);
+    if (const auto m = static_cast<uint32_t>(__builtin_ia32_pmovmskb256((Chars32)hit))) {
+      return i + static_cast<size_t>(__builtin_ctz(m));
+    }
+  }
+  return lineEndFrom(p, i, n);
+}
+#endif
+
 }  // namespace
 
 LineReader::LineReader(ByteSource& source) : source_(source) {
@@ -75,7 +92,11 @@ bool LineReader::next(LineView& line) {
   for (;;) {
     const uint8_t* base = buf_.data() + start_;
     size_t avail = size_ - start_;
+#if defined(__GNUC__) && defined(__x86_64__)
+    size_t i = wideVectors_ ? lineEndFromWide(base, scanned, avail) : lineEndFrom(base, scanned, avail);
+#else
     size_t i = lineEndFrom(base, scanned, avail);
+#endif
     if (i == avail) {
       scanned = avail;
       if (fill()) continue;

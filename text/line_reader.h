@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "streams/byte_stream.h"
+#include "text/wide_vectors.h"
 
 namespace narrowtab {
 
@@ -30,6 +31,9 @@ class LineReader {
   // The next line, or false at the end of the lines (the end of the report or
   // its Ctrl-Z).
   bool next(LineView& line);
+  // Looks for line ends sixteen bytes a step even where the processor has
+  // vectors of thirty-two: for tests, which hold the two to each other.
+  void useNarrowVectors() { wideVectors_ = false; }
 
   // After next() returned false: writes the tail (from the Ctrl-Z to the end
   // of the report; nothing without a Ctrl-Z) to out.
@@ -49,6 +53,7 @@ class LineReader {
   bool eof_ = false;
   bool atTail_ = false;
   uint64_t number_ = 0;
+  bool wideVectors_ = hasWideVectors();
 };
 
 }  // namespace narrowtab

@@ -16,9 +16,10 @@ struct Split {
   std::string tail;
 };
 
-Split split(const std::string& text, size_t chunk) {
+Split split(const std::string& text, size_t chunk, bool narrow = false) {
   testing::StringSource source(text, chunk);
   LineReader reader(source);
+  if (narrow) reader.useNarrowVectors();
   Split s;
   LineView v;
   while (reader.next(v)) {
@@ -81,15 +82,20 @@ TEST(LineReader, OneMegabyteLine) {
 }
 
 // A line end at every place of the blocks the reader looks through, of
-// each kind, after bytes that look like none.
+// each kind, after bytes that look like none; sixteen and thirty-two bytes
+// a step.
 TEST(LineReader, EndsAtEveryPlace) {
   for (const std::string end : {"\n", "\r\n", "\r", "\x1a"}) {
-    for (size_t length = 0; length < 100; ++length) {
+    for (size_t length = 0; length < 200; ++length) {
       SCOPED_TRACE(::testing::PrintToString(end) + " after " + std::to_string(length));
       std::string body;
       for (size_t k = 0; k < length; ++k)
         body += static_cast<char>(k % 2 ? 0x0b : 0x8d);  // VT, and CR with the top bit
       Split s = split(body + end + "next", 1 << 16);
+      const Split narrow = split(body + end + "next", 1 << 16, true);
+      EXPECT_EQ(narrow.bodies, s.bodies);
+      EXPECT_EQ(narrow.ends, s.ends);
+      EXPECT_EQ(narrow.tail, s.tail);
       if (end == "\x1a") {  // no line before a Ctrl-Z that starts one
         EXPECT_EQ(s.bodies, length ? std::vector<std::string>{body} : std::vector<std::string>{});
         EXPECT_EQ(s.tail, "\x1anext");
