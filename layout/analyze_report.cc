@@ -56,12 +56,15 @@ Analysis analyzeReport(ByteSource& report, Encoding encoding, bool keepMakings, 
     }
   };
   while (reader.next(v)) {
-    if (TextKind k = textKindOf(v.body, v.bodySize, v.number == 1); k != TextKind::Text) {
+    line.decode(v.body, v.bodySize, encoding, v.number == 1);
+    // A line of one-column glyphs without a prefix holds no control byte,
+    // so no zero byte: only the others are looked through for one.
+    const bool plain = line.singleColumns() && line.prefixSize() == 0 && v.number != 1;
+    if (TextKind k = plain ? TextKind::Text : textKindOf(v.body, v.bodySize, v.number == 1); k != TextKind::Text) {
       Analysis none;
       none.kind = k;
       return none;
     }
-    line.decode(v.body, v.bodySize, encoding, v.number == 1);
     if (line.oversized() && a.longLine == 0) a.longLine = v.number;
     const size_t next = a.tables.size() + (inTable ? 1 : 0);
     uint64_t tableAt = !known                            ? ParagraphTracker::AnyLine
