@@ -60,19 +60,22 @@ void lineCells(const DecodedLine& line, const std::vector<uint32_t>& above, std:
 }
 
 BandBuilder::BandBuilder(CellSpan span)
-    : span_(span), first_(static_cast<uint32_t>(span.a + 1)), filler_(static_cast<size_t>(span.b - span.a - 1), 1) {
-  keeps_.resize(filler_.size());
+    : span_(span),
+      first_(static_cast<uint32_t>(span.a + 1)),
+      width_(static_cast<uint32_t>(span.b - span.a - 1)),
+      filler_(width_ + FillerRoom, 1) {
+  keeps_.resize(width_);
 }
 
 void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
-  if (filler_.empty()) return;                    // two dividers side by side
+  if (width_ == 0) return;                        // two dividers side by side
   uint32_t end = static_cast<uint32_t>(span_.b);  // one past the cell's last column
   if (line.singleColumns()) {
     // Glyph c is at column c: its glyphs are not made.
     const ClassRow& cls = line.classes();
     const auto stop = static_cast<uint32_t>(std::min<size_t>(end, cls.size()));
     if (first_ < stop) {
-      const InkColumns ink = clearUnderInk(cls.data(), first_, stop, filler_.data());
+      const InkColumns ink = clearUnderInk(cls.data(), first_, stop, filler_.data(), cls.size());
       if (ink.firstInk != UINT32_MAX) {
         inkFirst_ = std::min(inkFirst_, ink.firstInk);
         inkEnd_ = std::max(inkEnd_, ink.lastInk + 1);
@@ -112,8 +115,8 @@ void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>&
 
 void BandBuilder::finish(uint32_t leftBound, std::vector<uint32_t>& order) {
   order.clear();
-  std::vector<uint8_t> candidate(filler_.size());
-  for (size_t i = 0; i < filler_.size(); ++i) candidate[i] = filler_[i] && first_ + i > leftBound;
+  std::vector<uint8_t> candidate(width_);
+  for (size_t i = 0; i < width_; ++i) candidate[i] = filler_[i] && first_ + i > leftBound;
   std::vector<uint32_t> removable;
   mostRemovable(candidate, keeps_, removable);
   for (uint32_t& c : removable) c += first_;

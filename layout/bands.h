@@ -53,7 +53,8 @@ class BandBuilder {
  private:
   CellSpan span_;
   uint32_t first_;               // the first column of the cell
-  std::vector<uint8_t> filler_;  // per column of the cell
+  uint32_t width_;               // the cell's columns
+  std::vector<uint8_t> filler_;  // per column of the cell, and FillerRoom more
   KeepDemands keeps_;
   uint32_t inkFirst_ = UINT32_MAX, inkEnd_ = 0;  // cell columns holding anything but filler
 };

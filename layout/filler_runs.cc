@@ -110,7 +110,7 @@ void fillerRuns(const DecodedLine& line, std::vector<FillerRun>& out, uint8_t pa
   runsOfGlyphs(line.glyphs(), out, padding);
 }
 
-InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8_t* filler) {
+InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8_t* filler, size_t readable) {
   InkColumns ink;
   auto widen = [](uint32_t at, uint32_t bits, uint32_t& first, uint32_t& last) {
     if (bits == 0) return;
@@ -129,6 +129,19 @@ InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8
     std::memcpy(filler + (c - from), &f, 16);
     widen(c, inkBits, ink.firstInk, ink.lastInk);
     widen(c, laneBits(lanesOf(v, CharClass::Vertical)), ink.firstVertical, ink.lastVertical);
+  }
+  if (c < to && c + 16 <= readable) {
+    const ClassLanes lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const ClassLanes v = classLanes(cls + c);
+    const ClassLanes printed = inkOf(v) & (ClassLanes)(lane < static_cast<uint8_t>(to - c));
+    ClassLanes f;
+    std::memcpy(&f, filler + (c - from), 16);
+    f &= ~printed;
+    std::memcpy(filler + (c - from), &f, 16);
+    const uint32_t lanes = (1u << (to - c)) - 1;
+    widen(c, laneBits(printed), ink.firstInk, ink.lastInk);
+    widen(c, laneBits(lanesOf(v, CharClass::Vertical)) & lanes, ink.firstVertical, ink.lastVertical);
+    return ink;
   }
 #endif
   for (; c < to; ++c) {

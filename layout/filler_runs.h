@@ -75,7 +75,11 @@ struct InkColumns {
 
 // Clears filler[c - from] for every column c in [from, to) of the classes
 // `cls` that holds no filler, and tells which those were; sixteen columns a
-// step.
-InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8_t* filler);
+// step. The classes may be read up to `readable` (at least `to`): a cell
+// narrower than sixteen columns is then looked at in one step too, the
+// columns past `to` read but not counted; the filler then holds sixteen
+// bytes more after its to - from, which are written as they were.
+constexpr size_t FillerRoom = 16;
+InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8_t* filler, size_t readable);
 
 }  // namespace narrowtab

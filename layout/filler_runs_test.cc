@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, Runs,
                                            RunsCase{"PaddingNotAtLineEdges", "  ab  ", {{0, 1, 0}, {4, 5, 0}}, 2},
                                            RunsCase{"PaddingNotInEmptyCells", "│   │", {{1, 3, 1}}, 2}),
                          [](const ::testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
+
+// clearUnderInk against a column at a time, over every span of rows of
+// random classes, read up to the row's end or only up to the span's: rows
+// and filler of their own size, so that the sanitizers see a byte read or
+// written past one.
+TEST(ClearUnderInk, SameAsAColumnAtATime) {
+  std::mt19937 random(7);
+  const CharClass kinds[] = {CharClass::Blank, CharClass::Horizontal, CharClass::Vertical, CharClass::Text};
+  for (int round = 0; round < 300; ++round) {
+    const auto size = static_cast<uint32_t>(random() % 70);
+    std::vector<CharClass> row(size);
+    for (CharClass& c : row) c = kinds[random() % 4];
+    for (uint32_t from = 0; from <= size; ++from) {
+      for (uint32_t to = from; to <= size; ++to) {
+        InkColumns want;
+        std::vector<uint8_t> wantFiller(to - from, 1);
+        for (uint32_t c = from; c < to; ++c) {
+          if (isFiller(row[c])) continue;
+          wantFiller[c - from] = 0;
+          want.firstInk = std::min(want.firstInk, c);
+          want.lastInk = std::max(want.lastInk, c);
+          if (row[c] == CharClass::Vertical) {
+            want.firstVertical = std::min(want.firstVertical, c);
+            want.lastVertical = std::max(want.lastVertical, c);
+          }
+        }
+        for (const size_t readable : {size_t{to}, size_t{size}}) {
+          SCOPED_TRACE("size " + std::to_string(size) + ", columns " + std::to_string(from) + " to " +
+                       std::to_string(to) + ", readable " + std::to_string(readable));
+          std::vector<CharClass> cls(row.begin(), row.begin() + static_cast<ptrdiff_t>(readable));
+          std::vector<uint8_t> filler(to - from + (readable > to ? FillerRoom : 0), 1);
+          const InkColumns got = clearUnderInk(cls.data(), from, to, filler.data(), readable);
+          std::vector<uint8_t> room(filler.begin() + (to - from), filler.end());
+          filler.resize(to - from);
+          EXPECT_EQ(filler, wantFiller);
+          EXPECT_EQ(room, std::vector<uint8_t>(room.size(), 1));
+          EXPECT_EQ(got.firstInk, want.firstInk);
+          EXPECT_EQ(got.lastInk, want.lastInk);
+          EXPECT_EQ(got.firstVertical, want.firstVertical);
+          EXPECT_EQ(got.lastVertical, want.lastVertical);
+          if (::testing::Test::HasFailure()) return;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace narrowtab

@@ -79,7 +79,7 @@ void FloorBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>
   if (line.singleColumns()) {
     const ClassRow& cls = line.classes();
     grow(cls.size());
-    const InkColumns ink = clearUnderInk(cls.data(), 0, static_cast<uint32_t>(cls.size()), filler_.data());
+    const InkColumns ink = clearUnderInk(cls.data(), 0, static_cast<uint32_t>(cls.size()), filler_.data(), cls.size());
     if (ink.firstVertical != UINT32_MAX) {
       left_ = std::min(left_, ink.firstVertical);
       right_ = std::max(right_, ink.lastVertical);
