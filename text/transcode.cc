@@ -56,7 +56,17 @@ constexpr size_t ReadSize = 1 << 16;
 struct ByteCode {
   std::array<int16_t, TableEnd> byteOf{};
   std::array<std::array<uint8_t, 4>, 256> utf8{};  // its length, then up to three bytes
+  bool letterRuns = false;                         // А to п are 0x80 to 0xAF and р to я 0xE0 to 0xEF, as in CP866
 };
+
+// The first and last code points of the letters А to я.
+constexpr char32_t FirstLetter = 0x410, LastLetter = 0x44F;
+
+// The byte CP866 has for a letter of FirstLetter to LastLetter.
+uint8_t letterByte(char32_t cp) {
+  const auto i = static_cast<uint8_t>(cp - FirstLetter);
+  return static_cast<uint8_t>(i < 0x30 ? 0x80 + i : 0xE0 + (i - 0x30));
+}
 
 ByteCode makeCode(Encoding encoding) {
   ByteCode c;
@@ -69,8 +79,35 @@ ByteCode makeCode(Encoding encoding) {
     c.utf8[b][0] = static_cast<uint8_t>(n);
     for (size_t i = 0; i < n && i < 3; ++i) c.utf8[b][i + 1] = bytes[i];
   }
+  c.letterRuns = true;
+  for (char32_t cp = FirstLetter; cp <= LastLetter; ++cp) c.letterRuns &= c.byteOf[cp] == letterByte(cp);
   return c;
 }
+
+#if defined(__GNUC__) && defined(__SSE2__)
+// The two-byte sequences at `from` that stand for the letters FirstLetter
+// to LastLetter, up to LetterBlock of them, as the bytes letterByte gives
+// them, to `to`; how many. Sixteen bytes are read and LetterBlock written:
+// those past the letters for the next step to write over. A word of
+// Russian text goes in one step.
+constexpr size_t LetterBlock = 8;
+size_t copyLetterLead(const uint8_t* from, uint8_t* to) {
+  typedef short Pairs __attribute__((vector_size(16)));  // a sequence a lane, lead byte low
+  typedef char Chars16 __attribute__((vector_size(16)));
+  Pairs w;
+  std::memcpy(&w, from, 16);
+  // 0xD0 or 0xD1 and a continuation byte: U+0400 to U+047F, less U+0400.
+  const Pairs sequence = (Pairs)((w & static_cast<short>(0xC0FE)) == static_cast<short>(0x80D0));
+  const Pairs index = (Pairs)((w & 1) << 6) | (Pairs)((w >> 8) & 0x3F);
+  const Pairs letter = sequence & (Pairs)(index >= 0x10) & (Pairs)(index <= 0x4F);
+  // А (index 0x10) is 0x80, р (0x40) is 0xE0.
+  const Pairs bytes = index + 0x70 + ((Pairs)(index >= 0x40) & 0x30);
+  const Chars16 packed = (Chars16)__builtin_ia32_packuswb128(bytes, bytes);
+  std::memcpy(to, &packed, LetterBlock);
+  const auto lanes = static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)letter));
+  return static_cast<size_t>(__builtin_ctz(~lanes)) / 2;  // bit 16 is clear
+}
+#endif
 
 const ByteCode& codeFor(Encoding encoding) {
   static const ByteCode cp866 = makeCode(Encoding::Cp866);
@@ -272,6 +309,7 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
     if (mark_) s.begin += MarkSize;
   }
   const int16_t* byteOf = s.code.byteOf.data();
+  const bool letterRuns = s.code.letterRuns;
   // The last three-byte character and its byte: a rule is a run of one.
   uint32_t lastKey = 0;
   uint8_t lastByte = 0;
@@ -281,6 +319,9 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
     // check of the bytes held on the way.
     const uint8_t* p = s.raw.data() + s.begin;
     const uint8_t* safe = s.raw.data() + (s.end >= LongestSequence ? s.end - (LongestSequence - 1) : 0);
+#if defined(__GNUC__) && defined(__SSE2__)
+    const uint8_t* held = s.raw.data() + s.end;
+#endif
     const uint8_t* start = p;
     while (p < safe && o < cap) {
       const uint8_t b0 = *p;
@@ -295,6 +336,15 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
         ++p;
         continue;
       }
+#if defined(__GNUC__) && defined(__SSE2__)
+      if ((b0 & 0xFE) == 0xD0 && letterRuns && p + 16 <= held && o + LetterBlock <= cap) {
+        if (const size_t run = copyLetterLead(p, out + o)) {
+          o += run;
+          p += 2 * run;
+          continue;
+        }
+      }
+#endif
       int byte = -1;
       const uint8_t* at = p;
       if (b0 < 0xE0) {  // two bytes (from 0xC2), or no lead byte

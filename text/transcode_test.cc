@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,12 @@ TEST(SingleByteSource, StopsAtWhatIsNoCharacterOfTheCodePage) {
       {"\xE2\x94\x82 \xE8\xA1\xA8 \xE2\x94\x82", false},      // 表
       {"\xE2\x94\x82 \xED\xA0\x80 \xE2\x94\x82", false},      // a surrogate
       {"\xE2\x94\x82 \xF0\x9F\x98\x80 \xE2\x94\x82", false},  // past the basic plane
+      // Letters, then a lead byte without its continuation or a letter of
+      // no code page, in a run of letters and after one.
+      {"\xE2\x94\x82 абвгдежзийк\xD0\x41 \xE2\x94\x82", false},
+      {"\xE2\x94\x82 абв\xD1\xC0гдежзийк \xE2\x94\x82", false},
+      {"\xE2\x94\x82 абвгд\xD1\xBFежзийк \xE2\x94\x82", false},  // ѿ
+      {"\xE2\x94\x82 абвгдёжзийкЁЯяАа \xE2\x94\x82", true},
   };
   for (const auto& [utf8, whole] : cases) {
     for (size_t chunk : {1u, 3u, 64u}) {
@@ -113,6 +120,39 @@ TEST(Transcode, RoundTripsByteForByte) {
         testing::StringSource again(bytes, chunk);
         Utf8Source up(again, Encoding::Cp866, mark);
         EXPECT_EQ(readAll(up, piece), utf8);
+      }
+    }
+  }
+}
+
+// Every byte of a code page, in runs of letters of every length among the
+// other bytes, read back from its UTF-8 in reads of every size.
+TEST(SingleByteSource, ReadsBackEveryByteOfItsCodePage) {
+  std::mt19937 random(11);
+  for (const Encoding encoding : {Encoding::Cp866, Encoding::Cp437}) {
+    for (int round = 0; round < 40; ++round) {
+      std::string bytes;
+      while (bytes.size() < 3000) {
+        const size_t letters = random() % 20;
+        for (size_t i = 0; i < letters; ++i) {
+          const unsigned r = random() % 64;
+          bytes += static_cast<char>(r < 48 ? 0x80 + r : 0xE0 + (r - 48));
+        }
+        for (size_t i = random() % 3; i > 0; --i) {
+          auto b = static_cast<uint8_t>(random());
+          if (b == 0x1A || b == 0) b = ' ';
+          bytes += static_cast<char>(b);
+        }
+      }
+      testing::StringSink sink;
+      Utf8Sink utf8(sink, encoding, false);
+      utf8.write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      for (size_t chunk : {1u, 17u, 4096u}) {
+        SCOPED_TRACE("round " + std::to_string(round) + " chunk " + std::to_string(chunk));
+        testing::StringSource in(sink.bytes(), chunk);
+        SingleByteSource single(in, encoding);
+        EXPECT_EQ(readAll(single, 1 + random() % 300), bytes);
+        EXPECT_TRUE(single.readWhole());
       }
     }
   }
