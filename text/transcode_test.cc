@@ -9,6 +9,7 @@
 
 #include "testing/string_streams.h"
 #include "text/detect_encoding.h"
+#include "text/encoding.h"
 
 namespace narrowtab {
 namespace {
@@ -126,7 +127,8 @@ TEST(Transcode, RoundTripsByteForByte) {
 }
 
 // Every byte of a code page, in runs of letters of every length among the
-// other bytes, read back from its UTF-8 in reads of every size.
+// other bytes, written as UTF-8 a character at a time would be, and read
+// back from it in reads of every size.
 TEST(SingleByteSource, ReadsBackEveryByteOfItsCodePage) {
   std::mt19937 random(11);
   for (const Encoding encoding : {Encoding::Cp866, Encoding::Cp437}) {
@@ -144,9 +146,16 @@ TEST(SingleByteSource, ReadsBackEveryByteOfItsCodePage) {
           bytes += static_cast<char>(b);
         }
       }
+      std::string want;
+      for (const char b : bytes) {
+        uint8_t u[4];
+        want.append(reinterpret_cast<const char*>(u),
+                    encodeUtf8(singleByteToUnicode(encoding, static_cast<uint8_t>(b)), u));
+      }
       testing::StringSink sink;
       Utf8Sink utf8(sink, encoding, false);
       utf8.write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      ASSERT_EQ(sink.bytes(), want);
       for (size_t chunk : {1u, 17u, 4096u}) {
         SCOPED_TRACE("round " + std::to_string(round) + " chunk " + std::to_string(chunk));
         testing::StringSource in(sink.bytes(), chunk);
