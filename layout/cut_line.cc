@@ -92,7 +92,7 @@ size_t cutRuns(const uint8_t* body, size_t size, size_t prefix, const std::vecto
     out += at - from;
     from = at + d.count;
   }
-  std::memcpy(made + out, body + from, size - from);
+  copyPiece(made + out, body + from, size - from);  // an empty line's body may be no pointer
   return out + size - from;
 }
 
