@@ -193,13 +193,15 @@ typedef char Chars16 __attribute__((vector_size(16)));
   std::memcpy(&v, from, 16);
   classesOf(v, cls, blank, boxes, horizontal, control);
   std::memcpy(out, &cls, 16);
-  const uint32_t inkBits = bits(~blank), boxBits = bits(boxes), horizontalBits = bits(horizontal);
+  // A vertical is a printed box character; whatever is no blank is printed
+  // or a box character.
+  const uint32_t printedBits = bits(~(blank | horizontal)), boxBits = bits(boxes);
   const int shift = high ? 16 : 0;
-  printed |= (inkBits & ~horizontalBits) << shift;
+  printed |= printedBits << shift;
   box |= boxBits << shift;
   s.control |= bits(control);
-  s.vertical |= boxBits & ~horizontalBits;
-  s.ink |= inkBits;
+  s.vertical |= boxBits & printedBits;
+  s.ink |= printedBits | boxBits;
 }
 
 // The blocks of sixteen from column k on, up to `padded` (n of them the
@@ -241,19 +243,22 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t bits(const Bytes3
 __attribute__((target("avx2"))) size_t scanWide(const uint8_t* p, size_t n, CharClass* out, BlockScan& s) {
   size_t k = 0;
   BlockScan held = s;  // not in `s`: the classes written may stand for any bytes
+  Bytes32 controls = {};
   for (; k < n; k += 32) {
     Bytes32 v, cls, blank, box, horizontal, control;
     std::memcpy(&v, p + k, 32);
     classesOf(v, cls, blank, box, horizontal, control);
     std::memcpy(out + k, &cls, 32);
-    const uint32_t inkBits = bits(~blank), boxBits = bits(box), horizontalBits = bits(horizontal);
-    const uint64_t w = layoutWord(inkBits & ~horizontalBits, boxBits);
+    // As scanBlock's.
+    const uint32_t printedBits = bits(~(blank | horizontal)), boxBits = bits(box);
+    const uint64_t w = layoutWord(printedBits, boxBits);
     held.words[k / 32] = w;
     held.hash += hashBlock(w, k / 32);
-    held.control |= bits(control);
-    held.vertical |= boxBits & ~horizontalBits;
-    held.ink |= inkBits;
+    controls |= control;
+    held.vertical |= boxBits & printedBits;
+    held.ink |= printedBits | boxBits;
   }
+  held.control |= bits(controls);
   s = held;
   return k;
 }
