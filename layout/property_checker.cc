@@ -204,14 +204,15 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   // Verticals that moved are told before text edges that moved, wherever
   // each is, as the whole check tells them.
   bool edgesMoved = false;
-  auto differ = [&](const EdgeAt& e, int64_t vertical, int64_t left, int64_t right) {
-    if (e.vertical >= 0 && vertical >= 0 && e.vertical != vertical) {
+  // An edge and the one of its kind in its column of the line above (-1
+  // for none).
+  auto differ = [&](const EdgeAt& e, int64_t above) {
+    if (above < 0 || e.after == above) return false;
+    if (e.kind() == VerticalEdge) {
       v = {2, p.number, "verticals in one column no longer are"};
       return true;
     }
-    if ((e.left >= 0 && left >= 0 && e.left != left) || (e.right >= 0 && right >= 0 && e.right != right)) {
-      edgesMoved = true;
-    }
+    edgesMoved = true;
     return false;
   };
   auto edgesVerdict = [&] {
@@ -219,9 +220,9 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
     return true;
   };
   if (!first_ && !aboveStamp_) {
+    const std::vector<int64_t>* above[3] = {&previous_.vertical, &previous_.left, &previous_.right};
     for (const EdgeAt& e : r.edges) {
-      uint32_t c = e.column;
-      if (differ(e, previous_.vertical[c], previous_.left[c], previous_.right[c])) return true;
+      if (differ(e, (*above[e.kind()])[e.column()])) return true;
     }
     if (edgesMoved) return edgesVerdict();
   } else if (!first_ && aboveStamp_->slot != id &&
@@ -237,8 +238,8 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
       const std::vector<EdgeAt>& q = u.edges;
       size_t j = 0;
       for (const EdgeAt& e : r.edges) {
-        while (j < q.size() && q[j].column < e.column) ++j;
-        if (j < q.size() && q[j].column == e.column && differ(e, q[j].vertical, q[j].left, q[j].right)) return true;
+        while (j < q.size() && q[j].at < e.at) ++j;
+        if (j < q.size() && q[j].at == e.at && differ(e, q[j].after)) return true;
       }
       if (edgesMoved) return edgesVerdict();
       seen = {*aboveStamp_, stamp};
@@ -284,7 +285,8 @@ bool TableChecker::piecesOf(const LinePair& p, std::vector<SameBytes>& pieces) {
   return true;
 }
 
-static_assert(LayoutMemo::MaxColumns < INT16_MAX, "an EdgeAt and SameBytes hold the columns of a line the memo fits");
+static_assert(LayoutMemo::MaxColumns * 4 < INT16_MAX,
+              "an EdgeAt and SameBytes hold the columns of a line the memo fits");
 
 // After the whole check passed a pair: what a pair of the same layout
 // before must show to pass the same way.
@@ -301,11 +303,14 @@ void TableChecker::learn(const LinePair& p) {
   uint64_t touched[LayoutMemo::MaxColumns / 64 + 1] = {};
   for (uint32_t c : previous_.touched) touched[c / 64] |= uint64_t{1} << (c % 64);
   edges_.clear();
+  const std::vector<int64_t>* kinds[3] = {&previous_.vertical, &previous_.left, &previous_.right};
   for (size_t w = 0; w < std::size(touched); ++w) {
     for (uint64_t bits = touched[w]; bits != 0; bits &= bits - 1) {
       const size_t c = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
-      edges_.push_back({static_cast<uint16_t>(c), static_cast<int16_t>(previous_.vertical[c]),
-                        static_cast<int16_t>(previous_.left[c]), static_cast<int16_t>(previous_.right[c])});
+      for (uint16_t k = VerticalEdge; k <= RightEdge; ++k) {
+        const int64_t after = (*kinds[k])[c];
+        if (after >= 0) edges_.push_back({static_cast<uint16_t>(c * 4 + k), static_cast<int16_t>(after)});
+      }
     }
   }
   r.edges = edges_;
@@ -313,17 +318,13 @@ void TableChecker::learn(const LinePair& p) {
   // Every edge the table's first for its column, or the same as it: then
   // it agrees with every other pair that is so.
   r.agreesWithTable = true;
+  std::vector<int64_t>* maps[3] = {&tableEdges_.vertical, &tableEdges_.left, &tableEdges_.right};
   for (const EdgeAt& e : r.edges) {
-    const int64_t values[3] = {e.vertical, e.left, e.right};
-    std::vector<int64_t>* maps[3] = {&tableEdges_.vertical, &tableEdges_.left, &tableEdges_.right};
-    for (int k = 0; k < 3; ++k) {
-      if (values[k] < 0) continue;
-      int64_t& first = (*maps[k])[e.column];
-      if (first < 0) {
-        set(*maps[k], e.column, values[k], tableEdges_.touched);
-      } else if (first != values[k]) {
-        r.agreesWithTable = false;
-      }
+    int64_t& first = (*maps[e.kind()])[e.column()];
+    if (first < 0) {
+      set(*maps[e.kind()], e.column(), e.after, tableEdges_.touched);
+    } else if (first != e.after) {
+      r.agreesWithTable = false;
     }
   }
   r.marks = lineMarks_;
@@ -374,11 +375,9 @@ Violation TableChecker::addLine(const LinePair& p) {
 Violation TableChecker::check(const LinePair& p) {
   if (aboveStamp_) {
     clear(previous_);
-    for (const EdgeAt& e : remembered_[aboveStamp_->slot].edges) {
-      set(previous_.vertical, e.column, e.vertical, previous_.touched);
-      previous_.left[e.column] = e.left;
-      previous_.right[e.column] = e.right;
-    }
+    std::vector<int64_t>* kinds[3] = {&previous_.vertical, &previous_.left, &previous_.right};
+    for (const EdgeAt& e : remembered_[aboveStamp_->slot].edges)
+      set(*kinds[e.kind()], e.column(), e.after, previous_.touched);
     aboveStamp_.reset();
   }
   if (Violation v = pair_.check(p)) return v;

@@ -73,11 +73,16 @@ class TableChecker {
     std::vector<int64_t> vertical, left, right;  // after column by before column, -1 for none
     std::vector<uint32_t> touched;
   };
-  // One column's edges after, of a line remembered: a line that fits the
-  // memo has columns that fit 16 bits.
+  // One edge after of a line remembered, a vertical's or a piece's left or
+  // right one, at its column before: a line that fits the memo has columns
+  // that fit 16 bits, with the kind in the two lowest. Only the edges there
+  // are, in order of `at`.
+  enum EdgeKind : uint16_t { VerticalEdge, LeftEdge, RightEdge };
   struct EdgeAt {
-    uint16_t column;
-    int16_t vertical, left, right;
+    uint16_t at;  // column * 4 + kind
+    int16_t after;
+    uint32_t column() const { return at / 4u; }
+    EdgeKind kind() const { return static_cast<EdgeKind>(at % 4u); }
   };
   // `count` bytes from `before` of the line before, after its prefix, are
   // those from `after` of the line after.
@@ -92,7 +97,7 @@ class TableChecker {
     std::vector<SameBytes> pieces;
     uint32_t afterSize = 0;     // the line after's glyphs
     bool lost = false;          // the line after has fewer glyphs
-    std::vector<EdgeAt> edges;  // by column
+    std::vector<EdgeAt> edges;  // by column and kind
     uint32_t boxed = 0;         // the boxed line above after it
     // Each of its edges is the first the table had for its column, or the
     // same as that one (tableEdges_).

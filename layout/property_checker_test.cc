@@ -276,6 +276,44 @@ TEST(TableChecker, ARowLearntOnThePageBeforeHoldsTheNextPagesRows) {
   }
 }
 
+// Two rows each learnt on a page of their own, then one above the other,
+// both remembered: their edges are held to each other, each kind to its
+// own. Here only a text edge of one column moved (the two pieces end in
+// other columns): the verdict of the whole check.
+TEST(TableChecker, TwoRememberedRowsHoldEachEdgeToTheOther) {
+  const std::pair<std::string, std::string> left{"\xB3 ab  \xB3",
+                                                 "\xB3"
+                                                 "ab  \xB3"},
+      longer{"\xB3 abc \xB3", "\xB3 abc\xB3"}, sameLeft{"\xB3 ab  \xB3", "\xB3 ab \xB3"};
+  DecodedLine b, a;
+  auto add = [&](TableChecker& checker, const std::pair<std::string, std::string>& pair, uint64_t number) {
+    b.decode(reinterpret_cast<const uint8_t*>(pair.first.data()), pair.first.size(), Encoding::Cp866, false);
+    a.decode(reinterpret_cast<const uint8_t*>(pair.second.data()), pair.second.size(), Encoding::Cp866, false);
+    return checker.addLine(LinePair{reinterpret_cast<const uint8_t*>(pair.first.data()), &b,
+                                    reinterpret_cast<const uint8_t*>(pair.second.data()), &a, number});
+  };
+  for (const auto& [above, moved] : {std::pair{left, true}, std::pair{sameLeft, false}}) {
+    for (bool remember : {true, false}) {
+      SCOPED_TRACE(::testing::PrintToString(above.second) + (remember ? " remembered" : " whole"));
+      TableChecker checker(remember);
+      ASSERT_FALSE(add(checker, above, 1));
+      ASSERT_FALSE(add(checker, above, 2));
+      checker.nextPage();
+      ASSERT_FALSE(add(checker, longer, 3));
+      ASSERT_FALSE(add(checker, longer, 4));
+      checker.nextPage();
+      ASSERT_FALSE(add(checker, above, 5));
+      const Violation v = add(checker, longer, 6);
+      if (!moved) {
+        EXPECT_FALSE(v) << v.what;
+        continue;
+      }
+      EXPECT_EQ(v.line, 6u);
+      EXPECT_STREQ(v.what, "aligned text edges no longer are");
+    }
+  }
+}
+
 // The filler runs of the line after are handed on only from a pair checked
 // whole: a pair that repeats one the table had has none, and a stale set
 // from the pair before would misguide the next round's analysis.
