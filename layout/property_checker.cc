@@ -292,12 +292,6 @@ static_assert(LayoutMemo::MaxColumns * 4 < INT16_MAX,
 // before must show to pass the same way.
 void TableChecker::learn(const LinePair& p) {
   if (!piecesOf(p, pieces_)) return;
-  size_t slot = memo_.slotFor(context_, *p.before);
-  if (remembered_.size() < memo_.slots()) remembered_.resize(memo_.slots());
-  Remembered& r = remembered_[slot];
-  r.pieces = pieces_;
-  r.afterSize = static_cast<uint32_t>(p.after->classes().size());
-  r.lost = r.afterSize != p.before->classes().size();
   // By column, each once, made aside so that the slot takes no more room
   // than its edges. A column is touched for each of its edges.
   uint64_t touched[LayoutMemo::MaxColumns / 64 + 1] = {};
@@ -313,7 +307,20 @@ void TableChecker::learn(const LinePair& p) {
       }
     }
   }
-  r.edges = edges_;
+  stayingBits(*p.before, pair_.runsBefore(), staying_);
+  const size_t slot = memo_.slotFor(context_, *p.before);
+  if (remembered_.size() < memo_.slots()) remembered_.resize(memo_.slots());
+  Remembered& r = remembered_[slot];
+  const size_t bytes = pieces_.size() * sizeof(SameBytes) + edges_.size() * sizeof(EdgeAt) +
+                       staying_.size() * sizeof(uint64_t) + lineMarks_.data.size() * sizeof(DataEdge);
+  if (heldBytes_ - r.bytes + bytes > RememberedBytes) return;
+  heldBytes_ = heldBytes_ - r.bytes + bytes;
+  r.bytes = bytes;
+  // Each of its own size, whatever the slot held before.
+  r.pieces = std::vector<SameBytes>(pieces_);
+  r.afterSize = static_cast<uint32_t>(p.after->classes().size());
+  r.lost = r.afterSize != p.before->classes().size();
+  r.edges = std::vector<EdgeAt>(edges_);
   r.boxed = boxedId_;
   // Every edge the table's first for its column, or the same as it: then
   // it agrees with every other pair that is so.
@@ -327,8 +334,8 @@ void TableChecker::learn(const LinePair& p) {
       r.agreesWithTable = false;
     }
   }
-  r.marks = lineMarks_;
-  stayingBits(*p.before, pair_.runsBefore(), r.marks.staying);
+  r.marks = PageMarks(lineMarks_);
+  r.marks.staying = std::vector<uint64_t>(staying_);
   r.page = page_;
   LayoutMemo::Stamp stamp = memo_.remember(context_, *p.before, 0);
   layoutAfter_ = stamp.number;

@@ -34,7 +34,13 @@ class TableChecker {
  public:
   // The layouts before it remembers at most: twice the walk's, as a miss
   // costs it the most.
-  static constexpr size_t RememberedSlots = 2 * LayoutMemo::DefaultSlots;
+  static constexpr size_t RememberedSlots = 4 * LayoutMemo::DefaultSlots;
+  // What the pairs it remembers hold at most, beside their slots: a pair
+  // that would take more is checked whole each time it comes. A row of 200
+  // columns holds about 400 bytes.
+  static constexpr size_t RememberedBytes = size_t{2} << 20;
+  // What its remembered pairs hold now.
+  size_t heldBytes() const { return heldBytes_; }
 
   explicit TableChecker(bool rememberLayouts = true, uint8_t padding = 0)
       : remember_(rememberLayouts), pair_(padding) {}
@@ -104,6 +110,7 @@ class TableChecker {
     bool agreesWithTable = false;
     PageMarks marks;
     uint64_t page = 0;  // the page whose findings hold its marks
+    size_t bytes = 0;   // what its pieces, edges and marks hold
   };
   // Two remembered pairs whose edges were found to agree, one above the
   // other, by their stamps.
@@ -145,6 +152,8 @@ class TableChecker {
   std::vector<Remembered> remembered_;  // by the memo's slot
   std::vector<SameBytes> pieces_;
   std::vector<EdgeAt> edges_;
+  std::vector<uint64_t> staying_;
+  size_t heldBytes_ = 0;            // what the remembered pairs hold, RememberedBytes at most
   std::vector<Agreeing> agreeing_;  // by the two slots
   static constexpr uint32_t CheckEvery = 8;
   uint32_t trusted_ = 0;             // lines taken for a drop seen, compared or not

@@ -314,6 +314,37 @@ TEST(TableChecker, TwoRememberedRowsHoldEachEdgeToTheOther) {
   }
 }
 
+// Rows of 505 columns, nearly each of a layout of its own, the first
+// column of every cell cut: the pairs remembered hold no more than
+// RememberedBytes, more than they would hold unbounded, and every verdict is
+// the whole check's.
+TEST(TableChecker, ManyWideLayoutsHoldBoundedMemory) {
+  constexpr int Cells = 63, Width = 7;
+  std::mt19937 rng(505);
+  TableChecker remembering(true), whole(false);
+  DecodedLine b, a;
+  for (int row = 1; row <= 6000; ++row) {
+    std::string before = "\xB3", after = "\xB3";
+    for (int c = 0; c < Cells; ++c) {
+      const int digits = 1 + static_cast<int>(rng() % (Width - 2));
+      const int lead = 1 + static_cast<int>(rng() % (Width - digits));
+      std::string cell(Width, ' ');
+      for (int k = 0; k < digits; ++k) cell[lead + k] = static_cast<char>('0' + rng() % 10);
+      before += cell + "\xB3";
+      after += cell.substr(1) + "\xB3";
+    }
+    b.decode(reinterpret_cast<const uint8_t*>(before.data()), before.size(), Encoding::Cp866, false);
+    a.decode(reinterpret_cast<const uint8_t*>(after.data()), after.size(), Encoding::Cp866, false);
+    const LinePair p{reinterpret_cast<const uint8_t*>(before.data()), &b,
+                     reinterpret_cast<const uint8_t*>(after.data()), &a, static_cast<uint64_t>(row)};
+    const Violation vr = remembering.addLine(p), vw = whole.addLine(p);
+    ASSERT_EQ(vr.property, vw.property) << row << " " << vw.what;
+    ASSERT_FALSE(vw) << row << " " << vw.what;
+    ASSERT_LE(remembering.heldBytes(), TableChecker::RememberedBytes) << row;
+  }
+  EXPECT_GT(remembering.heldBytes(), TableChecker::RememberedBytes * 3 / 4);
+}
+
 // The filler runs of the line after are handed on only from a pair checked
 // whole: a pair that repeats one the table had has none, and a stale set
 // from the pair before would misguide the next round's analysis.
