@@ -1,6 +1,9 @@
 #include "layout/layout_drops.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "layout/filler_runs.h"
 
 namespace narrowtab {
 
@@ -24,13 +27,30 @@ uint64_t LayoutDrops::remember(uint32_t context, const DecodedLine& line, const 
   runs_.clear();
   const ClassRow& cls = line.classes();
   auto n = static_cast<uint16_t>(std::min(cls.size(), mask.size()));
-  for (uint16_t c = 0; c < n; ++c) {
-    if (!mask[c] || (cls[c] != CharClass::Blank && cls[c] != CharClass::Horizontal)) continue;
-    if (!runs_.empty() && runs_.back().first + runs_.back().count == c) {
-      ++runs_.back().count;
+  // Columns side by side make one run, whatever their filler.
+  auto add = [&](uint32_t first, uint32_t count) {
+    if (!runs_.empty() && runs_.back().first + runs_.back().count == first) {
+      runs_.back().count = static_cast<uint16_t>(runs_.back().count + count);
     } else {
-      runs_.push_back({c, 1});
+      runs_.push_back({static_cast<uint16_t>(first), static_cast<uint16_t>(count)});
     }
+  };
+  uint32_t c = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+  for (; c + 16 <= n; c += 16) {
+    ClassLanes masked;
+    std::memcpy(&masked, mask.data() + c, 16);
+    uint32_t bits = laneBits((ClassLanes)(masked != 0) & ~inkOf(classLanes(cls.data() + c)));
+    while (bits != 0) {
+      const auto at = static_cast<uint32_t>(__builtin_ctz(bits));
+      const auto count = static_cast<uint32_t>(__builtin_ctz(~(bits >> at)));  // bits has 16 at most
+      add(c + at, count);
+      bits &= ~(((1u << count) - 1) << at);
+    }
+  }
+#endif
+  for (; c < n; ++c) {
+    if (mask[c] && isFiller(cls[c])) add(c, 1);
   }
   drop.dropped = runs_;
   // The memo's stamp numbers the drop.

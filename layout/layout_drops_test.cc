@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace narrowtab {
@@ -39,6 +42,39 @@ TEST(LayoutDrops, ADropIsTheMaskedFillerOfItsLayoutInItsContext) {
             nullptr);
   // Remembered again, it is another drop.
   EXPECT_NE(drops.remember(3, line, mask, 0), number);
+}
+
+// The runs of a drop are the masked filler columns of random lines, a
+// column at a time, those side by side one run.
+TEST(LayoutDrops, RunsAreTheMaskedFillerColumnByColumn) {
+  std::mt19937 rng(7);
+  const std::string glyphs =
+      " \xC4\xB3"
+      "a";
+  LayoutDrops drops;
+  drops.forget({});
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (size_t n = rng() % 80; n > 0; --n) text += glyphs[rng() % (rng() % 3 == 0 ? 4 : 2)];
+    std::vector<uint8_t> mask(rng() % 90);
+    for (uint8_t& m : mask) m = rng() % 4 != 0;
+    const DecodedLine line = decoded(text);
+    std::vector<std::pair<uint32_t, uint32_t>> want;
+    for (uint32_t c = 0; c < std::min(text.size(), mask.size()); ++c) {
+      if (!mask[c] || (text[c] != ' ' && text[c] != '\xC4')) continue;
+      if (!want.empty() && want.back().first + want.back().second == c) {
+        ++want.back().second;
+      } else {
+        want.emplace_back(c, 1);
+      }
+    }
+    drops.remember(1, line, mask, 0);
+    const LayoutDrop* drop = drops.find(1, line);
+    ASSERT_NE(drop, nullptr);
+    std::vector<std::pair<uint32_t, uint32_t>> got;
+    for (const DroppedRun& r : drop->dropped) got.emplace_back(r.first, r.count);
+    ASSERT_EQ(got, want) << ::testing::PrintToString(text);
+  }
 }
 
 // Numbers of divider sets are good while the drops remembered with them
