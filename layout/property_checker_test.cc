@@ -248,6 +248,15 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   EXPECT_LT(violations, Tables * 19 / 20);
 }
 
+// Adds a pair of CP866 lines, before and after, as line `number`.
+Violation addPair(TableChecker& checker, const std::pair<std::string, std::string>& pair, uint64_t number) {
+  DecodedLine b, a;
+  b.decode(reinterpret_cast<const uint8_t*>(pair.first.data()), pair.first.size(), Encoding::Cp866, false);
+  a.decode(reinterpret_cast<const uint8_t*>(pair.second.data()), pair.second.size(), Encoding::Cp866, false);
+  return checker.addLine(LinePair{reinterpret_cast<const uint8_t*>(pair.first.data()), &b,
+                                  reinterpret_cast<const uint8_t*>(pair.second.data()), &a, number});
+}
+
 // A line of a layout learnt on the page before holds the next page's rows
 // to its text's edges, and is held to theirs, as on a page of its own: the
 // second row puts its "12" a column left of where the first puts it, which
@@ -255,21 +264,14 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
 // whichever of the two comes first on the page.
 TEST(TableChecker, ARowLearntOnThePageBeforeHoldsTheNextPagesRows) {
   const std::pair<std::string, std::string> first{"  12    34", "  12   34"}, second{"  12     5", " 12     5"};
-  DecodedLine b, a;
-  auto add = [&](TableChecker& checker, const std::pair<std::string, std::string>& pair, uint64_t number) {
-    b.decode(reinterpret_cast<const uint8_t*>(pair.first.data()), pair.first.size(), Encoding::Cp866, false);
-    a.decode(reinterpret_cast<const uint8_t*>(pair.second.data()), pair.second.size(), Encoding::Cp866, false);
-    return checker.addLine(LinePair{reinterpret_cast<const uint8_t*>(pair.first.data()), &b,
-                                    reinterpret_cast<const uint8_t*>(pair.second.data()), &a, number});
-  };
   for (bool learntFirst : {true, false}) {
     for (bool remember : {true, false}) {
       SCOPED_TRACE(std::to_string(learntFirst) + " " + std::to_string(remember));
       TableChecker checker(remember);
-      ASSERT_FALSE(add(checker, first, 1));
+      ASSERT_FALSE(addPair(checker, first, 1));
       checker.nextPage();
-      ASSERT_FALSE(add(checker, learntFirst ? first : second, 2));
-      const Violation v = add(checker, learntFirst ? second : first, 3);
+      ASSERT_FALSE(addPair(checker, learntFirst ? first : second, 2));
+      const Violation v = addPair(checker, learntFirst ? second : first, 3);
       EXPECT_EQ(v.line, 3u);
       EXPECT_STREQ(v.what, "aligned text of the table's rows no longer aligns");
     }
@@ -285,25 +287,18 @@ TEST(TableChecker, TwoRememberedRowsHoldEachEdgeToTheOther) {
                                                  "\xB3"
                                                  "ab  \xB3"},
       longer{"\xB3 abc \xB3", "\xB3 abc\xB3"}, sameLeft{"\xB3 ab  \xB3", "\xB3 ab \xB3"};
-  DecodedLine b, a;
-  auto add = [&](TableChecker& checker, const std::pair<std::string, std::string>& pair, uint64_t number) {
-    b.decode(reinterpret_cast<const uint8_t*>(pair.first.data()), pair.first.size(), Encoding::Cp866, false);
-    a.decode(reinterpret_cast<const uint8_t*>(pair.second.data()), pair.second.size(), Encoding::Cp866, false);
-    return checker.addLine(LinePair{reinterpret_cast<const uint8_t*>(pair.first.data()), &b,
-                                    reinterpret_cast<const uint8_t*>(pair.second.data()), &a, number});
-  };
   for (const auto& [above, moved] : {std::pair{left, true}, std::pair{sameLeft, false}}) {
     for (bool remember : {true, false}) {
       SCOPED_TRACE(::testing::PrintToString(above.second) + (remember ? " remembered" : " whole"));
       TableChecker checker(remember);
-      ASSERT_FALSE(add(checker, above, 1));
-      ASSERT_FALSE(add(checker, above, 2));
+      ASSERT_FALSE(addPair(checker, above, 1));
+      ASSERT_FALSE(addPair(checker, above, 2));
       checker.nextPage();
-      ASSERT_FALSE(add(checker, longer, 3));
-      ASSERT_FALSE(add(checker, longer, 4));
+      ASSERT_FALSE(addPair(checker, longer, 3));
+      ASSERT_FALSE(addPair(checker, longer, 4));
       checker.nextPage();
-      ASSERT_FALSE(add(checker, above, 5));
-      const Violation v = add(checker, longer, 6);
+      ASSERT_FALSE(addPair(checker, above, 5));
+      const Violation v = addPair(checker, longer, 6);
       if (!moved) {
         EXPECT_FALSE(v) << v.what;
         continue;
