@@ -107,6 +107,31 @@ size_t copyLetterLead(const uint8_t* from, uint8_t* to) {
   const auto lanes = static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)letter));
   return static_cast<size_t>(__builtin_ctz(~lanes)) / 2;  // bit 16 is clear
 }
+
+// A three-byte character over and over, as a rule's `─` is: the character
+// written sixteen times in forty-eight bytes.
+struct Repeated {
+  uint8_t bytes[48];
+  void set(uint32_t key) {
+    std::memcpy(bytes, &key, 3);
+    for (size_t n = 3; n < sizeof bytes; n *= 2) std::memcpy(bytes + n, bytes, std::min(n, sizeof bytes - n));
+  }
+};
+
+// How many times, up to sixteen, the character of `r` stands at `from` one
+// after the other; 48 bytes are read.
+size_t repeatsAt(const uint8_t* from, const Repeated& r) {
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  typedef char Chars16 __attribute__((vector_size(16)));
+  uint64_t same = 0;
+  for (size_t k = 0; k < 3; ++k) {
+    Bytes16 u, v;
+    std::memcpy(&u, from + 16 * k, 16);
+    std::memcpy(&v, r.bytes + 16 * k, 16);
+    same |= uint64_t{static_cast<uint32_t>(__builtin_ia32_pmovmskb128((Chars16)(Bytes16)(u == v)))} << (16 * k);
+  }
+  return static_cast<size_t>(__builtin_ctzll(~same)) / 3;  // bit 48 is clear
+}
 #endif
 
 const ByteCode& codeFor(Encoding encoding) {
@@ -313,6 +338,9 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
   // The last three-byte character and its byte: a rule is a run of one.
   uint32_t lastKey = 0;
   uint8_t lastByte = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+  Repeated last;  // the last character, as a rule of it
+#endif
   size_t o = 0;
   while (o < cap && !s.failed) {
     // Where a whole sequence of up to four bytes is held at every step: no
@@ -364,6 +392,21 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
           if (byte >= 0) {
             lastKey = key;
             lastByte = static_cast<uint8_t>(byte);
+#if defined(__GNUC__) && defined(__SSE2__)
+            // The same character next, as in a rule: the rest of it sixteen at a time.
+            if (p + sizeof last.bytes <= held && o + 1 + 16 <= cap && std::memcmp(p, at, 3) == 0) {
+              out[o++] = lastByte;
+              last.set(key);
+              size_t run;
+              do {
+                run = repeatsAt(p, last);  // at least the next
+                std::memset(out + o, lastByte, 16);
+                o += run;
+                p += 3 * run;
+              } while (run == 16 && p + sizeof last.bytes <= held && o + 16 <= cap);
+              continue;
+            }
+#endif
           }
         }
       }

@@ -126,9 +126,10 @@ TEST(Transcode, RoundTripsByteForByte) {
   }
 }
 
-// Every byte of a code page, in runs of letters of every length among the
-// other bytes, written as UTF-8 a character at a time would be, and read
-// back from it in reads of every size.
+// Every byte of a code page, in runs of letters and of one byte over and
+// over, of every length, among the other bytes: written as UTF-8 a
+// character at a time would be, and read back from it in reads of every
+// size.
 TEST(SingleByteSource, ReadsBackEveryByteOfItsCodePage) {
   std::mt19937 random(11);
   for (const Encoding encoding : {Encoding::Cp866, Encoding::Cp437}) {
@@ -145,6 +146,8 @@ TEST(SingleByteSource, ReadsBackEveryByteOfItsCodePage) {
           if (b == 0x1A || b == 0) b = ' ';
           bytes += static_cast<char>(b);
         }
+        // A rule: one byte over and over.
+        if (random() % 4 == 0) bytes += std::string(1 + random() % 40, static_cast<char>(0x80 + random() % 0x80));
       }
       std::string want;
       for (const char b : bytes) {
