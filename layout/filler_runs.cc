@@ -132,15 +132,14 @@ InkColumns clearUnderInk(const CharClass* cls, uint32_t from, uint32_t to, uint8
   }
   if (c < to && c + 16 <= readable) {
     const ClassLanes lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const ClassLanes v = classLanes(cls + c);
-    const ClassLanes printed = inkOf(v) & (ClassLanes)(lane < static_cast<uint8_t>(to - c));
+    const ClassLanes v = classLanes(cls + c), within = (ClassLanes)(lane < static_cast<uint8_t>(to - c));
+    const ClassLanes printed = inkOf(v) & within;
     ClassLanes f;
     std::memcpy(&f, filler + (c - from), 16);
     f &= ~printed;
     std::memcpy(filler + (c - from), &f, 16);
-    const uint32_t lanes = (1u << (to - c)) - 1;
     widen(c, laneBits(printed), ink.firstInk, ink.lastInk);
-    widen(c, laneBits(lanesOf(v, CharClass::Vertical)) & lanes, ink.firstVertical, ink.lastVertical);
+    widen(c, laneBits(lanesOf(v, CharClass::Vertical) & within), ink.firstVertical, ink.lastVertical);
     return ink;
   }
 #endif

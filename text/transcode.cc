@@ -16,6 +16,12 @@ constexpr uint8_t CtrlZ = 0x1A;                 // ends the lines: the tail foll
 constexpr uint8_t Mark[] = {0xEF, 0xBB, 0xBF};  // U+FEFF, the byte-order mark
 constexpr size_t MarkSize = sizeof Mark;
 
+// Sixteen bytes, a lane each.
+#if defined(__GNUC__) && defined(__SSE2__)
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef char Chars16 __attribute__((vector_size(16)));
+#endif
+
 // The bytes at `from` that are ASCII, up to AsciiBlock of them, copied to
 // `to`; how many. Both must hold AsciiBlock bytes: those past the ASCII ones
 // are written too, for the next step to write over. A run of blanks and
@@ -23,7 +29,6 @@ constexpr size_t MarkSize = sizeof Mark;
 constexpr size_t AsciiBlock = 16;
 size_t copyAsciiLead(const uint8_t* from, uint8_t* to) {
 #if defined(__GNUC__) && defined(__SSE2__)
-  typedef char Chars16 __attribute__((vector_size(16)));
   Chars16 v;
   std::memcpy(&v, from, 16);
   std::memcpy(to, &v, 16);
@@ -93,7 +98,6 @@ ByteCode makeCode(Encoding encoding) {
 constexpr size_t LetterBlock = 8;
 size_t copyLetterLead(const uint8_t* from, uint8_t* to) {
   typedef short Pairs __attribute__((vector_size(16)));  // a sequence a lane, lead byte low
-  typedef char Chars16 __attribute__((vector_size(16)));
   Pairs w;
   std::memcpy(&w, from, 16);
   // 0xD0 or 0xD1 and a continuation byte: U+0400 to U+047F, less U+0400.
@@ -121,8 +125,6 @@ struct Repeated {
 // How many times, up to sixteen, the character of `r` stands at `from` one
 // after the other; 48 bytes are read.
 size_t repeatsAt(const uint8_t* from, const Repeated& r) {
-  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-  typedef char Chars16 __attribute__((vector_size(16)));
   uint64_t same = 0;
   for (size_t k = 0; k < 3; ++k) {
     Bytes16 u, v;
@@ -338,9 +340,6 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
   // The last three-byte character and its byte: a rule is a run of one.
   uint32_t lastKey = 0;
   uint8_t lastByte = 0;
-#if defined(__GNUC__) && defined(__SSE2__)
-  Repeated last;  // the last character, as a rule of it
-#endif
   size_t o = 0;
   while (o < cap && !s.failed) {
     // Where a whole sequence of up to four bytes is held at every step: no
@@ -394,16 +393,17 @@ size_t SingleByteSource::read(uint8_t* out, size_t cap) {
             lastByte = static_cast<uint8_t>(byte);
 #if defined(__GNUC__) && defined(__SSE2__)
             // The same character next, as in a rule: the rest of it sixteen at a time.
-            if (p + sizeof last.bytes <= held && o + 1 + 16 <= cap && std::memcmp(p, at, 3) == 0) {
+            Repeated rule;
+            if (p + sizeof rule.bytes <= held && o + 1 + 16 <= cap && std::memcmp(p, at, 3) == 0) {
               out[o++] = lastByte;
-              last.set(key);
+              rule.set(key);
               size_t run;
               do {
-                run = repeatsAt(p, last);  // at least the next
+                run = repeatsAt(p, rule);  // at least the next
                 std::memset(out + o, lastByte, 16);
                 o += run;
                 p += 3 * run;
-              } while (run == 16 && p + sizeof last.bytes <= held && o + 16 <= cap);
+              } while (run == 16 && p + sizeof rule.bytes <= held && o + 16 <= cap);
               continue;
             }
 #endif
