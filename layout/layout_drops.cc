@@ -17,8 +17,8 @@ const LayoutDrop* LayoutDrops::find(uint32_t context, const DecodedLine& line) {
   return held ? &drops_[held->stamp.slot] : nullptr;
 }
 
-uint64_t LayoutDrops::remember(uint32_t context, const DecodedLine& line, const std::vector<uint8_t>& mask,
-                               uint32_t above) {
+const LayoutDrop& LayoutDrops::remember(uint32_t context, const DecodedLine& line, const std::vector<uint8_t>& mask,
+                                        uint32_t above) {
   size_t slot = memo_.slotFor(context, line);
   if (drops_.size() < memo_.slots()) drops_.resize(memo_.slots());
   LayoutDrop& drop = drops_[slot];
@@ -55,7 +55,7 @@ uint64_t LayoutDrops::remember(uint32_t context, const DecodedLine& line, const 
   drop.dropped = runs_;
   // The memo's stamp numbers the drop.
   drop.number = memo_.remember(context, line, 0).number;
-  return drop.number;
+  return drop;
 }
 
 uint32_t LayoutDrops::dividerSetOf(const std::vector<uint32_t>& dividers) {

@@ -34,8 +34,10 @@ class LayoutDrops {
   const LayoutDrop* find(uint32_t context, const DecodedLine& line);
   // Remembers that the line loses the blanks and horizontals of the masked
   // columns, leaving the dividers numbered `above` above the next line, and
-  // returns the drop's number: never 0, never another drop's.
-  uint64_t remember(uint32_t context, const DecodedLine& line, const std::vector<uint8_t>& mask, uint32_t above);
+  // returns the drop, good till the next remember or forget. Its number is
+  // never 0, never another drop's.
+  const LayoutDrop& remember(uint32_t context, const DecodedLine& line, const std::vector<uint8_t>& mask,
+                             uint32_t above);
   // The number of a set of dividers, forgetting every layout first when the
   // numbers run out (the set is then number 0).
   uint32_t dividerSetOf(const std::vector<uint32_t>& dividers);

@@ -26,7 +26,7 @@ TEST(LayoutDrops, ADropIsTheMaskedFillerOfItsLayoutInItsContext) {
       "ab   c\xC4\xC4"
       "d");
   const std::vector<uint8_t> mask{1, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1};
-  uint64_t number = drops.remember(3, line, mask, 0);
+  uint64_t number = drops.remember(3, line, mask, 0).number;
   EXPECT_NE(number, 0u);
   const LayoutDrop* drop = drops.find(3, decoded("xy   z\xC4\xC4w"));
   ASSERT_NE(drop, nullptr);  // the same layout
@@ -41,7 +41,7 @@ TEST(LayoutDrops, ADropIsTheMaskedFillerOfItsLayoutInItsContext) {
                                   "d")),
             nullptr);
   // Remembered again, it is another drop.
-  EXPECT_NE(drops.remember(3, line, mask, 0), number);
+  EXPECT_NE(drops.remember(3, line, mask, 0).number, number);
 }
 
 // The runs of a drop are the masked filler columns of random lines, a

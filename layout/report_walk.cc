@@ -65,7 +65,7 @@ class ReportWalker::Impl {
     const bool centring = heading_ && tables_[current_].mode == TableMode::Goal;
     if (remember_ && !centring && LayoutMemo::fits(line_) && repeatedLayout()) return;
     if (tables_[current_].mode != TableMode::Goal) {
-      emit(LineRole::Table, current_, view_, line_, tableMask_, learnLayout(tableMask_));
+      emitLearning(tableMask_);
       return;
     }
     // Each cell of the line loses its cut; lines with the same cells as the
@@ -92,7 +92,7 @@ class ReportWalker::Impl {
       emit(LineRole::Table, current_, view_, line_, centredMask_);
       return;
     }
-    emit(LineRole::Table, current_, view_, line_, cellsMask_, learnLayout(cellsMask_));
+    emitLearning(cellsMask_);
   }
 
   // A table's heading: its lines down to the first that holds no text after
@@ -128,19 +128,29 @@ class ReportWalker::Impl {
   }
 
   // For a table line of one-column glyphs about to be emitted with `mask`:
-  // remembers what it loses, by its layout, and returns the drop's number
-  // (0 where none is remembered).
-  uint64_t learnLayout(const std::vector<uint8_t>& mask) {
-    if (!remember_) return 0;
+  // remembers what it loses, by its layout, and returns the drop (null where
+  // none is remembered).
+  const LayoutDrop* learnLayout(const std::vector<uint8_t>& mask) {
+    if (!remember_) return nullptr;
     bool goal = tables_[current_].mode == TableMode::Goal;
     if (!line_.singleColumns()) {
       if (goal && line_.hasVertical()) aboveId_ = drops_.dividerSetOf(above_);
-      return 0;
+      return nullptr;
     }
     uint32_t context = layoutContext();
     if (goal && line_.hasVertical()) aboveId_ = drops_.dividerSetOf(above_);
-    if (!LayoutMemo::fits(line_)) return 0;
-    return drops_.remember(context, line_, mask, aboveId_);
+    if (!LayoutMemo::fits(line_)) return nullptr;
+    return &drops_.remember(context, line_, mask, aboveId_);
+  }
+
+  // A table line emitted with `mask`: cut from the drop remembered for it,
+  // where one is, as a line of its layout that comes again is.
+  void emitLearning(const std::vector<uint8_t>& mask) {
+    if (const LayoutDrop* drop = learnLayout(mask)) {
+      emitDrop(*drop);
+    } else {
+      emit(LineRole::Table, current_, view_, line_, mask);
+    }
   }
 
   // The line less the columns of a drop: glyph i of a line of one-column
@@ -237,12 +247,11 @@ class ReportWalker::Impl {
   }
 
   // The line without the blanks and horizontals of the masked columns.
-  void emit(LineRole role, size_t table, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask,
-            uint64_t drop = 0) {
+  void emit(LineRole role, size_t table, const LineView& v, const DecodedLine& d, const std::vector<uint8_t>& mask) {
     if (cutMasked(v.body, v.bodySize, d, mask, body_)) {
-      out_.line(role, table, v, d, body_.data(), body_.size(), drop);
+      out_.line(role, table, v, d, body_.data(), body_.size(), 0);
     } else {
-      out_.line(role, table, v, d, v.body, v.bodySize, drop);
+      out_.line(role, table, v, d, v.body, v.bodySize, 0);
     }
   }
 
