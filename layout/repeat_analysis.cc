@@ -1,7 +1,5 @@
 #include "layout/repeat_analysis.h"
 
-#include "layout/bands.h"
-
 namespace narrowtab {
 
 void RepeatAwareAnalyzer::reset() {
@@ -47,8 +45,8 @@ const LayoutMemo::Held* RepeatAwareAnalyzer::seen(const DecodedLine& line) {
 std::optional<LayoutMemo::Stamp> RepeatAwareAnalyzer::learn(const DecodedLine& line) {
   if (line.hasTab()) return std::nullopt;  // the analyzer takes nothing of it but its floor
   if (line.hasVertical()) {
-    verticalColumns(line, scratch_);
-    aboveId_ = idOf(scratch_);
+    // The line was just added: its dividers are its verticals.
+    aboveId_ = idOf(inner_.lastDividers());
     innerAboveId_ = aboveId_;
   }
   if (!LayoutMemo::fits(line)) return std::nullopt;

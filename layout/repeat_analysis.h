@@ -61,7 +61,6 @@ class RepeatAwareAnalyzer {
   // The dividers of the boxed lines met, numbered; aboveId_ is the nearest
   // boxed line's above the next line.
   std::vector<std::vector<uint32_t>> dividerSets_;
-  std::vector<uint32_t> scratch_;
   uint32_t aboveId_ = 0;
   uint32_t innerAboveId_ = 0;  // the dividers above as the analyzer has them
   uint32_t context_ = 0;

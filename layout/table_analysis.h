@@ -91,6 +91,9 @@ class TableAnalyzer {
   void addLine(const DecodedLine& line);
   // The same with the line's filler runs already found.
   void addLine(const DecodedLine& line, const std::vector<FillerRun>& runs);
+  // The dividers of the last line added that had no tab: a line holding a
+  // vertical has its verticals (lineCells).
+  const std::vector<uint32_t>& lastDividers() const { return dividers_; }
   void finish(TableOptions& out);
 
  private:
