@@ -67,8 +67,37 @@ BandBuilder::BandBuilder(CellSpan span)
   keeps_.resize(width_);
 }
 
+// Between two verticals a cell's filler runs are its own, fixed by its
+// classes, which its bits of the line's layout words fix.
+bool BandBuilder::cellLayout(const DecodedLine& line, uint64_t& layout) const {
+  if (width_ > 32 || span_.a < 0 || !line.singleColumns()) return false;
+  const ClassRow& cls = line.classes();
+  const auto a = static_cast<uint32_t>(span_.a), b = static_cast<uint32_t>(span_.b);
+  if (b >= cls.size() || cls[a] != CharClass::Vertical || cls[b] != CharClass::Vertical) return false;
+  const uint64_t* words = line.layoutWords();
+  const uint32_t k = first_ / 32, at = first_ % 32;
+  // Its columns lie in word k, and in word k + 1 past its 32nd column: b,
+  // a column of the line, lies there.
+  const uint64_t low = words[k], high = at + width_ > 32 ? words[k + 1] : 0;
+  const uint64_t printed = ((high << 32) | (low & 0xFFFFFFFFu)) >> at;
+  const uint64_t box = ((high & ~uint64_t{0xFFFFFFFFu}) | (low >> 32)) >> at;
+  const uint64_t mask = width_ == 32 ? 0xFFFFFFFFu : (uint64_t{1} << width_) - 1;
+  layout = (printed & mask) | (box & mask) << 32;
+  return true;
+}
+
 void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
-  if (width_ == 0) return;                        // two dividers side by side
+  if (width_ == 0) return;  // two dividers side by side
+  uint64_t layout = 0;
+  const bool known = cellLayout(line, layout);
+  if (known) {
+    for (uint32_t i = 0; i < seenCount_; ++i) {
+      if (seen_[i] == layout) return;
+    }
+    seen_[seenNext_] = layout;
+    seenNext_ = (seenNext_ + 1) % SeenCells;
+    seenCount_ = std::min<uint32_t>(seenCount_ + 1, SeenCells);
+  }
   uint32_t end = static_cast<uint32_t>(span_.b);  // one past the cell's last column
   if (line.singleColumns()) {
     // Glyph c is at column c: its glyphs are not made.
