@@ -10,10 +10,13 @@ void LinePairChecker::segmentRuns(const DecodedLine& line, const std::vector<uin
   fillerRuns(line, runs, padding_);
   out.clear();
   uint32_t segment = 0;
-  if (line.singleColumns()) {  // glyph i is at column i
+  if (line.singleColumns()) {
+    // Glyph i is at column i, and the runs hold every filler column: the
+    // glyphs kept before a run are its columns before less the runs'.
+    uint32_t filler = 0;
     for (const FillerRun& r : runs) {
-      while (segment < kept.size() && kept[segment] < r.first) ++segment;
-      out.push_back({segment, r});
+      out.push_back({r.first - filler, r});
+      filler += r.last - r.first + 1;
     }
     return;
   }

@@ -43,6 +43,8 @@ class PageFindings {
   Violation add(const PageMarks& marks, uint64_t line);
   // Takes from the columns that could go those of `before` that cannot.
   void markStaying(const DecodedLine& before, const std::vector<FillerRun>& runsBefore);
+  // The same with the line's stayingBits found already.
+  void markStaying(const std::vector<uint64_t>& staying) { clearStaying(staying); }
   // Some line of the page lost a column.
   void lostAColumn() { changed_ = true; }
 

@@ -307,7 +307,7 @@ void TableChecker::learn(const LinePair& p) {
       }
     }
   }
-  stayingBits(*p.before, pair_.runsBefore(), staying_);
+  // staying_ holds the line's, from the check.
   const size_t slot = memo_.slotFor(context_, *p.before);
   if (remembered_.size() < memo_.slots()) remembered_.resize(memo_.slots());
   Remembered& r = remembered_[slot];
@@ -471,7 +471,9 @@ Violation TableChecker::checkColumns(const LinePair& p, const Glyphs& b, const G
     }
     boxedId_ = boxedSetOf();
   }
-  findings_.markStaying(*p.before, pair_.runsBefore());
+  // Kept for learn, which follows a check that passed.
+  stayingBits(*p.before, pair_.runsBefore(), staying_);
+  findings_.markStaying(staying_);
   return {};
 }
 

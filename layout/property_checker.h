@@ -152,7 +152,7 @@ class TableChecker {
   std::vector<Remembered> remembered_;  // by the memo's slot
   std::vector<SameBytes> pieces_;
   std::vector<EdgeAt> edges_;
-  std::vector<uint64_t> staying_;
+  std::vector<uint64_t> staying_;   // the stayingBits of the line before checked whole last
   size_t heldBytes_ = 0;            // what the remembered pairs hold, RememberedBytes at most
   std::vector<Agreeing> agreeing_;  // by the two slots
   static constexpr uint32_t CheckEvery = 8;
