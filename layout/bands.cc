@@ -74,15 +74,7 @@ bool BandBuilder::cellLayout(const DecodedLine& line, uint64_t& layout) const {
   const ClassRow& cls = line.classes();
   const auto a = static_cast<uint32_t>(span_.a), b = static_cast<uint32_t>(span_.b);
   if (b >= cls.size() || cls[a] != CharClass::Vertical || cls[b] != CharClass::Vertical) return false;
-  const uint64_t* words = line.layoutWords();
-  const uint32_t k = first_ / 32, at = first_ % 32;
-  // Its columns lie in word k, and in word k + 1 past its 32nd column: b,
-  // a column of the line, lies there.
-  const uint64_t low = words[k], high = at + width_ > 32 ? words[k + 1] : 0;
-  const uint64_t printed = ((high << 32) | (low & 0xFFFFFFFFu)) >> at;
-  const uint64_t box = ((high & ~uint64_t{0xFFFFFFFFu}) | (low >> 32)) >> at;
-  const uint64_t mask = width_ == 32 ? 0xFFFFFFFFu : (uint64_t{1} << width_) - 1;
-  layout = (printed & mask) | (box & mask) << 32;
+  layout = line.layoutOf(first_, width_);
   return true;
 }
 

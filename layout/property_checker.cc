@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "layout/bands.h"
+
 namespace narrowtab {
 namespace {
 
@@ -365,6 +367,9 @@ bool lostAGlyph(const LinePair& p) {
 
 bool TableChecker::addUndecoded(const LinePair& p, Violation& v) { return remember_ && layoutKey(p) && repeated(p, v); }
 
+// A pair whose layout before the table has not had may be made of cells it
+// has had: the cells answer for it before the whole check is made, and it
+// is learnt as a pair checked whole.
 Violation TableChecker::addLine(const LinePair& p) {
   layoutAfter_ = 0;
   checkedWhole_ = false;
@@ -373,20 +378,197 @@ Violation TableChecker::addLine(const LinePair& p) {
   if (keyed) {
     Violation v;
     if (repeated(p, v)) return v;
+    if (cellsRepeated(p, v)) {
+      // Learnt as a pair checked whole: the next pair of its layout repeats it.
+      if (!v) learn(p);
+      return v;
+    }
   }
   Violation v = check(p);
-  if (!v && keyed) learn(p);
+  if (!v && keyed) {
+    learn(p);
+    learnCells(p);
+  }
   return v;
 }
 
-Violation TableChecker::check(const LinePair& p) {
-  if (aboveStamp_) {
-    clear(previous_);
-    std::vector<int64_t>* kinds[3] = {&previous_.vertical, &previous_.left, &previous_.right};
-    for (const EdgeAt& e : remembered_[aboveStamp_->slot].edges)
-      set(*kinds[e.kind()], e.column(), e.after, previous_.touched);
-    aboveStamp_.reset();
+void TableChecker::takeAboveEdges() {
+  if (!aboveStamp_) return;
+  clear(previous_);
+  std::vector<int64_t>* kinds[3] = {&previous_.vertical, &previous_.left, &previous_.right};
+  for (const EdgeAt& e : remembered_[aboveStamp_->slot].edges) {
+    set(*kinds[e.kind()], e.column(), e.after, previous_.touched);
   }
+  aboveStamp_.reset();
+}
+
+size_t TableChecker::cellSetOf(uint64_t before, uint64_t after, uint32_t shape) {
+  uint64_t h = before * 0x9E3779B97F4A7C15ull ^ (after + shape) * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 29;
+  return (h & (CellSlots / LayoutMemo::Ways - 1)) * LayoutMemo::Ways;
+}
+
+namespace {
+
+// A cell's place, widths before and after, in one word.
+uint32_t cellShape(uint32_t place, uint32_t widthBefore, uint32_t widthAfter) {
+  return place << 16 | widthAfter << 8 | widthBefore;
+}
+
+}  // namespace
+
+// The cells are the columns between the verticals: the k verticals of the
+// line before and of the line after, in order, bound k + 1 cells on each.
+// Every cell found and its bytes after the same bytes before as its pair's
+// (the verticals themselves the same bytes) before anything is changed.
+bool TableChecker::cellsRepeated(const LinePair& p, Violation& v) {
+  const DecodedLine& b = *p.before;
+  const DecodedLine& a = *p.after;
+  if (cells_.empty() || !b.hasVertical() || !b.singleColumns() || !a.singleColumns() || b.prefixSize() != 0 ||
+      a.prefixSize() != 0) {
+    return false;
+  }
+  verticalColumns(b, verticalsBefore_);
+  verticalColumns(a, verticalsAfter_);
+  const size_t k = verticalsBefore_.size();
+  if (verticalsAfter_.size() != k) return false;
+  const auto nb = static_cast<uint32_t>(b.classes().size()), na = static_cast<uint32_t>(a.classes().size());
+  cellsFound_.clear();
+  for (size_t i = 0; i <= k; ++i) {
+    const uint32_t sb = i == 0 ? 0 : verticalsBefore_[i - 1] + 1, eb = i < k ? verticalsBefore_[i] : nb;
+    const uint32_t sa = i == 0 ? 0 : verticalsAfter_[i - 1] + 1, ea = i < k ? verticalsAfter_[i] : na;
+    if (eb - sb > CellColumns || ea - sa > CellColumns) return false;
+    if (i < k && p.beforeBody[eb] != p.afterBody[ea]) return false;
+    const uint64_t before = b.layoutOf(sb, eb - sb), after = a.layoutOf(sa, ea - sa);
+    const auto place = static_cast<uint32_t>(i == 0 ? LeadingCell : i == k ? TrailingCell : InnerCell);
+    const size_t first = cellSetOf(before, after, cellShape(place, eb - sb, ea - sa));
+    const CellPair* found = nullptr;
+    for (size_t w = first; w < first + LayoutMemo::Ways && !found; ++w) {
+      const CellPair& c = cells_[w];
+      if (c.held && c.before == before && c.after == after && c.widthBefore == eb - sb && c.widthAfter == ea - sa &&
+          c.place == place) {
+        found = &c;
+      }
+    }
+    if (!found) return false;
+    for (uint32_t j = 0; j < found->pieceCount; ++j) {
+      const CellBytes& piece = found->pieces[j];
+      if (std::memcmp(p.beforeBody + sb + piece.before, p.afterBody + sa + piece.after, piece.count) != 0) return false;
+    }
+    cellsFound_.push_back(found);
+  }
+  // As the whole check: the line's marks, its verticals' and pieces' edges,
+  // the columns that stay.
+  takeAboveEdges();
+  grow(size_t{nb} + 1);
+  PageMarks& marks = lineMarks_;
+  marks.columns = nb + 1;
+  marks.widthBefore = b.width();
+  marks.widthAfter = a.width();
+  marks.hasTab = b.hasTab();
+  marks.left = marks.leftAfter = UINT32_MAX;
+  marks.rightAfter = 0;
+  marks.data.clear();
+  clear(current_);
+  staying_.assign((nb + 63) / 64, 0);
+  for (size_t i = 0; i < k; ++i) {
+    const uint32_t column = verticalsBefore_[i], after = verticalsAfter_[i];
+    set(current_.vertical, column, after, current_.touched);
+    marks.left = std::min(marks.left, column);
+    marks.leftAfter = std::min(marks.leftAfter, after);
+    marks.rightAfter = std::max(marks.rightAfter, after);
+    staying_[column / 64] |= uint64_t{1} << (column % 64);
+  }
+  for (size_t i = 0; i <= k; ++i) {
+    const uint32_t sb = i == 0 ? 0 : verticalsBefore_[i - 1] + 1;
+    const uint32_t sa = i == 0 ? 0 : verticalsAfter_[i - 1] + 1;
+    const CellPair& c = *cellsFound_[i];
+    for (uint32_t j = 0; j < c.textCount; ++j) {
+      const CellText& t = c.text[j];
+      set(current_.left, sb + t.first, sa + t.firstAfter, current_.touched);
+      set(current_.right, sb + t.end, sa + t.endAfter, current_.touched);
+    }
+    const uint64_t bits = c.staying;
+    if (bits == 0) continue;
+    staying_[sb / 64] |= bits << (sb % 64);
+    if (sb % 64 + c.widthBefore > 64) staying_[sb / 64 + 1] |= bits >> (64 - sb % 64);
+  }
+  while (!staying_.empty() && staying_.back() == 0) staying_.pop_back();
+  v = finishLine(p, true);
+  return true;
+}
+
+// Each cell of at most CellColumns columns on both lines, and of no more
+// pieces than a CellPair holds, is remembered: its bytes after as pieces of
+// its bytes before, its pieces of text and its staying columns, each from
+// the cell's first column.
+void TableChecker::learnCells(const LinePair& p) {
+  const DecodedLine& b = *p.before;
+  const DecodedLine& a = *p.after;
+  if (!b.hasVertical() || !b.singleColumns() || !a.singleColumns() || b.prefixSize() != 0 || a.prefixSize() != 0 ||
+      verticalsBefore_.size() != verticalsAfter_.size()) {
+    return;
+  }
+  if (cells_.empty()) cells_.resize(CellSlots);
+  const size_t k = verticalsBefore_.size();
+  const auto nb = static_cast<uint32_t>(b.classes().size()), na = static_cast<uint32_t>(a.classes().size());
+  const CharClass* cls = b.classes().data();
+  size_t t = 0;  // textEdges_ of the cells before
+  for (size_t i = 0; i <= k; ++i) {
+    const uint32_t sb = i == 0 ? 0 : verticalsBefore_[i - 1] + 1, eb = i < k ? verticalsBefore_[i] : nb;
+    const uint32_t sa = i == 0 ? 0 : verticalsAfter_[i - 1] + 1, ea = i < k ? verticalsAfter_[i] : na;
+    const size_t firstText = t;
+    while (t < textEdges_.size() && textEdges_[t].first < eb) ++t;
+    if (eb - sb > CellColumns || ea - sa > CellColumns || t - firstText > CellPieces) continue;
+    CellPair c;
+    c.before = b.layoutOf(sb, eb - sb);
+    c.after = a.layoutOf(sa, ea - sa);
+    c.widthBefore = static_cast<uint8_t>(eb - sb);
+    c.widthAfter = static_cast<uint8_t>(ea - sa);
+    c.place = i == 0 ? LeadingCell : i == k ? TrailingCell : InnerCell;
+    c.held = true;
+    // Its bytes after, matched in order to its bytes before, a byte before
+    // passed over only where it is filler, as piecesOf matches a line's.
+    const uint8_t* x = p.beforeBody + sb;
+    const uint8_t* y = p.afterBody + sa;
+    const uint32_t n = eb - sb, m = ea - sa;
+    bool made = true;
+    for (uint32_t from = 0, to = 0; to < m && made;) {
+      while (from < n && x[from] != y[to] && isFiller(cls[sb + from])) ++from;
+      if (from == n || x[from] != y[to] || c.pieceCount == CellPieces) {
+        made = false;
+        break;
+      }
+      const auto run = static_cast<uint32_t>(sameLead(x + from, y + to, std::min(n - from, m - to)));
+      c.pieces[c.pieceCount++] = {static_cast<uint8_t>(from), static_cast<uint8_t>(to), static_cast<uint8_t>(run)};
+      from += run;
+      to += run;
+    }
+    if (!made) continue;
+    for (size_t j = firstText; j < t; ++j) {
+      const TextEdges& e = textEdges_[j];
+      c.text[c.textCount++] = {static_cast<uint8_t>(e.first - sb), static_cast<uint8_t>(e.firstAfter - sa),
+                               static_cast<uint8_t>(e.end - sb), static_cast<uint8_t>(e.endAfter - sa)};
+    }
+    for (uint32_t col = sb; col < eb; ++col) {
+      if (col / 64 < staying_.size() && (staying_[col / 64] >> (col % 64)) & 1) c.staying |= uint32_t{1} << (col - sb);
+    }
+    const size_t first = cellSetOf(c.before, c.after, cellShape(c.place, c.widthBefore, c.widthAfter));
+    size_t slot = first + cellNext_++ % LayoutMemo::Ways;
+    for (size_t w = first; w < first + LayoutMemo::Ways; ++w) {
+      const CellPair& o = cells_[w];
+      if (!o.held || (o.before == c.before && o.after == c.after && o.widthBefore == c.widthBefore &&
+                      o.widthAfter == c.widthAfter && o.place == c.place)) {
+        slot = w;
+        break;
+      }
+    }
+    cells_[slot] = c;
+  }
+}
+
+Violation TableChecker::check(const LinePair& p) {
+  takeAboveEdges();
   if (Violation v = pair_.check(p)) return v;
   checkedWhole_ = true;
   const DecodedLine& b = *p.before;
@@ -415,11 +597,14 @@ Violation TableChecker::checkColumns(const LinePair& p, const Glyphs& b, const G
   const std::vector<uint32_t>& ka = pair_.keptAfter();
   clear(current_);
   const bool boxed = p.before->hasVertical();
-  keptVerticals_.clear();
+  verticalsBefore_.clear();
+  verticalsAfter_.clear();
+  textEdges_.clear();
   for (size_t k = 0; k < kb.size(); ++k) {
     if (b.classOf(kb[k]) != CharClass::Vertical) continue;
-    keptVerticals_.push_back(static_cast<uint32_t>(k));
     const uint32_t column = b.columnOf(kb[k]), after = a.columnOf(ka[k]);
+    verticalsBefore_.push_back(column);
+    verticalsAfter_.push_back(after);
     set(current_.vertical, column, after, current_.touched);
     marks.left = std::min(marks.left, column);
     marks.leftAfter = std::min(marks.leftAfter, after);
@@ -432,7 +617,10 @@ Violation TableChecker::checkColumns(const LinePair& p, const Glyphs& b, const G
     uint32_t firstAfter = a.columnOf(ka[k0]), endAfter = a.columnOf(ka[k1]) + a.widthOf(ka[k1]);
     set(current_.left, first, firstAfter, current_.touched);
     set(current_.right, end, endAfter, current_.touched);
-    if (boxed) return;
+    if (boxed) {
+      textEdges_.push_back({first, firstAfter, end, endAfter});
+      return;
+    }
     if (countBelow(boxedBefore_, first) != countBelow(boxedAfter_, firstAfter) ||
         countBelow(boxedBefore_, end) != countBelow(boxedAfter_, endAfter)) {
       v = {2, p.number, "text left the cell it stood under"};
@@ -441,6 +629,13 @@ Violation TableChecker::checkColumns(const LinePair& p, const Glyphs& b, const G
     marks.data.push_back({first, firstAfter, end, endAfter});
   });
   if (v) return v;
+  // Kept for learn, which follows a check that passed.
+  stayingBits(*p.before, pair_.runsBefore(), staying_);
+  return finishLine(p, boxed);
+}
+
+Violation TableChecker::finishLine(const LinePair& p, bool boxed) {
+  const PageMarks& marks = lineMarks_;
   // The line's findings go with the page's: its pieces' edges held to the
   // page's rows.
   if (Violation d = findings_.add(marks, p.number)) return d;
@@ -463,16 +658,10 @@ Violation TableChecker::checkColumns(const LinePair& p, const Glyphs& b, const G
   first_ = false;
   std::swap(previous_, current_);
   if (boxed) {
-    boxedBefore_.clear();
-    boxedAfter_.clear();
-    for (uint32_t k : keptVerticals_) {
-      boxedBefore_.push_back(b.columnOf(kb[k]));
-      boxedAfter_.push_back(a.columnOf(ka[k]));
-    }
+    boxedBefore_ = verticalsBefore_;
+    boxedAfter_ = verticalsAfter_;
     boxedId_ = boxedSetOf();
   }
-  // Kept for learn, which follows a check that passed.
-  stayingBits(*p.before, pair_.runsBefore(), staying_);
   findings_.markStaying(staying_);
   return {};
 }

@@ -128,6 +128,37 @@ class TableChecker {
   // of their own.
   static size_t dropSlotOf(uint64_t drop) { return drop % DropSlots; }
   static constexpr size_t AgreeingSlots = 4096;
+  // A cell of a boxed line pair of one-column glyphs, as a whole check that
+  // passed found it: the columns between two neighbouring verticals, or
+  // between an end of the line and the vertical nearest it, before and
+  // after. Its layouts before and after (at most 32 columns each) and its
+  // place fix what properties 1 and 4 find of it, as its filler runs are its
+  // own: a cell whose bytes after are the same bytes before as that pair's
+  // passes as it did, and leaves the same edges.
+  enum CellPlace : uint8_t { LeadingCell, InnerCell, TrailingCell };
+  static constexpr size_t CellSlots = 2048;
+  static constexpr uint32_t CellColumns = 32;
+  static constexpr size_t CellPieces = 8;
+  struct CellBytes {
+    uint8_t before, after, count;  // as SameBytes, from the cell's first column
+  };
+  struct CellText {
+    uint8_t first, firstAfter, end, endAfter;  // a piece of text's edges, from the cell's first column
+  };
+  struct CellPair {
+    uint64_t before = 0, after = 0;  // DecodedLine::layoutOf
+    uint8_t widthBefore = 0, widthAfter = 0;
+    CellPlace place = InnerCell;
+    bool held = false;
+    uint8_t pieceCount = 0, textCount = 0;
+    CellBytes pieces[CellPieces];
+    CellText text[CellPieces];
+    uint32_t staying = 0;  // its columns' stayingBits, bit 0 its first
+  };
+  // A piece of text of the line checked whole last, before and after.
+  struct TextEdges {
+    uint32_t first, firstAfter, end, endAfter;
+  };
   static constexpr uint32_t Boxed = UINT32_MAX;
   static constexpr size_t MaxBoxedSets = 64;
 
@@ -137,6 +168,19 @@ class TableChecker {
   Violation check(const LinePair& line);
   template <typename Glyphs>
   Violation checkColumns(const LinePair& p, const Glyphs& before, const Glyphs& after);
+  // The edges of the line above into previous_, where it was a remembered pair.
+  void takeAboveEdges();
+  // A checked line's marks, edges and verticals (verticalsBefore_ and
+  // verticalsAfter_) against the page and the line above; then the line is
+  // the line above. staying_ holds its stayingBits.
+  Violation finishLine(const LinePair& p, bool boxed);
+  static size_t cellSetOf(uint64_t before, uint64_t after, uint32_t widths);
+  // The cells of a boxed pair whose cells the table has had, checked from
+  // what they left: true with the verdict in `v`; false, having changed
+  // nothing, where some cell was not had.
+  bool cellsRepeated(const LinePair& p, Violation& v);
+  // After the whole check passed a boxed pair: what its cells left.
+  void learnCells(const LinePair& p);
   bool layoutKey(const LinePair& line);
   static bool piecesOf(const LinePair& line, std::vector<SameBytes>& pieces);
   bool repeated(const LinePair& line, Violation& v);
@@ -172,7 +216,13 @@ class TableChecker {
   Edges tableEdges_;                                // the first edges after of each column, of the pairs remembered
   std::vector<uint32_t> boxedBefore_, boxedAfter_;  // verticals of the nearest boxed line above
   bool checkedWhole_ = false;                       // the last addLine's pair went through the line pair check
-  std::vector<uint32_t> keptVerticals_;  // of a line checked: the indices of its verticals among its kept glyphs
+  // Of a line checked: the columns of its verticals before and after, and
+  // its pieces of text.
+  std::vector<uint32_t> verticalsBefore_, verticalsAfter_;
+  std::vector<TextEdges> textEdges_;
+  std::vector<CellPair> cells_;  // CellSlots, by cellSetOf, Ways to a set
+  std::vector<const CellPair*> cellsFound_;
+  uint32_t cellNext_ = 0;  // the way a cell takes in a full set
   LinePairChecker pair_;
   PageFindings findings_;
   bool first_ = true;

@@ -248,6 +248,127 @@ TEST(TableChecker, RememberedLayoutsGiveTheWholeCheckVerdicts) {
   EXPECT_LT(violations, Tables * 19 / 20);
 }
 
+// The cells of one column of a table: where their text may stand, the
+// columns they lose (one of a run of blanks now and then, or all of it),
+// and whether they are rules.
+struct CellShape {
+  std::vector<bool> text;
+  std::vector<uint32_t> cut;
+  bool rule = false;
+};
+
+// One in twelve wider than a remembered cell's columns.
+CellShape randomShape(std::mt19937& rng) {
+  CellShape s;
+  const uint32_t width = rng() % 12 == 0 ? 30 + rng() % 8 : rng() % 12;
+  s.rule = rng() % 6 == 0;
+  for (bool text = rng() % 2 != 0; s.text.size() < width; text = !text) {
+    const uint32_t run = std::min<uint32_t>(text ? 1 + rng() % 4 : 3 + rng() % 4, width - s.text.size());
+    if (!text && rng() % 8 == 0) {
+      for (uint32_t c = 0; c < run; ++c) s.cut.push_back(static_cast<uint32_t>(s.text.size() + c));
+    } else if (!text && rng() % 2 == 0) {
+      s.cut.push_back(static_cast<uint32_t>(s.text.size() + rng() % run));
+    }
+    s.text.insert(s.text.end(), run, text);
+  }
+  return s;
+}
+
+// A cell of that shape and what a round might make of it: its text, here
+// and there a blank instead, and the filler of its cut columns taken out;
+// now and then a character changed, lost or added.
+std::pair<std::string, std::string> randomCell(std::mt19937& rng, const CellShape& shape) {
+  std::string before;
+  for (bool text : shape.text) before += shape.rule ? '\xC4' : text && rng() % 5 != 0 ? "ab1.\xA0"[rng() % 5] : ' ';
+  std::string after;
+  for (uint32_t c = 0; c < before.size(); ++c) {
+    const bool filler = before[c] == ' ' || before[c] == '\xC4';
+    const bool gone = std::find(shape.cut.begin(), shape.cut.end(), c) != shape.cut.end();
+    if (filler && gone) continue;
+    if (!filler && rng() % 200 == 0) continue;  // a character lost
+    after += before[c];
+  }
+  if (rng() % 100 == 0) after.insert(after.begin() + static_cast<std::ptrdiff_t>(rng() % (after.size() + 1)), ' ');
+  if (rng() % 100 == 0 && !after.empty()) after[rng() % after.size()] = '7';
+  if (rng() % 50 == 0) after += ' ';
+  return {before, after};
+}
+
+// Boxed lines made of cells each of which came before, in new rows: checked
+// from what their cells left, against every pair checked whole: the same
+// verdicts, extents, widths and columns that could go. Each cell comes from
+// a few of its column's, the text before the first vertical and after the
+// last among them; in one table in ten a vertical now and then changes.
+TEST(TableChecker, CellsHadBeforeGiveTheWholeCheckVerdicts) {
+  std::mt19937 rng(1125);
+  TableChecker remembering(true), whole(false);
+  DecodedLine b, a;
+  int violations = 0, passed = 0;
+  for (int table = 0; table < 1500; ++table) {
+    if (table % 5 == 4) {
+      remembering.nextPage();
+      whole.nextPage();
+    } else {
+      remembering.reset();
+      whole.reset();
+    }
+    const size_t columns = 2 + rng() % 9;
+    std::vector<std::vector<std::pair<std::string, std::string>>> pools(columns);
+    // In one table in seven the cells of a column lose columns of their own;
+    // in one in eleven every column has the same cells, so that a cell had
+    // inside the line comes again at its ends.
+    for (auto& pool : pools) {
+      if (table % 11 == 7 && &pool != &pools[0]) {
+        pool = pools[0];
+        continue;
+      }
+      CellShape shape = randomShape(rng);
+      for (size_t i = 0, n = 1 + rng() % 4; i < n; ++i) {
+        if (table % 7 == 5) {
+          for (uint32_t& c : shape.cut) c = rng() % static_cast<uint32_t>(shape.text.size());
+        }
+        pool.push_back(randomCell(rng, shape));
+      }
+    }
+    Violation vr, vw;
+    for (int i = 0, n = 1 + static_cast<int>(rng() % 60); i < n && !vr && !vw; ++i) {
+      std::string before, after;
+      for (size_t c = 0; c < columns; ++c) {
+        const auto& [x, y] = pools[c][rng() % pools[c].size()];
+        before += x;
+        after += y;
+        if (c + 1 == columns) break;
+        const char vertical = table % 10 == 3 && rng() % 20 == 0 ? '\xBA' : '\xB3';
+        before += '\xB3';
+        after += vertical;
+      }
+      b.decode(reinterpret_cast<const uint8_t*>(before.data()), before.size(), Encoding::Cp866, false);
+      a.decode(reinterpret_cast<const uint8_t*>(after.data()), after.size(), Encoding::Cp866, false);
+      const LinePair p{reinterpret_cast<const uint8_t*>(before.data()), &b,
+                       reinterpret_cast<const uint8_t*>(after.data()), &a, static_cast<uint64_t>(i + 1)};
+      SCOPED_TRACE(::testing::PrintToString(before) + " -> " + ::testing::PrintToString(after));
+      vr = remembering.addLine(p);
+      vw = whole.addLine(p);
+      ASSERT_EQ(vr.property, vw.property) << "table " << table << ": " << vw.what;
+      ASSERT_EQ(vr.line, vw.line);
+      ASSERT_STREQ(vr.what, vw.what);
+    }
+    if (vr) {
+      ++violations;
+      continue;
+    }
+    ++passed;
+    EXPECT_EQ(remembering.finish(1).property, whole.finish(1).property);
+    EXPECT_EQ(remembering.extentAfter().left, whole.extentAfter().left);
+    EXPECT_EQ(remembering.extentAfter().right, whole.extentAfter().right);
+    EXPECT_EQ(remembering.widthAfter(), whole.widthAfter());
+    const TableThrough tr = remembering.through(), tw = whole.through();
+    EXPECT_EQ(tr.removable, tw.removable) << "table " << table;
+  }
+  EXPECT_GT(violations, 100);
+  EXPECT_GT(passed, 100);
+}
+
 // Adds a pair of CP866 lines, before and after, as line `number`.
 Violation addPair(TableChecker& checker, const std::pair<std::string, std::string>& pair, uint64_t number) {
   DecodedLine b, a;
@@ -256,6 +377,42 @@ Violation addPair(TableChecker& checker, const std::pair<std::string, std::strin
   return checker.addLine(LinePair{reinterpret_cast<const uint8_t*>(pair.first.data()), &b,
                                   reinterpret_cast<const uint8_t*>(pair.second.data()), &a, number});
 }
+
+// Cells alike in their layouts but for where they stand or how wide they
+// are, before or after, are not taken for each other: each table's lines
+// give the verdicts and the columns that could go that they give checked
+// whole.
+struct CellsCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> lines;  // UTF-8, before and after
+};
+
+void PrintTo(const CellsCase& c, std::ostream* os) { *os << c.name; }
+
+class CellsNotTakenForOthers : public ::testing::TestWithParam<CellsCase> {};
+
+TEST_P(CellsNotTakenForOthers, GiveTheWholeCheckVerdicts) {
+  TableChecker remembering(true), whole(false);
+  uint64_t number = 0;
+  for (const auto& [before8, after8] : GetParam().lines) {
+    const std::pair<std::string, std::string> pair{testing::utf8ToCp866(before8), testing::utf8ToCp866(after8)};
+    const Violation vr = addPair(remembering, pair, ++number), vw = addPair(whole, pair, number);
+    EXPECT_EQ(vr.property, vw.property) << before8 << " -> " << after8 << ": " << vw.what;
+    EXPECT_STREQ(vr.what, vw.what);
+    if (vw) return;
+  }
+  EXPECT_EQ(remembering.through().removable, whole.through().removable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CellsNotTakenForOthers,
+                         ::testing::Values(
+                             // Blanks at the line's start may all go; between two verticals one stays.
+                             CellsCase{"AtTheLineStartAndInside", {{"   │ab│", "│ab│"}, {"ab│   │", "ab││"}}},
+                             // The same layout after, with a blank more: filler where there was none.
+                             CellsCase{"OneColumnWiderAfter", {{"│ab│", "│ab│"}, {"│ab│", "│ab │"}}},
+                             // One blank between verticals keeps its column; two may lose one.
+                             CellsCase{"OneColumnWiderBefore", {{"│ │a│", "│ │a│"}, {"│  │a│", "│ │a│"}}}),
+                         [](const ::testing::TestParamInfo<CellsCase>& info) { return std::string(info.param.name); });
 
 // A line of a layout learnt on the page before holds the next page's rows
 // to its text's edges, and is held to theirs, as on a page of its own: the

@@ -96,6 +96,20 @@ class DecodedLine {
     return layoutWords_.data();
   }
   size_t layoutWordCount() const { return (classes_.size() + 31) / 32; }
+  // With singleColumns(): the layout of `width` columns from `first` on (at
+  // most 32 of them, all of the line's), in one word as layoutWords has
+  // it, printed in the low half and box in the high.
+  uint64_t layoutOf(uint32_t first, uint32_t width) const {
+    if (width == 0) return 0;
+    const uint64_t* words = layoutWords();
+    const uint32_t k = first / 32, at = first % 32;
+    // The columns lie in word k, and in word k + 1 past its 32nd column.
+    const uint64_t low = words[k], high = at + width > 32 ? words[k + 1] : 0;
+    const uint64_t printed = ((high << 32) | (low & 0xFFFFFFFFu)) >> at;
+    const uint64_t box = ((high & ~uint64_t{0xFFFFFFFFu}) | (low >> 32)) >> at;
+    const uint64_t mask = width == 32 ? 0xFFFFFFFFu : (uint64_t{1} << width) - 1;
+    return (printed & mask) | (box & mask) << 32;
+  }
 
  private:
   bool classifyBytes(const uint8_t* body, size_t from, size_t size);
