@@ -292,8 +292,8 @@ static_assert(LayoutMemo::MaxColumns * 4 < INT16_MAX,
 
 // After the whole check passed a pair: what a pair of the same layout
 // before must show to pass the same way.
-void TableChecker::learn(const LinePair& p) {
-  if (!piecesOf(p, pieces_)) return;
+void TableChecker::learn(const LinePair& p, bool piecesMade) {
+  if (!piecesMade && !piecesOf(p, pieces_)) return;
   // By column, each once, made aside so that the slot takes no more room
   // than its edges. A column is touched for each of its edges.
   uint64_t touched[LayoutMemo::MaxColumns / 64 + 1] = {};
@@ -380,7 +380,10 @@ Violation TableChecker::addLine(const LinePair& p) {
     if (repeated(p, v)) return v;
     if (cellsRepeated(p, v)) {
       // Learnt as a pair checked whole: the next pair of its layout repeats it.
-      if (!v) learn(p);
+      if (!v) {
+        piecesOfCells(pieces_);
+        learn(p, true);
+      }
       return v;
     }
   }
@@ -496,6 +499,30 @@ bool TableChecker::cellsRepeated(const LinePair& p, Violation& v) {
   while (!staying_.empty() && staying_.back() == 0) staying_.pop_back();
   v = finishLine(p, true);
   return true;
+}
+
+// Each cell's pieces where it stands, and each vertical between, a piece
+// of its own or one with the piece before where the two meet.
+void TableChecker::piecesOfCells(std::vector<SameBytes>& pieces) const {
+  pieces.clear();
+  auto add = [&](uint32_t before, uint32_t after, uint32_t count) {
+    if (!pieces.empty()) {
+      SameBytes& last = pieces.back();
+      if (last.before + last.count == before && last.after + last.count == after) {
+        last.count = static_cast<uint16_t>(last.count + count);
+        return;
+      }
+    }
+    pieces.push_back({static_cast<uint16_t>(before), static_cast<uint16_t>(after), static_cast<uint16_t>(count)});
+  };
+  const size_t k = verticalsBefore_.size();
+  for (size_t i = 0; i <= k; ++i) {
+    const uint32_t sb = i == 0 ? 0 : verticalsBefore_[i - 1] + 1;
+    const uint32_t sa = i == 0 ? 0 : verticalsAfter_[i - 1] + 1;
+    const CellPair& c = *cellsFound_[i];
+    for (uint32_t j = 0; j < c.pieceCount; ++j) add(sb + c.pieces[j].before, sa + c.pieces[j].after, c.pieces[j].count);
+    if (i < k) add(verticalsBefore_[i], verticalsAfter_[i], 1);
+  }
 }
 
 // Each cell of at most CellColumns columns on both lines, and of no more

@@ -184,7 +184,11 @@ class TableChecker {
   bool layoutKey(const LinePair& line);
   static bool piecesOf(const LinePair& line, std::vector<SameBytes>& pieces);
   bool repeated(const LinePair& line, Violation& v);
-  void learn(const LinePair& line);
+  // `piecesMade`: pieces_ holds the line after as pieces of the line before
+  // already.
+  void learn(const LinePair& line, bool piecesMade = false);
+  // The pieces of a pair the cells answered for, from theirs (cellsFound_).
+  void piecesOfCells(std::vector<SameBytes>& pieces) const;
   void noteDrop(uint64_t drop, const LayoutMemo::Stamp& stamp);
   uint32_t boxedSetOf();
   void forget();
