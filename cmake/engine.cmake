@@ -83,6 +83,7 @@ if(BUILD_TESTING)
     layout/report_diff_test.cc
     layout/report_walk_test.cc
     layout/tab_expansion_test.cc
+    layout/table_analysis_test.cc
     layout/width_steps_test.cc
     text/char_class_test.cc
     text/decoded_line_test.cc

@@ -67,29 +67,8 @@ BandBuilder::BandBuilder(CellSpan span)
   keeps_.resize(width_);
 }
 
-// Between two verticals a cell's filler runs are its own, fixed by its
-// classes, which its bits of the line's layout words fix.
-bool BandBuilder::cellLayout(const DecodedLine& line, uint64_t& layout) const {
-  if (width_ > 32 || span_.a < 0 || !line.singleColumns()) return false;
-  const ClassRow& cls = line.classes();
-  const auto a = static_cast<uint32_t>(span_.a), b = static_cast<uint32_t>(span_.b);
-  if (b >= cls.size() || cls[a] != CharClass::Vertical || cls[b] != CharClass::Vertical) return false;
-  layout = line.layoutOf(first_, width_);
-  return true;
-}
-
 void BandBuilder::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
-  if (width_ == 0) return;  // two dividers side by side
-  uint64_t layout = 0;
-  const bool known = cellLayout(line, layout);
-  if (known) {
-    for (uint32_t i = 0; i < seenCount_; ++i) {
-      if (seen_[i] == layout) return;
-    }
-    seen_[seenNext_] = layout;
-    seenNext_ = (seenNext_ + 1) % SeenCells;
-    seenCount_ = std::min<uint32_t>(seenCount_ + 1, SeenCells);
-  }
+  if (width_ == 0) return;                        // two dividers side by side
   uint32_t end = static_cast<uint32_t>(span_.b);  // one past the cell's last column
   if (line.singleColumns()) {
     // Glyph c is at column c: its glyphs are not made.

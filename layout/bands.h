@@ -51,17 +51,7 @@ class BandBuilder {
   CellSpan span() const { return span_; }
 
  private:
-  // A cell of a line of one-column glyphs between two verticals is taken in
-  // by its layout alone; one of a layout taken in already changes nothing.
-  // The last SeenCells such layouts of at most 32 columns are kept.
-  static constexpr size_t SeenCells = 8;
-  // The layout of the cell on `line`, in one word; false where it is not
-  // such a cell.
-  bool cellLayout(const DecodedLine& line, uint64_t& layout) const;
-
   CellSpan span_;
-  uint64_t seen_[SeenCells] = {};
-  uint32_t seenCount_ = 0, seenNext_ = 0;
   uint32_t first_;               // the first column of the cell
   uint32_t width_;               // the cell's columns
   std::vector<uint8_t> filler_;  // per column of the cell, and FillerRoom more

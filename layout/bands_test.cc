@@ -127,48 +127,5 @@ TEST(Bands, ClassesGiveWhatGlyphsGive) {
   }
 }
 
-// A cell between two verticals whose layout the band has had changes
-// nothing: rows of a few cells that differ in one column each, anywhere in
-// the line's words of 32 columns, give what the same rows give read glyph by
-// glyph, where no cell is passed over.
-TEST(Bands, CellsOfALayoutHadBeforeChangeNothing) {
-  const std::string alphabet = " a1\xc4\xb3";
-  std::mt19937 rng(1251);
-  for (int table = 0; table < 400; ++table) {
-    const auto a = static_cast<int32_t>(rng() % 45), width = static_cast<int32_t>(1 + rng() % 34);
-    const CellSpan span{a, a + width + 1};
-    std::vector<std::string> cells(1);
-    for (int32_t c = 0; c < width; ++c) cells[0] += rng() % 3 ? ' ' : alphabet[rng() % alphabet.size()];
-    for (int v = 1; v < 4; ++v) {
-      std::string cell = cells[0];
-      cell[rng() % cell.size()] = alphabet[rng() % alphabet.size()];
-      cells.push_back(cell);
-    }
-    BandBuilder bandOfBytes(span), bandOfGlyphs(span);
-    const uint8_t padding = static_cast<uint8_t>(rng() % 3);
-    for (int row = 0; row < 12; ++row) {
-      std::string text(static_cast<size_t>(a), ' ');
-      for (char& c : text) c = alphabet[rng() % 3];
-      text += "\xb3" + cells[rng() % cells.size()] + "\xb3";
-      text += std::string(rng() % 4, 'a');
-      DecodedLine bytes, glyphs;
-      bytes.decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), Encoding::Cp866, false);
-      const std::string utf8 = testing::cp866ToUtf8(text);
-      glyphs.decode(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), Encoding::Utf8, false);
-      ASSERT_TRUE(bytes.singleColumns());
-      ASSERT_FALSE(glyphs.singleColumns());
-      std::vector<FillerRun> runsOfBytes, runsOfGlyphs;
-      fillerRuns(bytes, runsOfBytes, padding);
-      fillerRuns(glyphs, runsOfGlyphs, padding);
-      bandOfBytes.addLine(bytes, runsOfBytes);
-      bandOfGlyphs.addLine(glyphs, runsOfGlyphs);
-    }
-    std::vector<uint32_t> ra, rb;
-    bandOfBytes.finish(0, ra);
-    bandOfGlyphs.finish(0, rb);
-    ASSERT_EQ(ra, rb) << "table " << table;
-  }
-}
-
 }  // namespace
 }  // namespace narrowtab

@@ -39,6 +39,7 @@ void TableAnalyzer::reset() {
   lastCells_.clear();
   lastBands_.clear();
   isVertical_.clear();
+  seen_.clear();
 }
 
 void TableAnalyzer::continueWith() {
@@ -54,16 +55,63 @@ size_t TableAnalyzer::bandOf(CellSpan span) {
 }
 
 void TableAnalyzer::addLine(const DecodedLine& line) {
+  const bool cellsMade = line.singleColumns() && line.hasVertical();
+  if (hadWhole(line)) return;
   fillerRuns(line, runs_, padding_);
-  addLine(line, runs_);
+  addRuns(line, runs_, cellsMade);
 }
 
 void TableAnalyzer::addLine(const DecodedLine& line, const std::vector<FillerRun>& runs) {
+  const bool cellsMade = line.singleColumns() && line.hasVertical();
+  if (hadWhole(line)) return;
+  addRuns(line, runs, cellsMade);
+}
+
+bool TableAnalyzer::endsFit(const DecodedLine& line) const {
+  const auto columns = static_cast<uint32_t>(line.classes().size());
+  return !dividers_.empty() && dividers_.front() <= 32 && columns - dividers_.back() - 1 <= 32;
+}
+
+// Between two verticals a cell's filler runs are its own, fixed by its
+// classes, which its layout fixes.
+bool TableAnalyzer::cellLayout(const DecodedLine& line, CellSpan cell, uint64_t& layout) {
+  if (cell.a < 0 || cell.b - cell.a - 1 > 32) return false;
+  layout = line.layoutOf(static_cast<uint32_t>(cell.a + 1), static_cast<uint32_t>(cell.b - cell.a - 1));
+  return true;
+}
+
+// Each part of such a line adds to the floor, the bands and the leading
+// blanks what it added on the line it came on before, where it stood in the
+// same columns between the same dividers: the cells by their bands, the ends
+// by where they start and how wide they are.
+bool TableAnalyzer::hadWhole(const DecodedLine& line) {
+  if (!line.singleColumns() || !line.hasVertical()) return false;
+  lineCells(line, above_, dividers_, cells_, scratch_);
+  if (line.hasTab()) return false;
+  const auto columns = static_cast<uint32_t>(line.classes().size());
+  if (!endsFit(line) || !seen_.has(line.layoutOf(0, dividers_.front()), leadTag())) return false;
+  const uint32_t trail = dividers_.back() + 1;
+  if (!seen_.has(line.layoutOf(trail, columns - trail), trailTag(columns))) return false;
+  if (cells_ != lastCells_) {
+    lastBands_.clear();
+    for (CellSpan c : cells_) lastBands_.push_back(bandOf(c));
+    lastCells_ = cells_;
+  }
+  // The first cell is the part before the first vertical.
+  for (size_t i = 1; i < cells_.size(); ++i) {
+    uint64_t layout = 0;
+    if (!cellLayout(line, cells_[i], layout) || !seen_.has(layout, cellTag(lastBands_[i]))) return false;
+  }
+  above_ = dividers_;
+  return true;
+}
+
+void TableAnalyzer::addRuns(const DecodedLine& line, const std::vector<FillerRun>& runs, bool cellsMade) {
   floor_.addLine(line, runs);
   const bool leadingBlanks = !runs.empty() && runs.front().first == 0 && !runs.front().horizontal;
   lead_ = std::min(lead_, leadingBlanks ? runs.front().last + 1 : 0);
   if (line.hasTab()) return;  // the table stays as it is anyway
-  lineCells(line, above_, dividers_, cells_, scratch_);
+  if (!cellsMade) lineCells(line, above_, dividers_, cells_, scratch_);
   if (line.hasVertical()) {
     above_ = dividers_;
     for (uint32_t d : dividers_) {
@@ -76,7 +124,22 @@ void TableAnalyzer::addLine(const DecodedLine& line, const std::vector<FillerRun
     for (CellSpan c : cells_) lastBands_.push_back(bandOf(c));
     lastCells_ = cells_;
   }
-  for (size_t i = 0; i < cells_.size(); ++i) bands_[lastBands_[i]].addLine(line, runs);
+  // A band passes over a cell whose layout it has had.
+  const bool boxed = line.singleColumns() && line.hasVertical();
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    uint64_t layout = 0;
+    if (boxed && i > 0 && cellLayout(line, cells_[i], layout)) {
+      if (seen_.has(layout, cellTag(lastBands_[i]))) continue;
+      seen_.add(layout, cellTag(lastBands_[i]));
+    }
+    bands_[lastBands_[i]].addLine(line, runs);
+  }
+  if (boxed && endsFit(line)) {
+    const auto columns = static_cast<uint32_t>(line.classes().size());
+    const uint32_t trail = dividers_.back() + 1;
+    seen_.add(line.layoutOf(0, dividers_.front()), leadTag());
+    seen_.add(line.layoutOf(trail, columns - trail), trailTag(columns));
+  }
 }
 
 void TableAnalyzer::finish(TableOptions& out) {

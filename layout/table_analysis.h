@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -78,6 +79,42 @@ struct ShiftedCuts {
 };
 ShiftedCuts cutsForShifts(const GoalMakings& m, Extent before, const std::vector<uint32_t>& s);
 
+// Some of the layouts of parts of lines had (DecodedLine::layoutOf, with a
+// tag that tells parts of one layout apart), a slot each by hash: a layout
+// may be forgotten when another takes its slot, so `has` may miss one
+// added, and never finds one that was not. Its room is taken when the first
+// is added.
+class SeenLayouts {
+ public:
+  static constexpr size_t Slots = 4096;
+  bool has(uint64_t layout, uint64_t tag) const {
+    if (slots_.empty()) return false;
+    const size_t i = slotOf(layout, tag);
+    return ((used_[i / 64] >> (i % 64)) & 1) != 0 && slots_[i].layout == layout && slots_[i].tag == tag;
+  }
+  void add(uint64_t layout, uint64_t tag) {
+    if (slots_.empty()) slots_.resize(Slots);
+    const size_t i = slotOf(layout, tag);
+    slots_[i] = {layout, tag};
+    used_[i / 64] |= uint64_t{1} << (i % 64);
+  }
+  void clear() {
+    for (uint64_t& w : used_) w = 0;
+  }
+
+ private:
+  static_assert((Slots & (Slots - 1)) == 0 && Slots % 64 == 0, "slots by the high bits of a hash");
+  static size_t slotOf(uint64_t layout, uint64_t tag) {
+    const uint64_t h = (layout ^ tag * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h >> (64 - std::countr_zero(Slots)));
+  }
+  struct Slot {
+    uint64_t layout, tag;
+  };
+  std::vector<Slot> slots_;
+  uint64_t used_[Slots / 64] = {};
+};
+
 // Reads a table line by line and works out its floor and its goal. Memory
 // grows with the table's width and its cells, not with its lines.
 class TableAnalyzer {
@@ -88,6 +125,10 @@ class TableAnalyzer {
   // The lines that follow are another table, analysed with those before as
   // one (the same table on the next page): its first line has no line above.
   void continueWith();
+  // A boxed line of one-column glyphs every part of which the table has had
+  // (each cell, and the columns before its first vertical and after its
+  // last, of at most 32 columns each) changes nothing but the dividers
+  // above, and is passed over.
   void addLine(const DecodedLine& line);
   // The same with the line's filler runs already found.
   void addLine(const DecodedLine& line, const std::vector<FillerRun>& runs);
@@ -99,6 +140,22 @@ class TableAnalyzer {
  private:
   uint8_t padding_;
   size_t bandOf(CellSpan span);
+  // Whether the line is one to pass over; its dividers and cells are made
+  // where it has verticals.
+  bool hadWhole(const DecodedLine& line);
+  void addRuns(const DecodedLine& line, const std::vector<FillerRun>& runs, bool cellsMade);
+  // The parts of a boxed line before its first vertical and after its last.
+  bool endsFit(const DecodedLine& line) const;
+  // The tags of the parts in seen_: a cell's band, or where an end starts
+  // and how wide it is.
+  static uint64_t cellTag(size_t band) { return band + 1; }
+  uint64_t leadTag() const { return uint64_t{1} << 48 | dividers_.front(); }
+  uint64_t trailTag(uint32_t columns) const {
+    return uint64_t{2} << 48 | uint64_t{dividers_.back() + 1} << 16 | (columns - dividers_.back() - 1);
+  }
+  // The layout of cell i of a boxed line of one-column glyphs that a band
+  // takes in by its layout alone: an inner one of at most 32 columns.
+  static bool cellLayout(const DecodedLine& line, CellSpan cell, uint64_t& layout);
 
   uint32_t lead_ = UINT32_MAX;
   FloorBuilder floor_;
@@ -110,6 +167,7 @@ class TableAnalyzer {
   std::vector<FillerRun> runs_;
   std::vector<uint8_t> scratch_;
   std::vector<uint8_t> isVertical_;  // per column: a vertical on some line
+  SeenLayouts seen_;                 // parts of the boxed lines taken in
 };
 
 // The cut of a cell, or null when the plan has none for it.
