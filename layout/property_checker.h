@@ -136,7 +136,7 @@ class TableChecker {
   // own: a cell whose bytes after are the same bytes before as that pair's
   // passes as it did, and leaves the same edges.
   enum CellPlace : uint8_t { LeadingCell, InnerCell, TrailingCell };
-  static constexpr size_t CellSlots = 2048;
+  static constexpr size_t CellSlots = 1024;
   static constexpr uint32_t CellColumns = 32;
   static constexpr size_t CellPieces = 8;
   struct CellBytes {

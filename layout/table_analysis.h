@@ -86,7 +86,7 @@ ShiftedCuts cutsForShifts(const GoalMakings& m, Extent before, const std::vector
 // is added.
 class SeenLayouts {
  public:
-  static constexpr size_t Slots = 4096;
+  static constexpr size_t Slots = 2048;
   bool has(uint64_t layout, uint64_t tag) const {
     if (slots_.empty()) return false;
     const size_t i = slotOf(layout, tag);
