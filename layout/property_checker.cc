@@ -365,11 +365,23 @@ bool lostAGlyph(const LinePair& p) {
 
 }  // namespace
 
-bool TableChecker::addUndecoded(const LinePair& p, Violation& v) { return remember_ && layoutKey(p) && repeated(p, v); }
+bool TableChecker::addUndecoded(const LinePair& p, Violation& v) {
+  if (!remember_ || !layoutKey(p) || !repeated(p, v)) return false;
+  countPair(true);
+  return true;
+}
+
+void TableChecker::countPair(bool repeat) {
+  ++keyedPairs_;
+  if (repeat) ++repeats_;
+  if (keyedPairs_ == CountedPairs) {
+    keyedPairs_ /= 2;
+    repeats_ /= 2;
+  }
+}
 
 // A pair whose layout before the table has not had may be made of cells it
-// has had: the cells answer for it before the whole check is made, and it
-// is learnt as a pair checked whole.
+// has had: the cells answer for it before the whole check is made.
 Violation TableChecker::addLine(const LinePair& p) {
   layoutAfter_ = 0;
   checkedWhole_ = false;
@@ -377,10 +389,14 @@ Violation TableChecker::addLine(const LinePair& p) {
   bool keyed = remember_ && layoutKey(p);
   if (keyed) {
     Violation v;
-    if (repeated(p, v)) return v;
+    const bool repeat = repeated(p, v);
+    countPair(repeat);
+    if (repeat) return v;
     if (cellsRepeated(p, v)) {
-      // Learnt as a pair checked whole: the next pair of its layout repeats it.
-      if (!v) {
+      // Learnt as a pair checked whole, so that the next pair of its layout
+      // repeats it, where a good share of pairs repeat one; else one in
+      // LearnEvery, so that layouts that come often come to repeat.
+      if (!v && (repeats_ * 4 >= keyedPairs_ || ++unlearnt_ % LearnEvery == 0)) {
         piecesOfCells(pieces_);
         learn(p, true);
       }

@@ -226,6 +226,14 @@ class TableChecker {
   std::vector<TextEdges> textEdges_;
   std::vector<CellPair> cells_;  // CellSlots, by cellSetOf, Ways to a set
   std::vector<const CellPair*> cellsFound_;
+  // Of about the last CountedPairs pairs that could be remembered, how many
+  // repeated one remembered: learning a pair the cells answered for costs
+  // more than it saves where few do.
+  static constexpr uint32_t CountedPairs = 512;
+  static constexpr uint32_t LearnEvery = 8;
+  uint32_t keyedPairs_ = 0, repeats_ = 0;
+  uint32_t unlearnt_ = 0;  // pairs the cells answered for, not learnt so
+  void countPair(bool repeat);
   uint32_t cellNext_ = 0;  // the way a cell takes in a full set
   LinePairChecker pair_;
   PageFindings findings_;

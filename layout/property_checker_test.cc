@@ -475,7 +475,8 @@ TEST(TableChecker, ManyWideLayoutsHoldBoundedMemory) {
   std::mt19937 rng(505);
   TableChecker remembering(true), whole(false);
   DecodedLine b, a;
-  for (int row = 1; row <= 6000; ++row) {
+  // Rows its cells answer for are learnt one in eight, as few repeat.
+  for (int row = 1; row <= 48000; ++row) {
     std::string before = "\xB3", after = "\xB3";
     for (int c = 0; c < Cells; ++c) {
       const int digits = 1 + static_cast<int>(rng() % (Width - 2));
