@@ -7,14 +7,16 @@ The report has the shape of a real one: three centred title lines, an
 with spaces, so the table has filler columns to remove. The same seed and
 line count always give the same bytes.
 
-    gen_report.py OUT --lines N [--seed S] [--separators] [--tables ROWS] [--wide] [--utf8]
+    gen_report.py OUT --lines N [--seed S] [--separators] [--tables ROWS] [--wide] [--varied] [--utf8]
 
 With --separators a separator line follows every body line: a table of as
 many bands as rows. With --tables ROWS the body is cut into many small
 tables of ROWS lines, a centred section title between them. With --wide
 two tables' columns stand side by side in one, 209 columns wide, under a
-spanning heading of two halves. With --utf8 the report is written in UTF-8
-with LF line ends, the same text.
+spanning heading of two halves. With --varied the amounts spread over many
+magnitudes and each client's name is a few words of its own, as in a real
+ledger, so that few rows repeat another's layout. With --utf8 the report is
+written in UTF-8 with LF line ends, the same text.
 """
 
 import argparse
@@ -45,6 +47,11 @@ NAMES = (
     "Валютный счет", "Транзитный счет", "ПАО Восток", "Займы", "Векселя",
 )
 CURRENCIES = (b"810", b"840", b"978", b"156")
+# The words of the clients' names of --varied.
+WORDS = (
+    "ООО", "ЗАО", "ИП", "ПАО", "Ромашка", "Вектор", "Север", "Восток", "Сидоров", "Иванова",
+    "А.В.", "Транзит", "Займы", "Касса", "Депозит", "Лизинг", "Торг", "Строй", "Агро", "Сервис",
+)
 
 # Box bytes of CP866.
 V, H = b"\xb3", b"\xc4"
@@ -99,10 +106,24 @@ BODY_FORMAT = (
 )
 
 
-def body_line(n, rng, names, totals):
+def varied_name(rng):
+    """A name of one to three words, as long as the column holds."""
+    words = [WORDS[int(rng.random() * len(WORDS))] for _ in range(1 + int(rng.random() * 3))]
+    while len(" ".join(words)) > WIDTHS[2] - 2:
+        words.pop()
+    return left(" ".join(words), WIDTHS[2])
+
+
+def body_line(n, rng, names, totals, varied=False):
     r = rng.random
-    debit = int(r() * 10_000_000)
-    credit = int(r() * 10_000_000)
+    if varied:
+        # Kopecks from one to ten thousand million, as many of each magnitude.
+        debit = int(10 ** (r() * 10))
+        credit = int(10 ** (r() * 10))
+        names = [varied_name(rng)]
+    else:
+        debit = int(r() * 10_000_000)
+        credit = int(r() * 10_000_000)
     totals[0] += debit
     totals[1] += credit
     balance = abs(debit - credit)
@@ -122,6 +143,7 @@ def main():
     ap.add_argument("--separators", action="store_true", help="a separator line after every body line")
     ap.add_argument("--tables", type=int, default=0, help="body lines of each of many small tables")
     ap.add_argument("--wide", action="store_true", help="two tables' columns side by side, 209 columns")
+    ap.add_argument("--varied", action="store_true", help="amounts of many magnitudes, names of their own")
     ap.add_argument("--utf8", action="store_true", help="UTF-8 with LF line ends")
     args = ap.parse_args()
     widths = WIDTHS * 2 if args.wide else WIDTHS
@@ -139,8 +161,8 @@ def main():
         out.write(data)
 
     def line(n):
-        first = body_line(n, rng, names, totals)
-        return first + body_line(n, rng, names, totals)[1:] if args.wide else first
+        first = body_line(n, rng, names, totals, args.varied)
+        return first + body_line(n, rng, names, totals, args.varied)[1:] if args.wide else first
 
     def opening():
         lines = wide_heading(widths) if args.wide else [border(b"\xda", b"\xc2", b"\xbf", widths)]
@@ -168,6 +190,10 @@ def main():
         write(crlf.join(chunk) + crlf)
     if not args.separators:
         write(separator + crlf)
+    if args.varied:
+        # As many lines of amounts that large add up past what a column
+        # holds: the totals are kept to its last thousand million roubles.
+        totals = [t % 10**11 for t in totals]
     total = (
         cp866("ИТОГО".ljust(WIDTHS[0])),
         b" " * WIDTHS[1],

@@ -12,7 +12,8 @@
 # Then the modern invocation in place on every shape of report, each run on a
 # fresh unnarrowed copy beside the floor: one band of many rows, a separator
 # after every row, many small tables with titles between them, a wide table
-# (209 columns under a spanning heading); each in CP866 with CR LF and in
+# (209 columns under a spanning heading), a band of rows as varied as a real
+# ledger's (few repeat another's layout); each in CP866 with CR LF and in
 # UTF-8 with LF, large and small; with its ratio to the floor and its peak
 # resident memory.
 #
@@ -25,7 +26,7 @@
 set -euo pipefail
 
 if [ "${1:-}" = --quick ]; then
-  : "${LINES:=190000}" "${RUNS:=3}" "${SMALL_RUNS:=5}" "${WARMUP:=1}"
+  : "${LINES:=190000}" "${RUNS:=3}" "${SMALL_RUNS:=3}" "${WARMUP:=1}"
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
@@ -141,7 +142,7 @@ PY
 
 # ---- the modern invocation on every shape ----
 echo "== the modern invocation in place on every shape, beside the floor"
-shape_args=("band:" "separators:--separators" "tables:--tables 40" "wide:--wide")
+shape_args=("band:" "separators:--separators" "tables:--tables 40" "wide:--wide" "varied:--varied")
 : >shapes.tsv
 for entry in "${shape_args[@]}"; do
   shape="${entry%%:*}"
