@@ -92,9 +92,7 @@ TEST(Bands, ClassesGiveWhatGlyphsGive) {
       // A run that starts or ends at each of the first columns a block holds.
       if (row == 0 && table < 40) text = std::string(table % 20, 'a') + std::string(1 + table / 20 * 16, ' ') + "1";
       DecodedLine bytes, glyphs;
-      bytes.decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), Encoding::Cp866, false);
-      const std::string utf8 = testing::cp866ToUtf8(text);
-      glyphs.decode(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), Encoding::Utf8, false);
+      testing::decodeBothWays(text, bytes, glyphs);
       ASSERT_TRUE(bytes.singleColumns());
       ASSERT_FALSE(glyphs.singleColumns());
       std::vector<FillerRun> a, b;

@@ -479,15 +479,7 @@ bool TableChecker::cellsRepeated(const LinePair& p, Violation& v) {
   // As the whole check: the line's marks, its verticals' and pieces' edges,
   // the columns that stay.
   takeAboveEdges();
-  grow(size_t{nb} + 1);
-  PageMarks& marks = lineMarks_;
-  marks.columns = nb + 1;
-  marks.widthBefore = b.width();
-  marks.widthAfter = a.width();
-  marks.hasTab = b.hasTab();
-  marks.left = marks.leftAfter = UINT32_MAX;
-  marks.rightAfter = 0;
-  marks.data.clear();
+  PageMarks& marks = startMarks(p, size_t{nb} + 1);
   clear(current_);
   staying_.assign((nb + 63) / 64, 0);
   for (size_t i = 0; i < k; ++i) {
@@ -617,16 +609,7 @@ Violation TableChecker::check(const LinePair& p) {
   const DecodedLine& b = *p.before;
   const DecodedLine& a = *p.after;
   const size_t glyphsBefore = b.glyphCount();
-  size_t columns = glyphsBefore == 0 ? 1 : b.columnOf(glyphsBefore - 1) + b.widthOf(glyphsBefore - 1) + 1;
-  grow(columns);
-  PageMarks& marks = lineMarks_;
-  marks.columns = static_cast<uint32_t>(columns);
-  marks.widthBefore = b.width();
-  marks.widthAfter = a.width();
-  marks.hasTab = b.hasTab();
-  marks.left = marks.leftAfter = UINT32_MAX;
-  marks.rightAfter = 0;
-  marks.data.clear();
+  startMarks(p, glyphsBefore == 0 ? 1 : b.columnOf(glyphsBefore - 1) + b.widthOf(glyphsBefore - 1) + 1);
 
   if (b.singleColumns() && a.singleColumns()) return checkColumns(p, OneColumnGlyphs(b), OneColumnGlyphs(a));
   return checkColumns(p, AnyGlyphs(b), AnyGlyphs(a));
@@ -675,6 +658,19 @@ Violation TableChecker::checkColumns(const LinePair& p, const Glyphs& b, const G
   // Kept for learn, which follows a check that passed.
   stayingBits(*p.before, pair_.runsBefore(), staying_);
   return finishLine(p, boxed);
+}
+
+PageMarks& TableChecker::startMarks(const LinePair& p, size_t columns) {
+  grow(columns);
+  PageMarks& marks = lineMarks_;
+  marks.columns = static_cast<uint32_t>(columns);
+  marks.widthBefore = p.before->width();
+  marks.widthAfter = p.after->width();
+  marks.hasTab = p.before->hasTab();
+  marks.left = marks.leftAfter = UINT32_MAX;
+  marks.rightAfter = 0;
+  marks.data.clear();
+  return marks;
 }
 
 Violation TableChecker::finishLine(const LinePair& p, bool boxed) {

@@ -168,6 +168,8 @@ class TableChecker {
   Violation check(const LinePair& line);
   template <typename Glyphs>
   Violation checkColumns(const LinePair& p, const Glyphs& before, const Glyphs& after);
+  // The line's marks made anew (lineMarks_), for the columns before.
+  PageMarks& startMarks(const LinePair& p, size_t columns);
   // The edges of the line above into previous_, where it was a remembered pair.
   void takeAboveEdges();
   // A checked line's marks, edges and verticals (verticalsBefore_ and

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/recode.h"
+#include "testing/decode_text.h"
 #include "text/decoded_line.h"
 
 namespace narrowtab {
@@ -63,9 +63,7 @@ TEST(TableAnalyzer, PartsHadBeforeChangeNothing) {
         if (c < columns) text += Vertical;
       }
       DecodedLine bytes, glyphs;
-      bytes.decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), Encoding::Cp866, false);
-      const std::string utf8 = testing::cp866ToUtf8(text);
-      glyphs.decode(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), Encoding::Utf8, false);
+      testing::decodeBothWays(text, bytes, glyphs);
       ASSERT_TRUE(bytes.singleColumns());
       ASSERT_FALSE(glyphs.singleColumns());
       ofBytes.addLine(bytes);
