@@ -47,6 +47,7 @@ int runModernInvocation(const narrowtab::Console& console, const std::vector<std
       break;
   }
   installStopRequestHandlers();
+  keepFreedMemory();
   SystemFileSystem fs;
   ModernCommand run = command;
   if (run.color == ModernCommand::Color::Auto) {

@@ -67,6 +67,7 @@ if(BUILD_TESTING)
     layout/golden_test.cc
     layout/layout_drops_test.cc
     layout/layout_memo_test.cc
+    layout/slot_values_test.cc
     layout/line_pair_checker_test.cc
     layout/memory_test.cc
     layout/narrow_report_test.cc
@@ -100,7 +101,7 @@ if(BUILD_TESTING)
   target_compile_definitions(narrowtab_engine_tests PRIVATE
     NARROWTAB_ENGINE_TESTDATA="${test_path_prefix}${CMAKE_CURRENT_SOURCE_DIR}/layout/testdata"
     NARROWTAB_UNICODE_DATA="${test_path_prefix}/usr/share/unicode/UnicodeData.txt")
-  gtest_discover_tests(narrowtab_engine_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 60)
+  gtest_discover_tests(narrowtab_engine_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${NARROWTAB_TEST_TIMEOUT})
 endif()
 
 # The libFuzzer target over the engine in memory; needs clang.

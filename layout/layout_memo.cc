@@ -24,7 +24,7 @@ bool same(uint32_t columns, const std::vector<uint64_t>& words, const DecodedLin
 uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line) { return mix(line.layoutHash(), context); }
 
 size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& line) const {
-  if (slots_.empty()) return slots();
+  if (hashes_.empty()) return slots();
   size_t first = (hash & (sets_ - 1)) * Ways;
   // The ways whose hash matches, told without a branch each: which way holds
   // a layout is as good as random, and a branch a way is mostly mispredicted.
@@ -34,6 +34,7 @@ size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& li
                   static_cast<unsigned>(h[2] == hash) << 2 | static_cast<unsigned>(h[3] == hash) << 3;
   for (; ways != 0; ways &= ways - 1) {
     size_t i = first + static_cast<size_t>(std::countr_zero(ways));
+    if (!slots_.has(i)) continue;  // a hash of 0 where nothing was ever held
     const Slot& s = slots_[i];
     if (live(s) && s.context == context && same(s.columns, s.words, line)) {
       return i;
@@ -53,11 +54,11 @@ const LayoutMemo::Held* LayoutMemo::find(uint32_t context, const DecodedLine& li
 // nothing since the memo last forgot, else the one of its set found least recently.
 size_t LayoutMemo::place(uint64_t hash, uint32_t context, const DecodedLine& line) const {
   size_t first = (hash & (sets_ - 1)) * Ways;
-  if (slots_.empty()) return first;
+  if (hashes_.empty()) return first;
   if (size_t at = locate(hash, context, line); at != slots()) return at;
   size_t best = first;
   for (size_t i = first; i < first + Ways; ++i) {
-    if (!live(slots_[i])) return i;
+    if (!slots_.has(i) || !live(slots_[i])) return i;
     if (slots_[i].lastFound < slots_[best].lastFound) best = i;
   }
   return best;
@@ -68,13 +69,10 @@ size_t LayoutMemo::slotFor(uint32_t context, const DecodedLine& line) const {
 }
 
 LayoutMemo::Stamp LayoutMemo::remember(uint32_t context, const DecodedLine& line, uint32_t value) {
-  if (slots_.empty()) {
-    slots_.resize(slots());
-    hashes_.assign(slots(), 0);
-  }
+  if (hashes_.empty()) hashes_.assign(slots(), 0);
   uint64_t h = hashOf(context, line);
   size_t at = place(h, context, line);
-  Slot& s = slots_[at];
+  Slot& s = slots_.take(at);
   hashes_[at] = h;
   s.held = {value, {++stamps_, static_cast<uint32_t>(at)}};
   s.lastFound = ++lookups_;

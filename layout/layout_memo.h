@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "layout/slot_values.h"
 #include "text/decoded_line.h"
 
 namespace narrowtab {
@@ -43,7 +44,8 @@ class LayoutMemo {
 
   // How many layouts it holds at most: `slots`, Ways times a power of
   // two, else the largest such below it.
-  explicit LayoutMemo(size_t slots = DefaultSlots) : sets_(std::bit_floor(std::max(slots / Ways, size_t{1}))) {}
+  explicit LayoutMemo(size_t slots = DefaultSlots)
+      : sets_(std::bit_floor(std::max(slots / Ways, size_t{1}))), slots_(sets_ * Ways) {}
   size_t slots() const { return sets_ * Ways; }
 
   // Whether a line's layout can be remembered: one-column glyphs, not too
@@ -56,7 +58,7 @@ class LayoutMemo {
   const Held* find(uint32_t context, const DecodedLine& line);
   // Whether the slot of a stamp still holds what it held when stamped.
   bool holds(const Stamp& s) const {
-    return s.number > forgotAt_ && s.slot < slots_.size() && slots_[s.slot].held.stamp.number == s.number;
+    return s.number > forgotAt_ && slots_.has(s.slot) && slots_[s.slot].held.stamp.number == s.number;
   }
   // The slot (below slots()) the layout takes when remembered next, the memo
   // left as it is till then: a caller may keep more of its own by slot.
@@ -84,8 +86,8 @@ class LayoutMemo {
   size_t place(uint64_t hash, uint32_t context, const DecodedLine& line) const;
 
   size_t sets_;  // a power of two
-  std::vector<Slot> slots_;
-  std::vector<uint64_t> hashes_;  // by slot, a set's side by side
+  SlotValues<Slot> slots_;
+  std::vector<uint64_t> hashes_;  // by slot, a set's side by side; none before the first remembering
   uint64_t stamps_ = 0;           // the last given
   uint64_t forgotAt_ = 0;         // no slot stamped at or before it holds anything
   uint64_t lookups_ = 0;

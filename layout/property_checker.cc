@@ -311,8 +311,7 @@ void TableChecker::learn(const LinePair& p, bool piecesMade) {
   }
   // staying_ holds the line's, from the check.
   const size_t slot = memo_.slotFor(context_, *p.before);
-  if (remembered_.size() < memo_.slots()) remembered_.resize(memo_.slots());
-  Remembered& r = remembered_[slot];
+  Remembered& r = remembered_.take(slot);
   const size_t bytes = pieces_.size() * sizeof(SameBytes) + edges_.size() * sizeof(EdgeAt) +
                        staying_.size() * sizeof(uint64_t) + lineMarks_.data.size() * sizeof(DataEdge);
   if (heldBytes_ - r.bytes + bytes > RememberedBytes) return;

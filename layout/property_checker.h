@@ -11,6 +11,7 @@
 #include "layout/line_pair_checker.h"
 #include "layout/outside_lines.h"
 #include "layout/page_findings.h"
+#include "layout/slot_values.h"
 #include "text/decoded_line.h"
 #include "text/encoding.h"
 
@@ -199,7 +200,7 @@ class TableChecker {
   bool remember_;
   LayoutMemo memo_{RememberedSlots};
   uint32_t context_ = 0;
-  std::vector<Remembered> remembered_;  // by the memo's slot
+  SlotValues<Remembered> remembered_{memo_.slots()};  // by the memo's slot
   std::vector<SameBytes> pieces_;
   std::vector<EdgeAt> edges_;
   std::vector<uint64_t> staying_;   // the stayingBits of the line before checked whole last

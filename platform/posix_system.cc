@@ -2,6 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/posix_command_line.h"
 #include "platform/system.h"
 
@@ -29,6 +33,15 @@ std::string errorText(int code) {
   if (code == ErrDiskFull) return std::strerror(ENOSPC);
   if (code == ErrNotRegular) return "not a regular file";
   return std::strerror(code);
+}
+
+void keepFreedMemory() {
+#ifdef __GLIBC__
+  // Blocks up to this size come from the heap and go back to it, and the
+  // heap's top is given back only past the second figure.
+  ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 }  // namespace narrowtab

@@ -43,4 +43,10 @@ std::string temporaryDirectory();
 // The system's own words for an error number that a file service returned.
 std::string errorText(int code);
 
+// Has the allocator keep what a report's run frees for the next report's,
+// instead of handing it back to the system and asking for it again: a run
+// over many small reports otherwise spends much of its time in the system.
+// What the process holds at most stays what one report's run needs.
+void keepFreedMemory();
+
 }  // namespace narrowtab

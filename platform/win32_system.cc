@@ -74,4 +74,7 @@ std::string errorText(int code) {
   return out;
 }
 
+// The process heap keeps what is freed.
+void keepFreedMemory() {}
+
 }  // namespace narrowtab

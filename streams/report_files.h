@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "io/byte_buffer.h"
 #include "io/run_error.h"
 #include "platform/file_system.h"
 #include "streams/byte_stream.h"
@@ -72,8 +73,8 @@ class FileSink final : public ByteSink {
   size_t pending_ = 0;
   size_t unsynced_ = 0;
   uint64_t size_ = 0;
-  std::vector<uint8_t> buffer_;
-  std::vector<uint8_t> spare_;           // the block being written in the background
+  ByteBuffer buffer_;
+  ByteBuffer spare_;           // the block being written in the background
   std::unique_ptr<WriteBehind> behind_;  // after what its writes reach: it ends first
 };
 

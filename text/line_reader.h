@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "io/byte_buffer.h"
 #include "streams/byte_stream.h"
 #include "text/wide_vectors.h"
 
@@ -47,7 +48,7 @@ class LineReader {
   bool fill();
 
   ByteSource& source_;
-  std::vector<uint8_t> buf_;
+  ByteBuffer buf_;
   size_t start_ = 0;  // the first byte not yet given out
   size_t size_ = 0;   // bytes held in buf_
   bool eof_ = false;

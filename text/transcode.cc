@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "io/byte_buffer.h"
 #include "io/run_error.h"
 #include "io/sites.h"
 
@@ -205,7 +206,7 @@ Encoding singleByteFor(ByteSource& utf8, bool* multibyte, Encoding* detected) {
   if (multibyte) *multibyte = false;
   if (detected) *detected = Encoding::Auto;
   utf8.rewind();
-  std::vector<uint8_t> buf(ReadSize + LongestSequence);
+  ByteBuffer buf(ReadSize + LongestSequence);
   size_t held = 0;
   bool start = true;
   for (;;) {
@@ -253,7 +254,7 @@ Encoding singleByteFor(ByteSource& utf8, bool* multibyte, Encoding* detected) {
 
 Encoding guessSingleByte(ByteSource& utf8) {
   utf8.rewind();
-  std::vector<uint8_t> buf(ReadSize);
+  ByteBuffer buf(ReadSize);
   size_t size = 0;
   while (size < buf.size()) {
     const size_t n = utf8.read(buf.data() + size, buf.size() - size);
