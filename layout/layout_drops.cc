@@ -20,8 +20,7 @@ const LayoutDrop* LayoutDrops::find(uint32_t context, const DecodedLine& line) {
 const LayoutDrop& LayoutDrops::remember(uint32_t context, const DecodedLine& line, const std::vector<uint8_t>& mask,
                                         uint32_t above) {
   size_t slot = memo_.slotFor(context, line);
-  if (drops_.size() < memo_.slots()) drops_.resize(memo_.slots());
-  LayoutDrop& drop = drops_[slot];
+  LayoutDrop& drop = drops_.take(slot);
   drop.above = above;
   // Made aside, so that the slot takes no more room than its runs.
   runs_.clear();

@@ -5,6 +5,7 @@
 
 #include "layout/cut_line.h"
 #include "layout/layout_memo.h"
+#include "layout/slot_values.h"
 #include "text/decoded_line.h"
 
 namespace narrowtab {
@@ -48,7 +49,7 @@ class LayoutDrops {
   static_assert(LayoutMemo::MaxColumns < UINT16_MAX, "a DroppedRun holds the columns of a line the memo fits");
 
   LayoutMemo memo_{2 * LayoutMemo::DefaultSlots};
-  std::vector<LayoutDrop> drops_;  // by the memo's slot
+  SlotValues<LayoutDrop> drops_{memo_.slots()};  // by the memo's slot
   std::vector<DroppedRun> runs_;
   std::vector<std::vector<uint32_t>> dividerSets_;
 };

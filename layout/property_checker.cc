@@ -163,7 +163,7 @@ bool TableChecker::repeated(const LinePair& p, Violation& v) {
   if (!p.after && prefix != 0) return false;
   bool sameDrop = false;
   LayoutMemo::Stamp stamp;
-  if (p.drop != 0 && !dropsSeen_.empty()) {
+  if (p.drop != 0 && dropsSeen_.has(dropSlotOf(p.drop))) {
     const DropSeen& seen = dropsSeen_[dropSlotOf(p.drop)];
     sameDrop = seen.drop == p.drop && seen.context == context_ && memo_.holds(seen.stamp);
     stamp = seen.stamp;
@@ -346,8 +346,7 @@ void TableChecker::learn(const LinePair& p, bool piecesMade) {
 // The walk's drop stands, in this context, for the pair remembered under
 // `stamp`, while the memo holds it.
 void TableChecker::noteDrop(uint64_t drop, const LayoutMemo::Stamp& stamp) {
-  if (dropsSeen_.empty()) dropsSeen_.resize(DropSlots);
-  dropsSeen_[dropSlotOf(drop)] = {drop, stamp, context_};
+  dropsSeen_.take(dropSlotOf(drop)) = {drop, stamp, context_};
 }
 
 namespace {
@@ -462,6 +461,7 @@ bool TableChecker::cellsRepeated(const LinePair& p, Violation& v) {
     const size_t first = cellSetOf(before, after, cellShape(place, eb - sb, ea - sa));
     const CellPair* found = nullptr;
     for (size_t w = first; w < first + LayoutMemo::Ways && !found; ++w) {
+      if (!cells_.has(w)) continue;
       const CellPair& c = cells_[w];
       if (c.held && c.before == before && c.after == after && c.widthBefore == eb - sb && c.widthAfter == ea - sa &&
           c.place == place) {
@@ -543,7 +543,6 @@ void TableChecker::learnCells(const LinePair& p) {
       verticalsBefore_.size() != verticalsAfter_.size()) {
     return;
   }
-  if (cells_.empty()) cells_.resize(CellSlots);
   const size_t k = verticalsBefore_.size();
   const auto nb = static_cast<uint32_t>(b.classes().size()), na = static_cast<uint32_t>(a.classes().size());
   const CharClass* cls = b.classes().data();
@@ -590,6 +589,10 @@ void TableChecker::learnCells(const LinePair& p) {
     const size_t first = cellSetOf(c.before, c.after, cellShape(c.place, c.widthBefore, c.widthAfter));
     size_t slot = first + cellNext_++ % LayoutMemo::Ways;
     for (size_t w = first; w < first + LayoutMemo::Ways; ++w) {
+      if (!cells_.has(w)) {
+        slot = w;
+        break;
+      }
       const CellPair& o = cells_[w];
       if (!o.held || (o.before == c.before && o.after == c.after && o.widthBefore == c.widthBefore &&
                       o.widthAfter == c.widthAfter && o.place == c.place)) {
@@ -597,7 +600,7 @@ void TableChecker::learnCells(const LinePair& p) {
         break;
       }
     }
-    cells_[slot] = c;
+    cells_.take(slot) = c;
   }
 }
 

@@ -209,7 +209,7 @@ class TableChecker {
   static constexpr uint32_t CheckEvery = 8;
   uint32_t trusted_ = 0;             // lines taken for a drop seen, compared or not
   uint64_t sampledLine_ = 0;         // the number of the last line compared so
-  std::vector<DropSeen> dropsSeen_;  // by the drop
+  SlotValues<DropSeen> dropsSeen_{DropSlots};  // by the drop
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
   uint32_t boxedId_ = 0;  // the number of boxedBefore_ and boxedAfter_ among boxedSets_
   // The stamp of the line above when it was a remembered pair, whose edges
@@ -227,7 +227,7 @@ class TableChecker {
   // its pieces of text.
   std::vector<uint32_t> verticalsBefore_, verticalsAfter_;
   std::vector<TextEdges> textEdges_;
-  std::vector<CellPair> cells_;  // CellSlots, by cellSetOf, Ways to a set
+  SlotValues<CellPair> cells_{CellSlots};  // by cellSetOf, Ways to a set
   std::vector<const CellPair*> cellsFound_;
   // Of about the last CountedPairs pairs that could be remembered, how many
   // repeated one remembered: learning a pair the cells answered for costs

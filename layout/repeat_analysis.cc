@@ -65,9 +65,10 @@ std::optional<LayoutMemo::Stamp> RepeatAwareAnalyzer::take(const DecodedLine& li
 }
 
 bool RepeatAwareAnalyzer::addKnown(uint64_t layout, bool boxed) {
-  if (known_.empty()) return false;
   uint32_t context = boxed ? Boxed : aboveId_;
-  const Known& k = known_[(layout ^ (uint64_t{context} << 20)) % KnownSlots];
+  const size_t at = (layout ^ (uint64_t{context} << 20)) % KnownSlots;
+  if (!known_.has(at)) return false;
+  const Known& k = known_[at];
   if (k.layout != layout || k.context != context || !memo_.holds(k.stamp)) return false;
   if (boxed) {
     aboveId_ = k.above;
@@ -82,8 +83,7 @@ bool RepeatAwareAnalyzer::addKnown(uint64_t layout, bool boxed) {
 void RepeatAwareAnalyzer::addLine(const DecodedLine& line, uint64_t layout, const std::vector<FillerRun>* runs) {
   std::optional<LayoutMemo::Stamp> stamp = take(line, runs);
   if (layout == 0 || !stamp) return;
-  if (known_.empty()) known_.resize(KnownSlots);
-  Known& k = known_[(layout ^ (uint64_t{context_} << 20)) % KnownSlots];
+  Known& k = known_.take((layout ^ (uint64_t{context_} << 20)) % KnownSlots);
   k = {layout, *stamp, context_, aboveId_};
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layout/layout_memo.h"
+#include "layout/slot_values.h"
 #include "layout/table_analysis.h"
 
 namespace narrowtab {
@@ -57,7 +58,7 @@ class RepeatAwareAnalyzer {
   // A layout taken in costs no more than its words: more of them than
   // the walk's and the checker's, whose layouts hold more.
   LayoutMemo memo_{4 * LayoutMemo::DefaultSlots};
-  std::vector<Known> known_;
+  SlotValues<Known> known_{KnownSlots};
   // The dividers of the boxed lines met, numbered; aboveId_ is the nearest
   // boxed line's above the next line.
   std::vector<std::vector<uint32_t>> dividerSets_;

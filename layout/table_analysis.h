@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "io/byte_buffer.h"
 #include "layout/bands.h"
 #include "layout/filler_runs.h"
 #include "layout/floor.h"
@@ -111,7 +112,7 @@ class SeenLayouts {
   struct Slot {
     uint64_t layout, tag;
   };
-  std::vector<Slot> slots_;
+  std::vector<Slot, UnsetAllocator<Slot>> slots_;  // read only where used_ says
   uint64_t used_[Slots / 64] = {};
 };
 
