@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "io/byte_buffer.h"
 #include "layout/bands.h"
 #include "layout/filler_runs.h"
 #include "layout/floor.h"
@@ -89,12 +88,12 @@ class SeenLayouts {
  public:
   static constexpr size_t Slots = 2048;
   bool has(uint64_t layout, uint64_t tag) const {
-    if (slots_.empty()) return false;
+    if (!slots_) return false;
     const size_t i = slotOf(layout, tag);
     return ((used_[i / 64] >> (i % 64)) & 1) != 0 && slots_[i].layout == layout && slots_[i].tag == tag;
   }
   void add(uint64_t layout, uint64_t tag) {
-    if (slots_.empty()) slots_.resize(Slots);
+    if (!slots_) slots_ = std::make_unique_for_overwrite<Slot[]>(Slots);
     const size_t i = slotOf(layout, tag);
     slots_[i] = {layout, tag};
     used_[i / 64] |= uint64_t{1} << (i % 64);
@@ -112,7 +111,7 @@ class SeenLayouts {
   struct Slot {
     uint64_t layout, tag;
   };
-  std::vector<Slot, UnsetAllocator<Slot>> slots_;  // read only where used_ says
+  std::unique_ptr<Slot[]> slots_;  // unset, read only where used_ says
   uint64_t used_[Slots / 64] = {};
 };
 

@@ -178,7 +178,7 @@ void FileSink::handOver() {
   pending_ = 0;
   if (behind_) {
     if (int err = behind_->wait()) throw RunError(err, writeSite_, FileOp::Write);
-    std::swap(buffer_, spare_);
+    swap(buffer_, spare_);
     if (int err = behind_->start(spare_.data(), n)) throw RunError(err, writeSite_, FileOp::Write);
     return;
   }
