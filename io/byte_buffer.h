@@ -16,7 +16,8 @@ namespace narrowtab {
 class ByteBuffer {
  public:
   ByteBuffer() = default;
-  explicit ByteBuffer(size_t size) : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size), room_(size) {}
+  explicit ByteBuffer(size_t size)
+      : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size), room_(size) {}
   ByteBuffer(ByteBuffer&& o) noexcept
       : bytes_(std::move(o.bytes_)), size_(std::exchange(o.size_, 0)), room_(std::exchange(o.room_, 0)) {}
   ByteBuffer& operator=(ByteBuffer&& o) noexcept {
@@ -29,13 +30,16 @@ class ByteBuffer {
   size_t size() const { return size_; }
   uint8_t* data() { return bytes_.get(); }
   const uint8_t* data() const { return bytes_.get(); }
-  // `size` bytes: those held up to it stay, any past them are unset.
+  // `size` bytes: those held up to it stay, any past them are unset. The
+  // room at least doubles when it grows, so that a buffer grown a read at a
+  // time (a line longer than any read) is copied a few times, not once a read.
   void resize(size_t size) {
     if (size > room_) {
-      auto grown = std::make_unique_for_overwrite<uint8_t[]>(size);
+      const size_t room = std::max(size, 2 * size_);
+      auto grown = std::make_unique_for_overwrite<uint8_t[]>(room);
       if (size_ > 0) std::memcpy(grown.get(), bytes_.get(), size_);
       bytes_ = std::move(grown);
-      room_ = size;
+      room_ = room;
     }
     size_ = size;
   }

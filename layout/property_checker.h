@@ -207,8 +207,8 @@ class TableChecker {
   size_t heldBytes_ = 0;            // what the remembered pairs hold, RememberedBytes at most
   std::vector<Agreeing> agreeing_;  // by the two slots
   static constexpr uint32_t CheckEvery = 8;
-  uint32_t trusted_ = 0;             // lines taken for a drop seen, compared or not
-  uint64_t sampledLine_ = 0;         // the number of the last line compared so
+  uint32_t trusted_ = 0;                       // lines taken for a drop seen, compared or not
+  uint64_t sampledLine_ = 0;                   // the number of the last line compared so
   SlotValues<DropSeen> dropsSeen_{DropSlots};  // by the drop
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> boxedSets_;
   uint32_t boxedId_ = 0;  // the number of boxedBefore_ and boxedAfter_ among boxedSets_

@@ -37,10 +37,11 @@ std::string errorText(int code) {
 
 void keepFreedMemory() {
 #ifdef __GLIBC__
-  // Blocks up to this size come from the heap and go back to it, and the
-  // heap's top is given back only past the second figure.
-  ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
-  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  // Blocks up to 1 MiB (a report's memos and buffers) come from the heap and
+  // go back to it, and the heap's top is given back only past 16 MiB. The
+  // larger blocks of a long line's window are mapped and unmapped, as before.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
 #endif
 }
 

@@ -74,7 +74,7 @@ class FileSink final : public ByteSink {
   size_t unsynced_ = 0;
   uint64_t size_ = 0;
   ByteBuffer buffer_;
-  ByteBuffer spare_;           // the block being written in the background
+  ByteBuffer spare_;                     // the block being written in the background
   std::unique_ptr<WriteBehind> behind_;  // after what its writes reach: it ends first
 };
 
