@@ -1,7 +1,9 @@
 #include "layout/layout_memo.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace narrowtab {
 namespace {
@@ -24,12 +26,13 @@ bool same(uint32_t columns, const std::vector<uint64_t>& words, const DecodedLin
 uint64_t LayoutMemo::hashOf(uint32_t context, const DecodedLine& line) { return mix(line.layoutHash(), context); }
 
 size_t LayoutMemo::locate(uint64_t hash, uint32_t context, const DecodedLine& line) const {
-  if (hashes_.empty()) return slots();
+  if (!hashes_) return slots();
   size_t first = (hash & (sets_ - 1)) * Ways;
+  if (slots_.madeOf(first, Ways) == 0) return slots();  // its hashes are unset
   // The ways whose hash matches, told without a branch each: which way holds
   // a layout is as good as random, and a branch a way is mostly mispredicted.
   static_assert(Ways == 4);
-  const uint64_t* h = hashes_.data() + first;
+  const uint64_t* h = hashes_.get() + first;
   unsigned ways = static_cast<unsigned>(h[0] == hash) | static_cast<unsigned>(h[1] == hash) << 1 |
                   static_cast<unsigned>(h[2] == hash) << 2 | static_cast<unsigned>(h[3] == hash) << 3;
   for (; ways != 0; ways &= ways - 1) {
@@ -54,7 +57,7 @@ const LayoutMemo::Held* LayoutMemo::find(uint32_t context, const DecodedLine& li
 // nothing since the memo last forgot, else the one of its set found least recently.
 size_t LayoutMemo::place(uint64_t hash, uint32_t context, const DecodedLine& line) const {
   size_t first = (hash & (sets_ - 1)) * Ways;
-  if (hashes_.empty()) return first;
+  if (!hashes_) return first;
   if (size_t at = locate(hash, context, line); at != slots()) return at;
   size_t best = first;
   for (size_t i = first; i < first + Ways; ++i) {
@@ -69,9 +72,13 @@ size_t LayoutMemo::slotFor(uint32_t context, const DecodedLine& line) const {
 }
 
 LayoutMemo::Stamp LayoutMemo::remember(uint32_t context, const DecodedLine& line, uint32_t value) {
-  if (hashes_.empty()) hashes_.assign(slots(), 0);
+  if (!hashes_) hashes_ = std::make_unique_for_overwrite<uint64_t[]>(slots());
   uint64_t h = hashOf(context, line);
   size_t at = place(h, context, line);
+  // A set's hashes are set when it takes its first layout: 0 where no slot
+  // is made, told apart by the slots' own bits.
+  const size_t first = at / Ways * Ways;
+  if (slots_.madeOf(first, Ways) == 0) std::fill_n(hashes_.get() + first, Ways, 0);
   Slot& s = slots_.take(at);
   hashes_[at] = h;
   s.held = {value, {++stamps_, static_cast<uint32_t>(at)}};

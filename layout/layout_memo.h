@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "layout/slot_values.h"
@@ -87,9 +88,11 @@ class LayoutMemo {
 
   size_t sets_;  // a power of two
   SlotValues<Slot> slots_;
-  std::vector<uint64_t> hashes_;  // by slot, a set's side by side; none before the first remembering
-  uint64_t stamps_ = 0;           // the last given
-  uint64_t forgotAt_ = 0;         // no slot stamped at or before it holds anything
+  // By slot, a set's side by side; none before the first remembering, and
+  // a set's unset till it takes its first.
+  std::unique_ptr<uint64_t[]> hashes_;
+  uint64_t stamps_ = 0;    // the last given
+  uint64_t forgotAt_ = 0;  // no slot stamped at or before it holds anything
   uint64_t lookups_ = 0;
 };
 

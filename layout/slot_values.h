@@ -44,6 +44,11 @@ class SlotValues {
   bool empty() const { return count_ == 0; }
   // Whether `slot` has been given a value.
   bool has(size_t slot) const { return slot < slots_ && ((made_[slot / 64] >> (slot % 64)) & 1) != 0; }
+  // Which of the n slots from `first` have a value, a bit each from bit 0;
+  // the n bits lie in one word of 64 slots.
+  uint64_t madeOf(size_t first, unsigned n) const {
+    return (made_[first / 64] >> (first % 64)) & (n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1);
+  }
   // The value of `slot`, made with T's defaults the first time.
   T& take(size_t slot) {
     if (values_ == nullptr) {
