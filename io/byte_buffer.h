@@ -30,9 +30,10 @@ class ByteBuffer {
   size_t size() const { return size_; }
   uint8_t* data() { return bytes_.get(); }
   const uint8_t* data() const { return bytes_.get(); }
-  // `size` bytes: those held up to it stay, any past them are unset. The
-  // room at least doubles when it grows, so that a buffer grown a read at a
-  // time (a line longer than any read) is copied a few times, not once a read.
+  // `size` bytes: those held up to it stay, any past them are unset. Room
+  // grown is at least twice the bytes held, as a vector's, so that a buffer
+  // grown a read at a time (a line longer than any read) is copied a few
+  // times, not once a read.
   void resize(size_t size) {
     if (size > room_) {
       const size_t room = std::max(size, 2 * size_);

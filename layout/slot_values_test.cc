@@ -25,3 +25,22 @@ TEST(SlotValues, AValueStaysPutWhileOthersAreMade) {
 
 }  // namespace
 }  // namespace narrowtab
+
+namespace narrowtab {
+namespace {
+
+// A memo tells a set of slots none of which is made from the bits alone,
+// before it reads anything of theirs.
+TEST(SlotValues, TheBitsOfASetSayWhichAreMade) {
+  SlotValues<int> v(256);
+  EXPECT_EQ(v.madeOf(64, 4), 0u);
+  v.take(65);
+  v.take(67);
+  EXPECT_EQ(v.madeOf(64, 4), 0b1010u);
+  EXPECT_EQ(v.madeOf(68, 4), 0u);
+  EXPECT_EQ(v.madeOf(60, 4), 0u);
+  EXPECT_EQ(v.madeOf(0, 64), 0u);
+}
+
+}  // namespace
+}  // namespace narrowtab
