@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "io/system_copy.h"
 
 namespace narrowtab {
 
 TextFile::~TextFile() {
+  syncer_.reset();  // it syncs through the handle
   if (state_ != FileState::Closed) fs_.close(handle_);
 }
 
@@ -35,16 +37,24 @@ void TextFile::openForWriting(Site site, CreateMode mode) {
   written_ = 0;
   if (int err = fs_.create(name_, mode, &handle_)) throw RunError(err, site, FileOp::Create);
   state_ = FileState::Writing;
+  if (fs_.syncsWhileWriting()) syncer_ = std::make_unique<SyncBehind>([this] { return fs_.sync(handle_); });
 }
 
+// A file closed unsynced was promised to no disk: what its syncs on the way
+// met is not asked.
 void TextFile::closeFile(Site site) {
   if (state_ == FileState::Writing) flush(site);
+  syncer_.reset();
   state_ = FileState::Closed;
   if (int err = fs_.close(handle_)) throw RunError(err, site, FileOp::Close);
 }
 
+// A sync on the way that failed fails this one, whatever the last sync says.
 void TextFile::syncFile(Site site) {
   if (state_ == FileState::Writing) flush(site);
+  if (syncer_) {
+    if (int err = syncer_->finish()) throw RunError(err, site, FileOp::Sync);
+  }
   if (int err = fs_.sync(handle_)) throw RunError(err, site, FileOp::Sync);
 }
 
@@ -53,6 +63,7 @@ void TextFile::eraseFile(Site site) {
 }
 
 void TextFile::discardFile() noexcept {
+  syncer_.reset();
   if (state_ != FileState::Closed) fs_.close(handle_);
   state_ = FileState::Closed;
   pos_ = 0;
@@ -185,6 +196,7 @@ void TextFile::flush(Site site) {
     unsynced_ = 0;
   }
   if (int err = fs_.write(handle_, transfer_.data(), n)) throw RunError(err, site, FileOp::Write);
+  if (syncer_) syncer_->wrote(n);
 }
 
 }  // namespace narrowtab

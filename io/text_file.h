@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "io/line_buffer.h"
 #include "io/run_error.h"
+#include "io/sync_behind.h"
 #include "platform/file_system.h"
 
 namespace narrowtab {
@@ -96,12 +98,13 @@ class TextFile {
   FileSystem::Handle handle_ = 0;
   bool eof_ = false;
   bool lastLineCut_ = false;
-  size_t count_ = 0;      // bytes in the transfer buffer
-  size_t pos_ = 0;        // next byte to take (reading) or to place (writing)
-  uint64_t written_ = 0;  // writing: bytes handed over since the open
-  size_t unsynced_ = 0;   // writing: bytes handed over since writeback was last started
-  size_t ctrlZ_ = 0;      // reading: the first Ctrl-Z in the transfer buffer, or count_;
-                          // found once per refill, so lines are searched for CR alone
+  size_t count_ = 0;                    // bytes in the transfer buffer
+  size_t pos_ = 0;                      // next byte to take (reading) or to place (writing)
+  uint64_t written_ = 0;                // writing: bytes handed over since the open
+  size_t unsynced_ = 0;                 // writing: bytes handed over since writeback was last started
+  size_t ctrlZ_ = 0;                    // reading: the first Ctrl-Z in the transfer buffer, or count_;
+                                        // found once per refill, so lines are searched for CR alone
+  std::unique_ptr<SyncBehind> syncer_;  // writing, where the system allows it
   std::array<uint8_t, TransferSize> transfer_{};
 };
 

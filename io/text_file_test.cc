@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/locked_file_system.h"
 #include "testing/memory_file_system.h"
 #include "testing/report_text.h"
 
@@ -189,6 +190,33 @@ TEST(TextFileFailure, CarriesTheErrorNumberAndTheSite) {
       EXPECT_EQ(e.unit(), TestSite.unit);
       EXPECT_EQ(e.offset(), TestSite.offset + static_cast<uint16_t>(c.kind));
     }
+  }
+}
+
+// A file written over a system that syncs while it is written is synced on
+// the way, and a sync on the way that failed fails the sync at the end, as
+// the sync at the end failing would.
+TEST(TextFileFailure, ASyncOnTheWayFailsTheSyncAtTheEnd) {
+  const std::string line(1500, 'q');
+  for (int failing : {0, 1}) {
+    SCOPED_TRACE(failing);
+    MemoryFileSystem fs;
+    LockedFileSystem locked(fs);
+    if (failing) fs.failOn(MemoryFileSystem::Op::Sync, failing, 5);
+    TextFile file(locked);
+    file.setFileName("f");
+    file.openForWriting(TestSite, CreateMode::Truncate);
+    for (size_t written = 0; written <= SyncStep; written += line.size() + 2) file.writeLine(lineBufOf(line), TestSite);
+    try {
+      file.syncFile(TestSite);
+      EXPECT_FALSE(failing);
+      EXPECT_EQ(fs.calls(MemoryFileSystem::Op::Sync), 2);  // one on the way, one at the end
+    } catch (const RunError& e) {
+      EXPECT_TRUE(failing);
+      EXPECT_EQ(e.code(), 5);
+      EXPECT_EQ(e.offset(), TestSite.offset + static_cast<uint16_t>(FileOp::Sync));
+    }
+    file.closeFile(TestSite);
   }
 }
 

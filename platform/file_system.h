@@ -106,6 +106,9 @@ class FileSystem {
   // a thread of their own while the run goes on calling the other services
   // for other files. False unless the system says so.
   virtual bool writesInBackground() { return false; }
+  // Whether an open file may be synced on a thread of its own while another
+  // thread goes on writing it. False unless the system says so.
+  virtual bool syncsWhileWriting() { return false; }
   // Copies up to n bytes from the position of `from` to the position of `to`
   // inside the system, without passing them through the program; both
   // positions move on by *copied. On the `first` call between two files, a

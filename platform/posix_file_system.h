@@ -19,6 +19,7 @@ class PosixFileSystem final : public FileSystem {
   int setSize(Handle handle, uint64_t size) override;
   void startWriteback(Handle handle) override;
   bool writesInBackground() override { return true; }
+  bool syncsWhileWriting() override { return true; }
   int copyRange(Handle from, Handle to, size_t n, bool first, size_t* copied) override;
   int close(Handle handle) override;
   int remove(const char* name) override;

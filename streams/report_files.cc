@@ -81,7 +81,7 @@ void copyOver(FileSystem& fs, const std::string& from, uint64_t size, FileSystem
 // The result written to a file that is read as it comes: it cannot take
 // bytes back, and is not synced.
 void stream(FileSystem& fs, FileSystem::Handle to, const ResultWriter& writeResult) {
-  FileSink sink(fs, to, sites::ModernWriteOutput, sites::ModernWriteOutput);
+  FileSink sink(fs, to, sites::ModernWriteOutput, sites::ModernWriteOutput, FileSink::Syncing::Never);
   writeResult(sink);
   sink.flush();
 }
@@ -132,8 +132,11 @@ size_t FileSource::read(uint8_t* buf, size_t cap) {
   return got;
 }
 
-FileSink::FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite)
+FileSink::FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite, Syncing syncing)
     : fs_(fs), handle_(handle), writeSite_(writeSite), syncSite_(syncSite) {
+  if (syncing == Syncing::AtEnd && fs.syncsWhileWriting()) {
+    syncer_ = std::make_unique<SyncBehind>([this] { return fs_.sync(handle_); });
+  }
   if (fs.writesInBackground()) {
     buffer_.resize(BackgroundBlock);
     spare_.resize(BackgroundBlock);
@@ -191,7 +194,9 @@ int FileSink::writeBlock(const uint8_t* bytes, size_t n) {
     fs_.startWriteback(handle_);
     unsynced_ = 0;
   }
-  return fs_.write(handle_, bytes, n);
+  const int err = fs_.write(handle_, bytes, n);
+  if (err == 0 && syncer_) syncer_->wrote(n);
+  return err;
 }
 
 void FileSink::flush() {
@@ -201,8 +206,13 @@ void FileSink::flush() {
   }
 }
 
+// A sync made as the file went that failed fails this one, whatever the
+// last sync says.
 void FileSink::sync() {
   flush();
+  if (syncer_) {
+    if (int err = syncer_->finish()) throw RunError(err, syncSite_, FileOp::Sync);
+  }
   if (int err = fs_.sync(handle_)) throw RunError(err, syncSite_, FileOp::Sync);
 }
 

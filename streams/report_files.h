@@ -10,6 +10,7 @@
 
 #include "io/byte_buffer.h"
 #include "io/run_error.h"
+#include "io/sync_behind.h"
 #include "platform/file_system.h"
 #include "streams/byte_stream.h"
 #include "streams/write_behind.h"
@@ -50,7 +51,10 @@ class FileSink final : public ByteSink {
   static constexpr size_t TransferSize = size_t{64} * 1024;
   static constexpr size_t BackgroundBlock = size_t{128} * 1024;
 
-  FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite);
+  // A sink that is `synced` at its end is synced as it goes too, where the
+  // system allows it (SyncBehind).
+  enum class Syncing : uint8_t { AtEnd, Never };
+  FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Site syncSite, Syncing syncing = Syncing::AtEnd);
   void write(const uint8_t* bytes, size_t n) override;
   // Room in the transfer buffer.
   uint8_t* reserve(size_t least, size_t& room) override;
@@ -75,6 +79,7 @@ class FileSink final : public ByteSink {
   uint64_t size_ = 0;
   ByteBuffer buffer_;
   ByteBuffer spare_;                     // the block being written in the background
+  std::unique_ptr<SyncBehind> syncer_;   // told of every block written: it ends after behind_
   std::unique_ptr<WriteBehind> behind_;  // after what its writes reach: it ends first
 };
 

@@ -302,5 +302,46 @@ TEST(FileSink, WrittenInTheBackground) {
   }
 }
 
+// A large file is synced as it is written where the system allows it, and a
+// sync that failed on the way fails the sync at the end, though the
+// system's own last sync says nothing of it. A sink that is never synced
+// syncs nothing on the way.
+TEST(FileSink, SyncedAsItGoes) {
+  const std::string bytes(SyncStep + 3 * FileSink::BackgroundBlock, 'x');
+  for (int failing : {0, 1}) {
+    for (FileSink::Syncing syncing : {FileSink::Syncing::AtEnd, FileSink::Syncing::Never}) {
+      SCOPED_TRACE(failing);
+      SCOPED_TRACE(syncing == FileSink::Syncing::AtEnd ? "synced at its end" : "never synced");
+      MemoryFileSystem fs;
+      LockedFileSystem locked(fs);
+      FileSystem::Handle h = 0;
+      ASSERT_EQ(fs.create("f", CreateMode::Exclusive, &h), 0);
+      if (failing) fs.failOn(Op::Sync, failing, EIO);
+      const Site write{0x0010, 0x0020}, sync{0x0010, 0x0030};
+      FileSink sink(locked, h, write, sync, syncing);
+      for (size_t at = 0; at < bytes.size(); at += 4096) {
+        sink.write(reinterpret_cast<const uint8_t*>(bytes.data()) + at, std::min<size_t>(4096, bytes.size() - at));
+      }
+      if (syncing == FileSink::Syncing::Never) {
+        sink.flush();
+        EXPECT_EQ(fs.calls(Op::Sync), 0);
+        continue;
+      }
+      if (!failing) {
+        sink.sync();
+        EXPECT_EQ(fs.calls(Op::Sync), 2);  // one on the way, one at the end
+        continue;
+      }
+      try {
+        sink.sync();
+        ADD_FAILURE() << "no failure";
+      } catch (const RunError& e) {
+        EXPECT_EQ(e.code(), EIO);
+        EXPECT_EQ(e.offset(), 0x0030 + static_cast<int>(FileOp::Sync));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace narrowtab

@@ -22,6 +22,7 @@ class LockedFileSystem final : public FileSystem {
   explicit LockedFileSystem(FileSystem& inner) : inner_(inner) {}
 
   bool writesInBackground() override { return true; }
+  bool syncsWhileWriting() override { return true; }
   int openRead(const char* name, Handle* handle) override { return locked(&FileSystem::openRead, name, handle); }
   int create(const char* name, CreateMode mode, Handle* handle) override {
     return locked(&FileSystem::create, name, mode, handle);
