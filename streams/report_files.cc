@@ -112,6 +112,7 @@ FileSource::~FileSource() {
 }
 
 void FileSource::close() {
+  at_ = 0;  // a later read starts from the first byte, as an opening does
   if (open_) {
     open_ = false;
     fs_.close(handle_);  // only read from: nothing of it is lost
@@ -119,13 +120,54 @@ void FileSource::close() {
 }
 
 void FileSource::rewind() {
+  if (held_) {
+    at_ = 0;
+    return;
+  }
   close();
   if (int err = fs_.openRead(name_.c_str(), &handle_)) throw RunError(err, sites::ModernOpenReport, FileOp::Open);
   open_ = true;
+  if (!tried_) {
+    tried_ = true;
+    holdIfShort();
+  }
+}
+
+// Read to its end if that comes within HeldBytes; else read again from its
+// first byte, as before.
+void FileSource::holdIfShort() {
+  ByteBuffer bytes(HeldBytes + 1);
+  size_t n = 0;
+  for (;;) {
+    if (fs_.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
+    size_t got = 0;
+    if (int err = fs_.read(handle_, bytes.data() + n, bytes.size() - n, &got)) {
+      throw RunError(err, sites::ModernReadReport, FileOp::Read);
+    }
+    if (got == 0) break;
+    n += got;
+    if (n > HeldBytes) {
+      rewind();
+      return;
+    }
+  }
+  bytes.resize(n);
+  swap(bytes, bytes_);
+  held_ = true;
+  at_ = 0;
+  close();
 }
 
 size_t FileSource::read(uint8_t* buf, size_t cap) {
+  if (held_) {
+    if (fs_.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
+    const size_t n = std::min(cap, bytes_.size() - at_);
+    if (n > 0) std::memcpy(buf, bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
   if (!open_) rewind();
+  if (held_) return read(buf, cap);
   if (fs_.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
   size_t got = 0;
   if (int err = fs_.read(handle_, buf, cap, &got)) throw RunError(err, sites::ModernReadReport, FileOp::Read);
@@ -138,9 +180,9 @@ FileSink::FileSink(FileSystem& fs, FileSystem::Handle handle, Site writeSite, Si
     syncer_ = std::make_unique<SyncBehind>([this] { return fs_.sync(handle_); });
   }
   if (fs.writesInBackground()) {
+    background_ = true;
     buffer_.resize(BackgroundBlock);
     spare_.resize(BackgroundBlock);
-    behind_ = std::make_unique<WriteBehind>([this](const uint8_t* bytes, size_t n) { return writeBlock(bytes, n); });
   } else {
     buffer_.resize(TransferSize);
   }
@@ -173,18 +215,24 @@ void FileSink::commit(size_t n) {
 }
 
 // The pending bytes are written, or on their way: a block written in the
-// background is the spare buffer's until the next one is handed over.
+// background is the spare buffer's until the next one is handed over. The
+// first InlineBytes are written here and now: a short file is written
+// whole before a thread would have started.
 void FileSink::handOver() {
   if (pending_ == 0) return;
   if (fs_.stopRequested()) throw RunError(ErrInterrupted, writeSite_, FileOp::Write);
   const size_t n = pending_;
   pending_ = 0;
+  if (!behind_ && background_ && writtenHere_ >= InlineBytes) {
+    behind_ = std::make_unique<WriteBehind>([this](const uint8_t* bytes, size_t k) { return writeBlock(bytes, k); });
+  }
   if (behind_) {
     if (int err = behind_->wait()) throw RunError(err, writeSite_, FileOp::Write);
     swap(buffer_, spare_);
     if (int err = behind_->start(spare_.data(), n)) throw RunError(err, writeSite_, FileOp::Write);
     return;
   }
+  writtenHere_ += n;
   if (int err = writeBlock(buffer_.data(), n)) throw RunError(err, writeSite_, FileOp::Write);
 }
 

@@ -18,7 +18,8 @@
 namespace narrowtab {
 
 // A file read from its first byte as often as a pass needs: each rewind
-// opens it anew. Failures throw RunError with the sites of the modern run.
+// opens it anew, but for a short one, read once and then from memory.
+// Failures throw RunError with the sites of the modern run.
 class FileSource final : public ByteSource {
  public:
   FileSource(FileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
@@ -32,12 +33,22 @@ class FileSource final : public ByteSource {
   // file for writing that is open for reading); a later read opens it again.
   void close();
   const std::string& name() const { return name_; }
+  // A report of at most this many bytes is read once, at the first rewind,
+  // and then from memory: the passes and rounds read a short report some
+  // twenty times, and each reading's opening costs more than its bytes.
+  static constexpr size_t HeldBytes = size_t{256} * 1024;
 
  private:
+  void holdIfShort();
+
   FileSystem& fs_;
   std::string name_;
   bool open_ = false;
   FileSystem::Handle handle_ = 0;
+  bool tried_ = false;  // whether the first rewind has read it
+  bool held_ = false;   // it is in bytes_, and read from there
+  ByteBuffer bytes_;
+  size_t at_ = 0;
 };
 
 // Bytes written to an open file through a transfer buffer; the writeback is
@@ -50,6 +61,8 @@ class FileSink final : public ByteSink {
  public:
   static constexpr size_t TransferSize = size_t{64} * 1024;
   static constexpr size_t BackgroundBlock = size_t{128} * 1024;
+  // Bytes written before the writes go to the background, where they may.
+  static constexpr size_t InlineBytes = size_t{1} << 20;
 
   // A sink that is `synced` at its end is synced as it goes too, where the
   // system allows it (SyncBehind).
@@ -77,6 +90,8 @@ class FileSink final : public ByteSink {
   size_t pending_ = 0;
   size_t unsynced_ = 0;
   uint64_t size_ = 0;
+  bool background_ = false;   // the system allows writes in the background
+  uint64_t writtenHere_ = 0;  // bytes written by handOver itself
   ByteBuffer buffer_;
   ByteBuffer spare_;                     // the block being written in the background
   std::unique_ptr<SyncBehind> syncer_;   // told of every block written: it ends after behind_

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "io/sites.h"
 #include "testing/locked_file_system.h"
 #include "testing/memory_file_system.h"
 
@@ -228,7 +230,9 @@ TEST(CopyStandardInput, CopiesEveryByteOrLeavesNothing) {
 // write reach the file in the order given, in order and in the background.
 TEST(FileSink, RoomLentAndWritesInTurn) {
   std::string bytes;
-  for (size_t i = 0; bytes.size() < 3 * FileSink::BackgroundBlock + 777; ++i) bytes += std::to_string(i) + ";";
+  for (size_t i = 0; bytes.size() < FileSink::InlineBytes + 3 * FileSink::BackgroundBlock + 777; ++i) {
+    bytes += std::to_string(i) + ";";
+  }
   for (bool background : {false, true}) {
     SCOPED_TRACE(background);
     MemoryFileSystem fs;
@@ -259,13 +263,18 @@ TEST(FileSink, RoomLentAndWritesInTurn) {
   }
 }
 
-// Written in the background, a sink's bytes reach the file whole and in
-// order, in blocks, all of them before the sync; a block that fails is
-// thrown by the next write, flush or sync, and nothing after it is written.
+// Written in the background past its first InlineBytes, a sink's bytes
+// reach the file whole and in order, in blocks, all of them before the
+// sync; a block that fails is thrown by its own write or, in the
+// background, by the next write, flush or sync, and nothing after it is
+// written.
 TEST(FileSink, WrittenInTheBackground) {
+  constexpr int Inline = static_cast<int>(FileSink::InlineBytes / FileSink::BackgroundBlock);
   std::string bytes;
-  for (size_t i = 0; bytes.size() < 5 * FileSink::BackgroundBlock + 123; ++i) bytes += std::to_string(i) + ",";
-  for (int failing : {0, 1, 3}) {
+  for (size_t i = 0; bytes.size() < FileSink::InlineBytes + 5 * FileSink::BackgroundBlock + 123; ++i) {
+    bytes += std::to_string(i) + ",";
+  }
+  for (int failing : {0, 1, Inline + 1, Inline + 3}) {
     SCOPED_TRACE(failing);
     MemoryFileSystem fs;
     fs.keepLog = true;
@@ -284,7 +293,7 @@ TEST(FileSink, WrittenInTheBackground) {
     if (!failing) {
       run();
       EXPECT_EQ(fs.get("f"), bytes);
-      EXPECT_EQ(fs.calls(Op::Write), 6);
+      EXPECT_EQ(fs.calls(Op::Write), Inline + 6);
       ASSERT_FALSE(fs.log().empty());
       EXPECT_EQ(fs.log().back().op, Op::Sync);
       continue;
@@ -340,6 +349,59 @@ TEST(FileSink, SyncedAsItGoes) {
         EXPECT_EQ(e.offset(), 0x0030 + static_cast<int>(FileOp::Sync));
       }
     }
+  }
+}
+
+// A short report is read once, at the first rewind, and then from memory:
+// every reading gives its bytes from the first, and after a close too. One
+// past HeldBytes is opened anew for each reading, from its first byte. A
+// read that fails while it is held fails as a read of the report does.
+TEST(FileSource, AShortReportIsReadOnce) {
+  struct Case {
+    const char* name;
+    size_t size;
+    bool held;
+  };
+  const Case cases[] = {
+      {"empty", 0, true},
+      {"a few lines", 1000, true},
+      {"just held", FileSource::HeldBytes, true},
+      {"one byte more", FileSource::HeldBytes + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    for (size_t i = 0; bytes.size() < c.size; ++i) bytes += std::to_string(i) + "\r\n";
+    bytes.resize(c.size);
+    MemoryFileSystem fs;
+    fs.put("r.txt", bytes);
+    FileSource source(fs, "r.txt");
+    for (int reading = 0; reading < 4; ++reading) {
+      if (reading == 2) {
+        std::vector<uint8_t> some(10);
+        source.read(some.data(), some.size());
+        source.close();  // then read again without a rewind
+      } else {
+        source.rewind();
+      }
+      std::string got;
+      std::vector<uint8_t> buf(4096 + reading);
+      while (size_t n = source.read(buf.data(), buf.size())) got.append(reinterpret_cast<const char*>(buf.data()), n);
+      EXPECT_EQ(got, bytes) << "reading " << reading;
+    }
+    EXPECT_EQ(fs.calls(Op::OpenRead), c.held ? 1 : 5);  // the first twice over where not held
+  }
+  MemoryFileSystem fs;
+  fs.put("r.txt", "a short report\r\n");
+  fs.failOn(Op::Read, 1, EIO);
+  FileSource source(fs, "r.txt");
+  try {
+    source.rewind();
+    ADD_FAILURE() << "no failure";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.code(), EIO);
+    EXPECT_EQ(e.unit(), sites::ModernReadReport.unit);
+    EXPECT_EQ(e.offset(), sites::ModernReadReport.offset + static_cast<int>(FileOp::Read));
   }
 }
 
