@@ -25,7 +25,9 @@
 # jobs, default 8), MODERN (a second command line to time, see below).
 set -euo pipefail
 
+quick=false
 if [ "${1:-}" = --quick ]; then
+  quick=true
   : "${LINES:=190000}" "${RUNS:=3}" "${SMALL_RUNS:=3}" "${WARMUP:=1}"
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -69,8 +71,10 @@ echo "bench directory: $(findmnt -n -T "$dir" -o SOURCE,FSTYPE,OPTIONS)"
 echo "load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "== generate reports in $dir (seed $seed)"
-python3 "$root/bench/gen_report.py" large.txt --lines "$lines" --seed "$seed"
+python3 "$root/bench/gen_report.py" large.txt --lines "$lines" --seed "$seed" &
+large_pid=$!
 python3 "$root/bench/gen_report.py" small.txt --lines "$small_lines" --seed "$seed"
+wait "$large_pid"
 size_mb() { python3 -c "import os,sys; print('%.1f' % (os.path.getsize(sys.argv[1]) / 1e6))" "$1"; }
 echo "large.txt: $(size_mb large.txt) MB, $lines body lines; small.txt: $(size_mb small.txt) MB, $small_lines body lines"
 
@@ -143,10 +147,10 @@ PY
 # ---- the modern invocation on every shape ----
 echo "== the modern invocation in place on every shape, beside the floor"
 shape_args=("band:" "separators:--separators" "tables:--tables 40" "wide:--wide" "varied:--varied")
-: >shapes.tsv
-for entry in "${shape_args[@]}"; do
-  shape="${entry%%:*}"
-  args="${entry#*:}"
+# The four reports of a shape (CP866 and UTF-8, large and small), made side
+# by side before any of them is timed: shape-NAME-TEXT-SIZE.txt.
+make_shape() {
+  local shape="$1" args="$2" pids=() encoding size n extra
   for encoding in cp866 utf8; do
     for size in large small; do
       n=$([ "$size" = large ] && echo "$lines" || echo "$small_lines")
@@ -154,15 +158,38 @@ for entry in "${shape_args[@]}"; do
       case "$shape" in separators | wide) n=$((n / 2)) ;; esac
       extra=$([ "$encoding" = utf8 ] && echo --utf8 || true)
       # shellcheck disable=SC2086
-      python3 "$root/bench/gen_report.py" shape.txt --lines "$n" --seed "$seed" $args $extra
+      python3 "$root/bench/gen_report.py" "shape-$shape-$encoding-$size.txt" --lines "$n" --seed "$seed" $args $extra &
+      pids+=($!)
+    done
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+}
+# --quick makes every shape's reports at once (about 300 MB); a whole run one
+# shape at a time, as they take up to 1 GB.
+if $quick; then
+  pids=()
+  for entry in "${shape_args[@]}"; do
+    make_shape "${entry%%:*}" "${entry#*:}" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+fi
+: >shapes.tsv
+for entry in "${shape_args[@]}"; do
+  shape="${entry%%:*}"
+  args="${entry#*:}"
+  $quick || make_shape "$shape" "$args"
+  for encoding in cp866 utf8; do
+    for size in large small; do
+      made="shape-$shape-$encoding-$size.txt"
       count=$([ "$size" = large ] && echo "$runs" || echo "$small_runs")
       hyperfine --style none --warmup "$warmup" --runs "$count" \
-        --prepare "cp shape.txt report.txt && rm -f work.txt && sync" --export-json times-shape.json \
+        --prepare "cp $made report.txt && rm -f work.txt && sync" --export-json times-shape.json \
         -n modern "$exe -v report.txt" -n floor "$floor" >/dev/null 2>&1
-      cp shape.txt report.txt
+      cp "$made" report.txt
       /usr/bin/time -v "$exe" -v report.txt 2>time.log >/dev/null
       kib="$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' time.log)"
-      python3 - "$shape" "$encoding" "$size" "$(size_mb shape.txt)" "$kib" >>shapes.tsv <<'PY'
+      python3 - "$shape" "$encoding" "$size" "$(size_mb "$made")" "$kib" >>shapes.tsv <<'PY'
 import json, sys
 shape, encoding, size, mb, kib = sys.argv[1:6]
 med = {r["command"]: r["median"] for r in json.load(open("times-shape.json"))["results"]}
@@ -171,6 +198,7 @@ print("\t".join([shape, encoding, size, mb, "%.3f" % med["modern"], "%.3f" % med
 PY
     done
   done
+  rm -f "shape-$shape-"*.txt
 done
 python3 - <<'PY'
 rows = [line.rstrip("\n").split("\t") for line in open("shapes.tsv")]
