@@ -139,11 +139,7 @@ void FileSource::holdIfShort() {
   ByteBuffer bytes(HeldBytes + 1);
   size_t n = 0;
   for (;;) {
-    if (fs_.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
-    size_t got = 0;
-    if (int err = fs_.read(handle_, bytes.data() + n, bytes.size() - n, &got)) {
-      throw RunError(err, sites::ModernReadReport, FileOp::Read);
-    }
+    const size_t got = readOpen(bytes.data() + n, bytes.size() - n);
     if (got == 0) break;
     n += got;
     if (n > HeldBytes) {
@@ -159,15 +155,17 @@ void FileSource::holdIfShort() {
 }
 
 size_t FileSource::read(uint8_t* buf, size_t cap) {
-  if (held_) {
-    if (fs_.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
-    const size_t n = std::min(cap, bytes_.size() - at_);
-    if (n > 0) std::memcpy(buf, bytes_.data() + at_, n);
-    at_ += n;
-    return n;
-  }
-  if (!open_) rewind();
-  if (held_) return read(buf, cap);
+  if (!held_ && !open_) rewind();
+  if (!held_) return readOpen(buf, cap);
+  if (fs_.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
+  const size_t n = std::min(cap, bytes_.size() - at_);
+  if (n > 0) std::memcpy(buf, bytes_.data() + at_, n);
+  at_ += n;
+  return n;
+}
+
+// The next bytes of the open file, a stop request looked for first.
+size_t FileSource::readOpen(uint8_t* buf, size_t cap) {
   if (fs_.stopRequested()) throw RunError(ErrInterrupted, sites::ModernReadReport, FileOp::Read);
   size_t got = 0;
   if (int err = fs_.read(handle_, buf, cap, &got)) throw RunError(err, sites::ModernReadReport, FileOp::Read);

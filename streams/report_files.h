@@ -40,6 +40,7 @@ class FileSource final : public ByteSource {
 
  private:
   void holdIfShort();
+  size_t readOpen(uint8_t* buf, size_t cap);
 
   FileSystem& fs_;
   std::string name_;
