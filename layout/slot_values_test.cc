@@ -23,12 +23,6 @@ TEST(SlotValues, AValueStaysPutWhileOthersAreMade) {
   EXPECT_FALSE(v.has(v.slots()));
 }
 
-}  // namespace
-}  // namespace narrowtab
-
-namespace narrowtab {
-namespace {
-
 // A memo tells a set of slots none of which is made from the bits alone,
 // before it reads anything of theirs.
 TEST(SlotValues, TheBitsOfASetSayWhichAreMade) {
