@@ -98,6 +98,7 @@ if(BUILD_TESTING)
     testing/string_streams.cc
   )
   target_link_libraries(narrowtab_engine_tests PRIVATE narrowtab_engine GTest::gtest_main)
+  target_compile_options(narrowtab_engine_tests PRIVATE ${NARROWTAB_TEST_OPTIMIZE})
   target_compile_definitions(narrowtab_engine_tests PRIVATE
     NARROWTAB_ENGINE_TESTDATA="${test_path_prefix}${CMAKE_CURRENT_SOURCE_DIR}/layout/testdata"
     NARROWTAB_UNICODE_DATA="${test_path_prefix}/usr/share/unicode/UnicodeData.txt")
